@@ -1,0 +1,143 @@
+#include "app/GenApplication.h"
+
+#include "app/GenSettings.h"
+#include "app/GenToolbox.h"
+#include "app/Resources.h"
+#include "ui_support/GenControlQmlGlobal.h"
+#include "ui_support/ScreenToolsController.h"
+#include "update/CUpgradeControl.h"
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace {
+GenApplication* s_instance = nullptr;
+}
+
+GenApplication::GenApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    s_instance = this;
+    initAmpliqResources();
+    // One name for the real and the demo program, so both use the same data
+    // and cache folders.
+    setApplicationName(QStringLiteral("Ampliq"));
+
+    m_toolbox = new GenToolbox(this);
+    m_toolbox->setChildToolboxes();
+    updateTranslation();
+}
+
+GenApplication::~GenApplication()
+{
+    shutdown();
+    s_instance = nullptr;
+}
+
+GenApplication* GenApplication::instance()
+{
+    return s_instance;
+}
+
+void GenApplication::registerTypes()
+{
+    qmlRegisterSingletonType<GenToolbox>("GenToolbox", 1, 0, "GenToolbox",
+        [](QQmlEngine*, QJSEngine*) -> QObject* {
+            GenApplication* app = GenApplication::instance();
+            GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+            if (toolbox)
+                QQmlEngine::setObjectOwnership(toolbox, QQmlEngine::CppOwnership);
+            return toolbox;
+        });
+    qmlRegisterSingletonType<GenControlQmlGlobal>("GenControl", 1, 0, "GenControl",
+        [](QQmlEngine*, QJSEngine*) -> QObject* {
+            GenApplication* app = GenApplication::instance();
+            GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+            auto* global = new GenControlQmlGlobal(app, toolbox);
+            global->setToolbox(toolbox);
+            return global;
+        });
+    qmlRegisterSingletonType<ScreenToolsController>("GenControl.ScreenToolsController", 1, 0, "ScreenToolsController",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new ScreenToolsController(); });
+    qmlRegisterSingletonType<CUpgradeControl>("CUpgradeControl", 1, 0, "CUpgradeControl",
+        [](QQmlEngine*, QJSEngine*) -> QObject* { return new CUpgradeControl(); });
+}
+
+bool GenApplication::init()
+{
+    setApplicationVersion(QStringLiteral("1.1.4"));
+    m_engine = new QQmlApplicationEngine(this);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("applicationVersion"), applicationVersion());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("GenApp"), this);
+    m_engine->addImportPath(QStringLiteral("qrc:/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (!m_mainWindow && !m_engine->rootObjects().isEmpty())
+        m_mainWindow = m_engine->rootObjects().constFirst();
+    return true;
+}
+
+void GenApplication::shutdown()
+{
+    delete m_engine;
+    m_engine = nullptr;
+    m_mainWindow = nullptr;
+    delete m_toolbox;
+    m_toolbox = nullptr;
+}
+
+bool GenApplication::isChineseLanguage()
+{
+    m_locale = QLocale::system();
+    m_locale = QLocale(QLocale::Chinese, QLocale::China);
+    return m_locale.name() == QLatin1String("zh_CN");
+}
+
+void GenApplication::setTranslationFiles(const QString& chinese, const QString& english)
+{
+    m_chineseFile = chinese;
+    m_englishFile = english;
+}
+
+void GenApplication::updateTranslation()
+{
+    int language = m_currentLanguage;
+    if (m_toolbox && m_toolbox->genSettings())
+        language = m_toolbox->genSettings()->iValue(QStringLiteral("language"), 0, QString());
+
+    const bool english = language != 0;
+    const QString file = english ? m_englishFile : m_chineseFile;
+    m_locale = english ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Chinese, QLocale::China);
+
+    removeTranslator(&m_translator);
+    if (m_translator.load(file))
+        installTranslator(&m_translator);
+
+    QLocale::setDefault(m_locale);
+
+    const int previous = m_currentLanguage;
+    m_currentLanguage = english ? 1 : 0;
+    if (m_engine)
+        m_engine->retranslate();
+
+    if (previous != m_currentLanguage)
+        emit currentLanguageChanged();
+    emit languageChanged(m_locale);
+}
+
+bool GenApplication::setLanguage(int language)
+{
+    const int wanted = language != 0 ? 1 : 0;
+    if (wanted == m_currentLanguage)
+        return true;
+
+    GenSettings* settings = m_toolbox ? m_toolbox->genSettings() : nullptr;
+    if (!settings) {
+        m_currentLanguage = wanted;
+        updateTranslation();
+        return m_currentLanguage == wanted;
+    }
+    // The store reacts to the key "language" by updating the translation.
+    settings->setValue(QStringLiteral("language"), wanted, QString());
+    return m_currentLanguage == wanted;
+}

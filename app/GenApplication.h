@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+class QQmlApplicationEngine;
+class GenToolbox;
+
+// The process's application object: owns the toolbox with every tool, the QML
+// engine and the one translator, and is the QML context property "GenApp".
+class GenApplication : public QApplication
+{
+    Q_OBJECT
+    Q_PROPERTY(int currentLanguage READ currentLanguage NOTIFY currentLanguageChanged)
+
+public:
+    GenApplication(int& argc, char** argv);
+    ~GenApplication() override;
+
+    // The one application object of the process, or null before it is
+    // constructed and after it is destroyed.
+    static GenApplication* instance();
+
+    GenToolbox* toolbox() const { return m_toolbox; }
+    QObject* mainWindow() const { return m_mainWindow; }
+    QQmlApplicationEngine* engine() const { return m_engine; }
+    int currentLanguage() const { return m_currentLanguage; }
+    QLocale locale() const { return m_locale; }
+    void setCurrentLocale(const QLocale& locale) { m_locale = locale; }
+
+    // Registers the singletons the pages import. Called once before init().
+    static void registerTypes();
+    // Creates the engine and loads "qrc:/qml/main.qml".
+    bool init();
+    // Engine first (it destroys the pages and engine-owned singletons), then
+    // the toolbox with its tools.
+    void shutdown();
+
+    bool isChineseLanguage();
+
+    // Replaces the built-in catalogues; for tests of a catalogue that fails
+    // to load.
+    void setTranslationFiles(const QString& chinese, const QString& english);
+
+    // A restart asked for by the UI: the program to start once the guard is
+    // released, empty when none was asked for.
+    void requestRestart(const QString& program) { m_restartProgram = program; }
+    QString restartProgram() const { return m_restartProgram; }
+
+    Q_INVOKABLE void updateTranslation();
+    Q_INVOKABLE bool setLanguage(int language);
+
+signals:
+    void languageChanged(const QLocale& locale);
+    void currentLanguageChanged();
+
+private:
+    QQmlApplicationEngine* m_engine = nullptr; // owned (QObject child)
+    QPointer<QObject> m_mainWindow;            // not owned
+    QTranslator m_translator;
+    QLocale m_locale;
+    GenToolbox* m_toolbox = nullptr;           // owned
+    int m_currentLanguage = 0;
+    QString m_restartProgram;
+    QString m_chineseFile = QStringLiteral(":/localization/gen_cn.qm");
+    QString m_englishFile = QStringLiteral(":/localization/gen_en.qm");
+};

@@ -1,0 +1,98 @@
+#include "app/GenSettings.h"
+
+#include "app/GenApplication.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QStandardPaths>
+
+GenSettings::GenSettings(GenApplication* app, GenToolbox* toolbox)
+    : GenTool(app, toolbox)
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString dir = QStringLiteral("%1//Ampliq").arg(docs);
+    if (docs.isEmpty() || !QDir().mkpath(dir)) {
+        qDebug() << QStringLiteral("Ampliq::_init make dir(%1) failed").arg(dir);
+        return;
+    }
+
+    const QString path = QStringLiteral("%1//%2").arg(dir, settingsFileName());
+    if (!QFile::exists(path)) {
+        const QString seed = QStringLiteral("%1//pack//%2").arg(QCoreApplication::applicationDirPath(), settingsFileName());
+        if (QFile::exists(seed)) {
+            if (QFile::copy(seed, path)) {
+                // The copy keeps the seed's permissions; an installed seed is
+                // usually read-only, and the user's copy must be writable.
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            }
+        } else {
+            qDebug() << QStringLiteral("SettingTool::_init not find ini file(%1)").arg(seed);
+        }
+    }
+
+    qDebug() << "filePath:" << path;
+    m_filePath = path;
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    m_settings->setIniCodec("utf-8");
+}
+
+GenSettings::~GenSettings() = default;
+
+void GenSettings::setToolbox(GenToolbox* toolbox)
+{
+    GenTool::setToolbox(toolbox);
+    registerToolType(this, "GenTool.GenSettings", "GenSettings");
+}
+
+void GenSettings::setValue(const QString& key, const QVariant& value, const QString& group)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_settings) {
+            m_settings->beginGroup(group.isEmpty() ? m_group : group);
+            m_settings->setValue(key, value);
+            m_settings->endGroup();
+            m_settings->sync();
+        }
+    }
+    // Outside the lock: the translation update reads the store again.
+    if (key == QLatin1String("language")) {
+        if (GenApplication* application = GenApplication::instance())
+            application->updateTranslation();
+    }
+}
+
+QVariant GenSettings::read(const QString& key, const QVariant& defaultValue, const QString& group)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_settings)
+        return defaultValue;
+    m_settings->beginGroup(group.isEmpty() ? m_group : group);
+    const QVariant v = m_settings->value(key, defaultValue);
+    m_settings->endGroup();
+    return v;
+}
+
+QString GenSettings::sValue(const QString& key, const QString& defaultValue, const QString& group)
+{
+    return read(key, defaultValue, group).toString();
+}
+
+int GenSettings::iValue(const QString& key, int defaultValue, const QString& group)
+{
+    return read(key, defaultValue, group).toInt();
+}
+
+double GenSettings::dValue(const QString& key, double defaultValue, const QString& group)
+{
+    return read(key, defaultValue, group).toDouble();
+}
+
+bool GenSettings::bValue(const QString& key, bool defaultValue, const QString& group)
+{
+    return read(key, defaultValue, group).toBool();
+}

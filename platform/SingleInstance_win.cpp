@@ -1,0 +1,6 @@
+#include "platform/SingleInstance.h"
+
+QString singleInstanceServerName()
+{
+    return QStringLiteral("org.Ampliq.SingleInstance");
+}

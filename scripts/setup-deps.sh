@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, running and testing Ampliq needs.
+# Idempotent and non-interactive: packages already present are skipped, so a
+# second run does not touch apt at all.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
+  # Qt 5.15 and the QML modules the pages import
+  qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtdeclarative5-dev-tools
+  qttools5-dev qttools5-dev-tools qtquickcontrols2-5-dev
+  libqt5charts5-dev libqt5svg5-dev
+  qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
+  qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-templates2
+  qml-module-qtquick-dialogs qml-module-qtquick-shapes qml-module-qtqml-models2
+  qml-module-qtgraphicaleffects qml-module-qtcharts
+  qml-module-qt-labs-platform qml-module-qt-labs-settings qml-module-qttest
+  # devices, archives, FEL tool
+  libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
+  # headless display for every test that shows QML
+  xvfb xauth x11-utils
+  # fixtures
+  python3
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+echo "setup-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,33 @@
+// Runs the Qt Quick tests of one folder against the real application object
+// and toolbox (linked against the simulated instrument). Charts need a
+// QApplication, which GenApplication is.
+#include "app/GenApplication.h"
+#include "tests/common/TestEnv.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qml"));
+        engine->rootContext()->setContextProperty(QStringLiteral("GenApp"), GenApplication::instance());
+        engine->rootContext()->setContextProperty(QStringLiteral("applicationVersion"), QStringLiteral("1.1.4"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    isolateUserFolders();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    GenApplication app(argc, argv);
+    GenApplication::registerTypes();
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "ampliq_qml", nullptr, &setup);
+}
+
+#include "runner.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/GenTool.h"
+
+// Placeholder until this area's own issue lands.
+class GenPalette : public GenTool
+{
+    Q_OBJECT
+public:
+    using GenTool::GenTool;
+    void setToolbox(GenToolbox* toolbox) override
+    {
+        GenTool::setToolbox(toolbox);
+        registerToolType(this, "GenTool.GenPalette", "GenPalette");
+    }
+};
