@@ -21,6 +21,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
   # headless display for every test that shows QML
   xvfb xauth x11-utils xdotool
+  # syntax check of the Windows side of the platform layer
+  g++-mingw-w64-x86-64-posix
   # fixtures
   python3
 )
