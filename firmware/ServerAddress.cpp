@@ -27,6 +27,11 @@ QString buildApiUrl(const QString& host, int apiPort, const QString& path)
     return normalizeServerHost(host) + QLatin1Char(':') + QString::number(apiPort) + p;
 }
 
+bool probeReachable(bool networkError, int httpStatus)
+{
+    return !networkError && (httpStatus == 0 || (httpStatus >= 200 && httpStatus <= 399));
+}
+
 QString docsZhUrl(const QString& host, int docsPort)
 {
     return normalizeServerHost(host) + QLatin1Char(':') + QString::number(docsPort) + QLatin1Char('/');

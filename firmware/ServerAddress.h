@@ -23,6 +23,10 @@ int validPort(int port, int fallback);
 // path lacks one.
 QString buildApiUrl(const QString& host, int apiPort, const QString& path);
 
+// The reachability rule of the status probe: no network error, and an HTTP
+// status of 200-399 or none at all (a reply without an HTTP layer).
+bool probeReachable(bool networkError, int httpStatus);
+
 QString docsZhUrl(const QString& host, int docsPort);
 QString docsEnUrl(const QString& host, int docsPort);
 

@@ -1,5 +1,6 @@
 // Presence of the FEL device and reachability of the server.
 #include "firmware/PresenceProbe.h"
+#include "firmware/ServerAddress.h"
 #include "firmware/SystemManager.h"
 #include "platform/FelTool.h"
 
@@ -86,7 +87,7 @@ void SystemManager::requestServerStatus()
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError error = reply->error();
-        const bool connected = error == QNetworkReply::NoError && (status == 0 || (status >= 200 && status <= 399));
+        const bool connected = ServerAddress::probeReachable(error != QNetworkReply::NoError, status);
         writeSystemLog(QStringLiteral("requestServerStatus finished. error=%1(%2) httpStatus=%3 connected=%4")
                            .arg(QString::number(int(error)), reply->errorString(), QString::number(status),
                                 QString::number(int(connected))));

@@ -19,6 +19,8 @@ private slots:
     void normalizeServerHost_data();
     void normalizeServerHost();
     void urls();
+    void probeReachable_data();
+    void probeReachable();
     void validPort_data();
     void validPort();
 
@@ -73,6 +75,28 @@ void TestFirmwareRules::urls()
              QStringLiteral("http://host.test:9000/api/x"));
     QCOMPARE(ServerAddress::docsZhUrl(QStringLiteral("https://docs.test//"), 8000), QStringLiteral("https://docs.test:8000/"));
     QCOMPARE(ServerAddress::docsEnUrl(QStringLiteral("https://docs.test"), 8001), QStringLiteral("https://docs.test:8001/en/"));
+}
+
+void TestFirmwareRules::probeReachable_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("200") << false << 200 << true;
+    QTest::newRow("no HTTP layer") << false << 0 << true;
+    QTest::newRow("399") << false << 399 << true;
+    QTest::newRow("400") << false << 400 << false;
+    QTest::newRow("199") << false << 199 << false;
+    QTest::newRow("error with 200") << true << 200 << false;
+    QTest::newRow("error without status") << true << 0 << false;
+}
+
+void TestFirmwareRules::probeReachable()
+{
+    QFETCH(bool, error);
+    QFETCH(int, status);
+    QFETCH(bool, reachable);
+    QCOMPARE(ServerAddress::probeReachable(error, status), reachable);
 }
 
 void TestFirmwareRules::validPort_data()
