@@ -139,3 +139,17 @@ inline void quietToolboxManager()
     own->setStartupCheckDelay(3600 * 1000);
     own->setStatusInterval(3600 * 1000);
 }
+
+// Lets the toolbox manager's deferred start (one probe and one catalogue
+// request to the default host) finish, so its log lines come before any
+// test's. Needs the debug log on.
+inline bool settleToolboxManager()
+{
+    LogReader log(*testToolbox()->systemManager());
+    return QTest::qWaitFor(
+        [&] {
+            return log.countStartingWith(QStringLiteral("requestServerStatus finished.")) >= 1
+                   && log.countStartingWith(QStringLiteral("requestMcuTypes finished.")) >= 1;
+        },
+        10000);
+}

@@ -73,6 +73,7 @@ void TestFirmwareDriver::initTestCase()
 {
     quietToolboxManager();
     setDebugLog(true);
+    QVERIFY(settleToolboxManager());
 }
 
 void TestFirmwareDriver::init()

@@ -117,6 +117,7 @@ void TestFirmwareNetwork::initTestCase()
 {
     quietToolboxManager();
     setDebugLog(true);
+    QVERIFY(settleToolboxManager());
     QVERIFY2(m_server.isRunning(), qPrintable(m_server.errorString()));
     m_sysfs = m_work.filePath("sys");
     QVERIFY(addUsbDevice(m_sysfs, "3-1", "1f3a", "efe8"));
@@ -183,11 +184,14 @@ void TestFirmwareNetwork::probe()
     const QString path = QStringLiteral("/api/mcu/firmware_list");
     QVERIFY(m_server.setRoute(path, QJsonObject{{"body", "{}"}}));
     auto m = makeManager(QString(), m_sysfs);
+    LogReader start(*m);
     m->setServerHost(QStringLiteral("127.0.0.1"));
     m->setApiPort(m_server.port());
-    // The setter's probe and catalogue request, then the deferred start's.
-    QTRY_COMPARE(requestedPaths(m_server).count(path), 4);
-    QTRY_VERIFY(m->serverConnected());
+    // The setter's probe and catalogue request, then the deferred start's:
+    // all answered before the route changes.
+    QTRY_COMPARE(start.countStartingWith("requestServerStatus finished."), 2);
+    QTRY_COMPARE(start.countStartingWith("requestMcuTypes finished."), 2);
+    QVERIFY(m->serverConnected());
     QVERIFY(m_server.reset());
     QVERIFY(m_server.setRoute("/moved", QJsonObject{{"body", "fine"}}));
     QVERIFY(m_server.setRoute(path, route));

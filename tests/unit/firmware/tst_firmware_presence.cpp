@@ -75,6 +75,7 @@ void TestFirmwarePresence::initTestCase()
 {
     quietToolboxManager();
     setDebugLog(true);
+    QVERIFY(settleToolboxManager());
 }
 
 void TestFirmwarePresence::init()
