@@ -28,11 +28,12 @@ Item {
         updateMaximizedState()
         if (!_window)
             return
-        if (isMaximized)
+        var wasMaximized = isMaximized
+        if (wasMaximized)
             _window.showNormal()
         else
             _window.showMaximized()
-        isMaximized = !isMaximized
+        isMaximized = !wasMaximized
     }
 
     height: 35

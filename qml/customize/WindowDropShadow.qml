@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtGraphicalEffects 1.12
 
+// Sized by its host (the main window's loader covers the frame), because the
+// target is usually not its parent or sibling.
 DropShadow {
     id: root
 
@@ -8,7 +10,6 @@ DropShadow {
     property real radiusValue: 10
     property bool shadowVisible: true
 
-    anchors.fill: targetItem ? targetItem : undefined
     source: targetItem
     color: "black"
     horizontalOffset: 1

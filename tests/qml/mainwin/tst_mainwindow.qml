@@ -55,7 +55,7 @@ TestCase {
             { tag: "not valid", valid: false, x: 10, y: 20, w: 900, h: 700, expect: null },
             { tag: "width 0", valid: true, x: 10, y: 20, w: 0, h: 700, expect: null },
             { tag: "height negative", valid: true, x: 10, y: 20, w: 900, h: -1, expect: null },
-            { tag: "fits", valid: true, x: 10.4, y: 20.6, w: 900, h: 700, expect: { x: 10, y: 21, width: 900, height: 700 } },
+            { tag: "fits", valid: true, x: 10.4, y: 20.6, w: 900.4, h: 600, expect: { x: 10, y: 21, width: 900, height: 600 } },
             { tag: "larger than the screen", valid: true, x: -5, y: 3, w: 5000, h: 4000,
               expect: { x: -5, y: 3, width: 1229, height: 662 } },
             { tag: "below the minimum", valid: true, x: 0, y: 0, w: 100, h: 50, expect: { x: 0, y: 0, width: 720, height: 496 } },
@@ -172,8 +172,8 @@ TestCase {
         var timer = findChild(w, "saveWindowGeometryTimer")
         tryCompare(timer, "running", false)
         w.x = 120
-        tryCompare(w, "x", 120)
-        verify(timer.running, "a move arms the save timer")
+        tryVerify(function () { return timer.running }, 1000, "a move arms the save timer")
+        compare(w.x, 120)
         compare(settings.iValue("x", -1, "windowGeometry"), 40, "nothing written during the quiet time")
         tryCompare(timer, "running", false, 2000)
         compare(settings.iValue("x", -1, "windowGeometry"), 120)
@@ -374,7 +374,9 @@ TestCase {
         tryCompare(w, "visibility", Window.Maximized)
         compare(bar.isMaximized, true)
 
-        mouseClick(findChild(bar, "topmostBtn"))
+        var topmost = findChild(bar, "topmostBtn")
+        waitForRendering(bar)
+        mouseClick(topmost)
         compare(w.alwaysOnTop, true)
         verify((w.flags & Qt.WindowStaysOnTopHint) !== 0)
         tryCompare(w, "visibility", Window.Maximized)
