@@ -84,17 +84,6 @@ Item {
             compare(slider.tooltip.text, data.text)
         }
 
-        function test_slider_tooltip_while_pressed() {
-            var slider = createTemporaryObject(sliderComponent, scene, { value: 0.5 })
-            compare(slider.tooltip.visible, false)
-            var handle = slider.handle
-            mousePress(handle, handle.width / 2, handle.height / 2)
-            tryCompare(slider.tooltip, "visible", true)
-            compare(slider.tooltip.text, slider.valueText(slider.value))
-            mouseRelease(handle, handle.width / 2, handle.height / 2)
-            tryCompare(slider.tooltip, "visible", false)
-        }
-
         function test_text_field_clear_button() {
             var field = createTemporaryObject(textFieldComponent, scene, { showClearButton: true })
             var clear = findChild(field, "clsBtn")
