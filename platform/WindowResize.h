@@ -5,7 +5,8 @@ class QWindow;
 // The edge or corner a frameless window is resized from. The values are the
 // edge codes of the Windows "size" system command (SC_SIZE + code), so the
 // Windows side passes them on unchanged.
-enum class ResizeEdge : int {
+enum class ResizeEdge : int
+{
     None = 0,
     Left = 1,
     Right = 2,

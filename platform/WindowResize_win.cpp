@@ -1,7 +1,6 @@
 #include "platform/WindowResize.h"
 
 #include <QWindow>
-
 #include <windows.h>
 
 bool startSystemResize(QWindow* window, ResizeEdge edge)

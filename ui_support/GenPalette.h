@@ -11,6 +11,7 @@
 // its four stored values ("<name>Colors": light enabled, light disabled, dark
 // enabled, dark disabled). Kept as a macro because the 43 pairs differ only in
 // their names; moc expands it like any other macro.
+// clang-format off
 #define GEN_PALETTE_COLOR(name, setter)                                                  \
     Q_PROPERTY(QColor name READ name WRITE setter NOTIFY paletteChanged)                 \
     Q_PROPERTY(QStringList name##Colors READ name##Colors NOTIFY paletteChanged)         \
@@ -20,6 +21,7 @@ public:                                                                         
     void setter(const QColor& color) { setColorFor(QStringLiteral(#name), color); }      \
                                                                                          \
 private:
+// clang-format on
 
 // The named colours of the interface. The colour table and the theme are
 // shared by every palette of the process, so a theme switch or a colour write
@@ -78,7 +80,8 @@ class GenPalette : public GenTool
     GEN_PALETTE_COLOR(selectButtonColor, setSelectButtonColor)
 
 public:
-    enum Theme {
+    enum Theme
+    {
         Light = 0,
         Dark = 1,
         cMaxTheme = 2 // number of themes, not a theme

@@ -37,8 +37,7 @@ void ScreenToolsController::setWindowGeometryForWindow(QObject* windowObject, in
         window->setGeometry(x, y, width, height);
 }
 
-bool ScreenToolsController::startSystemResizeForWindow(QObject* windowObject, bool left, bool top, bool right,
-                                                       bool bottom)
+bool ScreenToolsController::startSystemResizeForWindow(QObject* windowObject, bool left, bool top, bool right, bool bottom)
 {
     QWindow* window = resizableWindow(windowObject);
     if (!window)

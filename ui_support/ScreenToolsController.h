@@ -4,7 +4,6 @@
 
 #include <QQuickItem>
 #include <QString>
-
 #include <functional>
 
 class QWindow;

@@ -24,8 +24,7 @@ QString sourcePath(const QString& relative)
 // Characters a font need not draw: spacing and control characters.
 bool needsGlyph(uint ucs4)
 {
-    return !QChar::isSpace(ucs4) && QChar::category(ucs4) != QChar::Other_Control
-           && QChar::category(ucs4) != QChar::Other_Format;
+    return !QChar::isSpace(ucs4) && QChar::category(ucs4) != QChar::Other_Control && QChar::category(ucs4) != QChar::Other_Format;
 }
 
 // Lists "U+XXXX 'c' (where)" for every character of text the font lacks.
@@ -33,9 +32,7 @@ void collectMissing(const QRawFont& font, const QString& text, const QString& wh
 {
     for (const uint c : text.toUcs4()) {
         if (needsGlyph(c) && !font.supportsCharacter(c))
-            missing << QStringLiteral("U+%1 '%2' in %3")
-                           .arg(c, 4, 16, QLatin1Char('0'))
-                           .arg(QString::fromUcs4(&c, 1), where);
+            missing << QStringLiteral("U+%1 '%2' in %3").arg(c, 4, 16, QLatin1Char('0')).arg(QString::fromUcs4(&c, 1), where);
     }
 }
 
@@ -58,7 +55,7 @@ private slots:
     void translationsAreCovered_data()
     {
         QTest::addColumn<QString>("path");
-        QDirIterator it(sourcePath(QStringLiteral("resources/localization")), {QStringLiteral("*_cn.ts")});
+        QDirIterator it(sourcePath(QStringLiteral("resources/localization")), { QStringLiteral("*_cn.ts") });
         int files = 0;
         while (it.hasNext()) {
             const QString path = it.next();
@@ -94,14 +91,14 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
+            qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
         QVERIFY(translations > 0);
     }
 
     void qmlTextsAreCovered()
     {
-        QDirIterator it(sourcePath(QStringLiteral("qml")), {QStringLiteral("*.qml")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            sourcePath(QStringLiteral("qml")), { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
         QStringList missing;
         while (it.hasNext()) {
             QFile file(it.next());
@@ -109,7 +106,7 @@ private slots:
             collectMissing(m_font, QString::fromUtf8(file.readAll()), it.fileName(), missing);
         }
         QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
+            qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
     }
 
     void theCheckSeesAMissingCharacter()
@@ -128,7 +125,7 @@ private slots:
         QVERIFY(id >= 0);
         QCOMPARE(registerApplicationFonts(), id);
         QVERIFY2(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Noto Sans CJK SC")),
-                 qPrintable(QFontDatabase::applicationFontFamilies(id).join(QStringLiteral(", "))));
+            qPrintable(QFontDatabase::applicationFontFamilies(id).join(QStringLiteral(", "))));
         QCOMPARE(platformNormalFontFamily(), QStringLiteral("Noto Sans CJK SC"));
     }
 

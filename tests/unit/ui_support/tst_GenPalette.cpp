@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -20,49 +19,49 @@ struct Row
 // The table as the interface expects it, written out independently of the
 // palette's own copy so a typo in either shows up.
 const Row kExpected[] = {
-    {"windowShadeLight", {"#828282", "#909090", "#626262", "#707070"}},
-    {"window", {"#ffffff", "#ffffff", "#1f1f1f", "#232323"}},
-    {"windowShade", {"#d9d9d9", "#d9d9d9", "#303030", "#404040"}},
-    {"windowShadeDark", {"#bdbdbd", "#bdbdbd", "#020508", "#020508"}},
-    {"text", {"#000000", "#9d9d9d", "#ffffff", "#707070"}},
-    {"warningText", {"#cc0808", "#cc0808", "#f85761", "#f85761"}},
-    {"button", {"#4766BB", "#778899", "transparent", "transparent"}},
-    {"button2", {"#4766BB", "#778899", "#32E8C3", "#32E8C3"}},
-    {"buttonText2", {"#000000", "#9d9d9d", "#000000", "#A6A6A6"}},
-    {"buttonText", {"#ffffff", "#9d9d9d", "#ffffff", "#A6A6A6"}},
-    {"buttonHighlight", {"#2EAAEE", "#9d9d9d", "#4682B4", "#1E90FF"}},
-    {"buttonHighlightText", {"#ffffff", "#2c2c2c", "#000000", "#2c2c2c"}},
-    {"primaryButton", {"#5DB6F5", "#585858", "#8cb3be", "#585858"}},
-    {"primaryButtonText", {"#000000", "#2c2c2c", "#000000", "#2c2c2c"}},
-    {"textField", {"#ffffff", "#ffffff", "#ffffff", "#707070"}},
-    {"textFieldText", {"#000000", "#808080", "#000000", "#000000"}},
-    {"mapButton", {"#000000", "#585858", "#000000", "#585858"}},
-    {"mapButtonHighlight", {"#be781c", "#585858", "#be781c", "#585858"}},
-    {"mapIndicator", {"#be781c", "#585858", "#be781c", "#585858"}},
-    {"mapIndicatorChild", {"#766043", "#585858", "#766043", "#585858"}},
-    {"colorGreen", {"#009431", "#009431", "#00e04b", "#00e04b"}},
-    {"colorOrange", {"#b95604", "#b95604", "#de8500", "#de8500"}},
-    {"colorRed", {"#ed3939", "#ed3939", "#f32836", "#f32836"}},
-    {"colorGrey", {"#808080", "#808080", "#bfbfbf", "#bfbfbf"}},
-    {"colorBlue", {"#1a72ff", "#1a72ff", "#536dff", "#536dff"}},
-    {"alertBackground", {"#eecc44", "#eecc44", "#eecc44", "#eecc44"}},
-    {"alertBorder", {"#808080", "#808080", "#808080", "#808080"}},
-    {"alertText", {"#000000", "#000000", "#000000", "#000000"}},
-    {"missionItemEditor", {"#dbfef8", "#585858", "#585d83", "#585858"}},
-    {"toolStripHoverColor", {"#9D9D9D", "#585858", "#585d83", "#585858"}},
-    {"hoverColor", {"#dbfef8", "#585858", "#FF6035", "#585858"}},
-    {"statusFailedText", {"#000000", "#9d9d9d", "#ffffff", "#707070"}},
-    {"statusPassedText", {"#000000", "#9d9d9d", "#ffffff", "#707070"}},
-    {"statusPendingText", {"#000000", "#9d9d9d", "#ffffff", "#707070"}},
-    {"toolbarBackground", {"#ffffff", "#ffffff", "#222222", "#222222"}},
-    {"mapWidgetBorderLight", {"#ffffff", "#ffffff", "#ffffff", "#ffffff"}},
-    {"mapWidgetBorderDark", {"#000000", "#000000", "#000000", "#000000"}},
-    {"brandingPurple", {"#F34343", "#F34343", "#F34343", "#F34343"}},
-    {"brandingBlue", {"#6045c5", "#48D6FF", "#6045c5", "#48D6FF"}},
-    {"leftPanelColor", {"#6045c5", "#48D6FF", "#292929", "#292929"}},
-    {"selectButtonBorderColor", {"#6045c5", "#48D6FF", "#32E8C3", "#32E8C3"}},
-    {"selectButtonColor", {"#6045c5", "#48D6FF", "#10584B", "#10584B"}},
-    {"toolStripFGColor", {"#ffffff", "#707070", "#ffffff", "#707070"}},
+    { "windowShadeLight", { "#828282", "#909090", "#626262", "#707070" } },
+    { "window", { "#ffffff", "#ffffff", "#1f1f1f", "#232323" } },
+    { "windowShade", { "#d9d9d9", "#d9d9d9", "#303030", "#404040" } },
+    { "windowShadeDark", { "#bdbdbd", "#bdbdbd", "#020508", "#020508" } },
+    { "text", { "#000000", "#9d9d9d", "#ffffff", "#707070" } },
+    { "warningText", { "#cc0808", "#cc0808", "#f85761", "#f85761" } },
+    { "button", { "#4766BB", "#778899", "transparent", "transparent" } },
+    { "button2", { "#4766BB", "#778899", "#32E8C3", "#32E8C3" } },
+    { "buttonText2", { "#000000", "#9d9d9d", "#000000", "#A6A6A6" } },
+    { "buttonText", { "#ffffff", "#9d9d9d", "#ffffff", "#A6A6A6" } },
+    { "buttonHighlight", { "#2EAAEE", "#9d9d9d", "#4682B4", "#1E90FF" } },
+    { "buttonHighlightText", { "#ffffff", "#2c2c2c", "#000000", "#2c2c2c" } },
+    { "primaryButton", { "#5DB6F5", "#585858", "#8cb3be", "#585858" } },
+    { "primaryButtonText", { "#000000", "#2c2c2c", "#000000", "#2c2c2c" } },
+    { "textField", { "#ffffff", "#ffffff", "#ffffff", "#707070" } },
+    { "textFieldText", { "#000000", "#808080", "#000000", "#000000" } },
+    { "mapButton", { "#000000", "#585858", "#000000", "#585858" } },
+    { "mapButtonHighlight", { "#be781c", "#585858", "#be781c", "#585858" } },
+    { "mapIndicator", { "#be781c", "#585858", "#be781c", "#585858" } },
+    { "mapIndicatorChild", { "#766043", "#585858", "#766043", "#585858" } },
+    { "colorGreen", { "#009431", "#009431", "#00e04b", "#00e04b" } },
+    { "colorOrange", { "#b95604", "#b95604", "#de8500", "#de8500" } },
+    { "colorRed", { "#ed3939", "#ed3939", "#f32836", "#f32836" } },
+    { "colorGrey", { "#808080", "#808080", "#bfbfbf", "#bfbfbf" } },
+    { "colorBlue", { "#1a72ff", "#1a72ff", "#536dff", "#536dff" } },
+    { "alertBackground", { "#eecc44", "#eecc44", "#eecc44", "#eecc44" } },
+    { "alertBorder", { "#808080", "#808080", "#808080", "#808080" } },
+    { "alertText", { "#000000", "#000000", "#000000", "#000000" } },
+    { "missionItemEditor", { "#dbfef8", "#585858", "#585d83", "#585858" } },
+    { "toolStripHoverColor", { "#9D9D9D", "#585858", "#585d83", "#585858" } },
+    { "hoverColor", { "#dbfef8", "#585858", "#FF6035", "#585858" } },
+    { "statusFailedText", { "#000000", "#9d9d9d", "#ffffff", "#707070" } },
+    { "statusPassedText", { "#000000", "#9d9d9d", "#ffffff", "#707070" } },
+    { "statusPendingText", { "#000000", "#9d9d9d", "#ffffff", "#707070" } },
+    { "toolbarBackground", { "#ffffff", "#ffffff", "#222222", "#222222" } },
+    { "mapWidgetBorderLight", { "#ffffff", "#ffffff", "#ffffff", "#ffffff" } },
+    { "mapWidgetBorderDark", { "#000000", "#000000", "#000000", "#000000" } },
+    { "brandingPurple", { "#F34343", "#F34343", "#F34343", "#F34343" } },
+    { "brandingBlue", { "#6045c5", "#48D6FF", "#6045c5", "#48D6FF" } },
+    { "leftPanelColor", { "#6045c5", "#48D6FF", "#292929", "#292929" } },
+    { "selectButtonBorderColor", { "#6045c5", "#48D6FF", "#32E8C3", "#32E8C3" } },
+    { "selectButtonColor", { "#6045c5", "#48D6FF", "#10584B", "#10584B" } },
+    { "toolStripFGColor", { "#ffffff", "#707070", "#ffffff", "#707070" } },
 };
 
 QColor colorOf(const QObject& palette, const char* name)
@@ -120,12 +119,13 @@ private slots:
             expectedList << QColor(v).name();
         QCOMPARE(p.property(QByteArray(name) + "Colors").toStringList(), expectedList);
 
-        const struct {
+        const struct
+        {
             GenPalette::Theme theme;
             bool enabled;
             int column;
-        } cells[] = {{GenPalette::Light, true, 0}, {GenPalette::Light, false, 1}, {GenPalette::Dark, true, 2},
-                     {GenPalette::Dark, false, 3}};
+        } cells[] = { { GenPalette::Light, true, 0 }, { GenPalette::Light, false, 1 }, { GenPalette::Dark, true, 2 },
+            { GenPalette::Dark, false, 3 } };
         for (const auto& cell : cells) {
             p.setGlobalTheme(cell.theme);
             p.setColorGroupEnabled(cell.enabled);
@@ -136,9 +136,8 @@ private slots:
     void startUpStateAndTransparentValues()
     {
         QCOMPARE(m_palette->window().name(), QStringLiteral("#1f1f1f"));
-        QCOMPARE(m_palette->windowColors(),
-                 QStringList({"#ffffff", "#ffffff", "#1f1f1f", "#232323"}));
-        QCOMPARE(m_palette->buttonColors(), QStringList({"#4766bb", "#778899", "#000000", "#000000"}));
+        QCOMPARE(m_palette->windowColors(), QStringList({ "#ffffff", "#ffffff", "#1f1f1f", "#232323" }));
+        QCOMPARE(m_palette->buttonColors(), QStringList({ "#4766bb", "#778899", "#000000", "#000000" }));
         // The colour itself keeps its alpha of 0.
         QCOMPARE(m_palette->button().alpha(), 0);
         QCOMPARE(m_palette->colors().size(), 43);
@@ -214,7 +213,7 @@ private slots:
         m_palette->setText(QColor("#123456"));
         QCOMPARE(spyOther.count(), 1);
         QCOMPARE(other.text().name(), QStringLiteral("#123456"));
-        QCOMPARE(other.textColors(), QStringList({"#000000", "#9d9d9d", "#123456", "#707070"}));
+        QCOMPARE(other.textColors(), QStringList({ "#000000", "#9d9d9d", "#123456", "#707070" }));
 
         m_palette->setGlobalTheme(GenPalette::Light);
         QCOMPARE(m_palette->text().name(), QStringLiteral("#000000"));
@@ -223,7 +222,7 @@ private slots:
         QCOMPARE(other.text().name(), QStringLiteral("#707070"));
 
         m_palette->setText(original);
-        QCOMPARE(m_palette->textColors(), QStringList({"#000000", "#9d9d9d", "#ffffff", "#707070"}));
+        QCOMPARE(m_palette->textColors(), QStringList({ "#000000", "#9d9d9d", "#ffffff", "#707070" }));
     }
 
     void paletteDeletedDuringNotificationIsSkipped()
@@ -233,8 +232,8 @@ private slots:
         QPointer<GenPalette> victim = new GenPalette(nullptr, nullptr);
         GenPalette survivor(nullptr, nullptr);
         QSignalSpy spySurvivor(&survivor, &GenPalette::paletteChanged);
-        const QMetaObject::Connection c =
-            connect(m_palette.get(), &GenPalette::paletteChanged, this, [&victim] { delete victim; });
+        const QMetaObject::Connection c
+            = connect(m_palette.get(), &GenPalette::paletteChanged, this, [&victim] { delete victim; });
 
         m_palette->setGlobalTheme(GenPalette::Light);
         disconnect(c);

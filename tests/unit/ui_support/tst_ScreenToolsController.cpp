@@ -22,7 +22,7 @@ struct RecordingStarter
     ScreenToolsController::ResizeStarter function()
     {
         return [this](QWindow* window, ResizeEdge edge) {
-            calls.append({window, edge});
+            calls.append({ window, edge });
             return answer;
         };
     }
