@@ -209,12 +209,14 @@ bool HidLink::sendUiControlPacket(int layer0, int layer1, int layer2, int layer3
 
 bool HidLink::sendCurveData(const QVariantList& points)
 {
-    if (!m_transport->ensureOpen())
-        return false;
+    // A curve the protocol cannot carry is refused before any device is
+    // opened for it.
     if (packet::curvePacketCount(points.size()) > packet::kMaxCurvePackets) {
         emit errorOccurred(QStringLiteral("Curve packet count exceeds protocol limit."));
         return false;
     }
+    if (!m_transport->ensureOpen())
+        return false;
     if (points.isEmpty())
         return true;
     QVector<float> samples;
