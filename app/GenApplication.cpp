@@ -3,6 +3,7 @@
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
 #include "app/Resources.h"
+#include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
 #include "update/CUpgradeControl.h"
@@ -20,6 +21,7 @@ GenApplication::GenApplication(int& argc, char** argv)
 {
     s_instance = this;
     initAmpliqResources();
+    registerApplicationFonts();
     // One name for the real and the demo program, so both use the same data
     // and cache folders.
     setApplicationName(QStringLiteral("Ampliq"));

@@ -20,9 +20,13 @@ PACKAGES=(
   # devices, archives, FEL tool
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
   # headless display for every test that shows QML
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
+  # syntax check of the Windows side of the platform layer
+  g++-mingw-w64-x86-64-posix
   # fixtures
   python3
+  # a throw-away certificate for the loopback TLS server
+  openssl
 )
 
 missing=()
@@ -41,5 +45,5 @@ echo "setup-deps: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+$SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,15 +2,21 @@
 
 #include "app/GenTool.h"
 
-// Placeholder until this area's own issue lands.
+#include <QString>
+
+// The toolbox's screen queries (toolbox property "screenTool"): the subset of
+// ScreenToolsController the pages reach through the toolbox.
 class ScreenTools : public GenTool
 {
     Q_OBJECT
 public:
-    using GenTool::GenTool;
-    void setToolbox(GenToolbox* toolbox) override
-    {
-        GenTool::setToolbox(toolbox);
-        registerToolType(this, "GenTool.ScreenTools", "ScreenTools");
-    }
+    ScreenTools(GenApplication* app, GenToolbox* toolbox);
+
+    void setToolbox(GenToolbox* toolbox) override;
+
+    Q_INVOKABLE int mouseX() const;
+    Q_INVOKABLE int mouseY() const;
+    Q_INVOKABLE double defaultFontDescent(int pointSize) const;
+    Q_INVOKABLE QString normalFontFamily() const;
+    Q_INVOKABLE QString boldFontFamily() const;
 };

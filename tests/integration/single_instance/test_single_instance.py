@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Starts the real program under the test's X display and checks the
+single-instance guard and start-up with bad settings.
+
+Usage: test_single_instance.py <path to ampliq>
+Needs DISPLAY (the test command runs everything under xvfb-run) and xdotool.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+GUARD = "org.Ampliq.SingleInstance"
+
+
+def wait_until(predicate, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def visible_windows(pid, name="Ampliq"):
+    out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % name],
+                         capture_output=True, text=True)
+    return [w for w in out.stdout.split() if w]
+
+
+class Instance:
+    """One run of the program with its own home and runtime folders."""
+
+    def __init__(self, env):
+        self.log = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([PROGRAM], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode("utf-8", "replace")
+
+    def stop(self):
+        if self.alive():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+
+class SingleInstanceTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="ampliq-si-")
+        self.home = os.path.join(self.root, "home")
+        self.runtime = os.path.join(self.root, "runtime")
+        os.makedirs(os.path.join(self.home, "Documents"))
+        os.makedirs(self.runtime, mode=0o700)
+        self.env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                        XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        self.instances = []
+        self.guard = os.path.join(self.runtime, GUARD)
+
+    def tearDown(self):
+        for inst in self.instances:
+            inst.stop()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def start(self):
+        inst = Instance(self.env)
+        self.instances.append(inst)
+        return inst
+
+    def start_main(self):
+        inst = self.start()
+        wait_until(lambda: os.path.exists(self.guard) or not inst.alive(), 20, "the guard of the first instance")
+        wait_until(lambda: visible_windows(inst.proc.pid) or not inst.alive(), 20, "the main window")
+        self.assertTrue(inst.alive(), inst.output())
+        return inst
+
+    def test_second_start_warns_once_and_exits_0(self):
+        first = self.start_main()
+        second = self.start()
+        wait_until(lambda: visible_windows(second.proc.pid) or not second.alive(), 20, "the warning box")
+        boxes = visible_windows(second.proc.pid)
+        self.assertEqual(len(boxes), 1, "exactly one window (the warning) from the second start")
+        # The box has a single OK button with focus; space presses it.
+        subprocess.run(["xdotool", "windowfocus", "--sync", boxes[0]], check=True)
+        subprocess.run(["xdotool", "key", "space"], check=True)
+        self.assertEqual(second.proc.wait(20), 0)
+        self.assertTrue(first.alive())
+        self.assertTrue(os.path.exists(self.guard), "the first instance still owns the name")
+        # A third start still meets the guard: the second did not remove it.
+        third = self.start()
+        wait_until(lambda: visible_windows(third.proc.pid) or not third.alive(), 20, "the warning box")
+        self.assertTrue(third.alive())
+        third.stop()
+
+    def test_start_after_sigkill_clears_the_stale_guard(self):
+        first = self.start_main()
+        first.proc.kill()
+        first.proc.wait()
+        self.assertTrue(os.path.exists(self.guard), "a killed instance leaves its socket behind")
+        again = self.start_main()
+        self.assertTrue(again.alive(), again.output())
+        self.assertEqual(len(visible_windows(again.proc.pid)), 1)
+
+    def test_guard_is_per_user_runtime_folder(self):
+        self.start_main()
+        st = os.stat(self.runtime)
+        self.assertEqual(st.st_mode & 0o077, 0, "runtime folder must be private")
+        self.assertTrue(os.path.exists(self.guard))
+
+    def test_bad_settings_file_starts_with_defaults(self):
+        folder = os.path.join(self.home, "Documents", "Ampliq")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "Ampliq.ini"), "wb") as f:
+            f.write(b"[system\x00\xff\nlanguage==\n" + bytes(range(256)) * 8)
+        inst = self.start_main()
+        self.assertTrue(inst.alive())
+
+    def test_documents_folder_that_cannot_be_made(self):
+        # A plain file where the folder must go: even root cannot create it.
+        with open(os.path.join(self.home, "Documents", "Ampliq"), "w") as f:
+            f.write("not a folder")
+        inst = self.start_main()
+        self.assertTrue(inst.alive())
+        self.assertIn("make dir", inst.output())
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    if not shutil.which("xdotool") or not os.environ.get("DISPLAY"):
+        print("SKIP: needs xdotool and an X display")
+        sys.exit(77)
+    unittest.main(verbosity=2)

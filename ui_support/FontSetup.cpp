@@ -1,0 +1,16 @@
+#include "ui_support/FontSetup.h"
+
+#include <QFontDatabase>
+#include <QtDebug>
+
+int registerApplicationFonts()
+{
+    static const int id = [] {
+        const QString path = QStringLiteral(":/fonts/HarmonyOS_Sans_SC_Medium.ttf");
+        const int fontId = QFontDatabase::addApplicationFont(path);
+        if (fontId < 0)
+            qWarning() << "registerApplicationFonts failed. file=" << path;
+        return fontId;
+    }();
+    return id;
+}
