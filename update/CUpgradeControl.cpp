@@ -108,6 +108,7 @@ void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
         m_networkManager = new QNetworkAccessManager(this);
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(m_checkTimeoutMs);
     QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
     qDebug() << "CUpgradeControl::requestCheckUpdate" << "check update start";
     // Each request keeps its own manual flag; answers are handled one by one.

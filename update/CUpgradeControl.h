@@ -41,6 +41,11 @@ public:
     QString latestVersion() const { return m_latestVersion; }
     QString installerPath() const { return m_installerPath; }
 
+    // A check whose answer has not arrived by then fails like a network
+    // error, so a server that accepts but never answers cannot leave a
+    // manual check waiting for ever.
+    void setCheckTimeout(int ms) { m_checkTimeoutMs = ms; }
+
 signals:
     void updateStatus(int status);
     void emitdownloadProgress(const QString& progress);
@@ -76,6 +81,7 @@ private:
 
     QString m_downloadUrl;
     QString m_installerPath;
+    int m_checkTimeoutMs = 15000;
     std::unique_ptr<QThread> m_downloadThread;                   //!< created by the first startUpdate
     std::unique_ptr<CDownWorkThread, DeleteLater> m_downloadWorker; //!< lives on m_downloadThread
     QNetworkAccessManager* m_networkManager = nullptr;           //!< child, created by the first check

@@ -50,6 +50,7 @@ private slots:
     void answers();
     void failures_data();
     void failures();
+    void silentServerEndsTheManualCheck();
     void ignoredVersion();
     void ignoreVersionWrites_data();
     void ignoreVersionWrites();
@@ -229,6 +230,24 @@ void TstUpgradeCheck::failures()
     QVERIFY2(!error.isEmpty() && error.contains(errorPart, Qt::CaseInsensitive), qPrintable(error));
     QCOMPARE(autoSpy.size(), 0);
     QCOMPARE(control.downloadUrl(), QString());
+}
+
+void TstUpgradeCheck::silentServerEndsTheManualCheck()
+{
+    // The server accepts the request and then says nothing for a long time.
+    QVERIFY(m_server.setRoute(kCheckPath, QJsonObject{{"method", "POST"}, {"status", 200}, {"delayMs", 4000},
+                                                      {"body", json(offer(true, "9.9"))}}));
+    CUpgradeControl control(-1, nullptr);
+    control.setCheckTimeout(300);
+    QSignalSpy status(&control, &CUpgradeControl::updateStatus);
+    QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
+    control.checkUpdateNow();
+    QVERIFY(manual.wait(3000));
+    QCOMPARE(manual.first().at(0).toBool(), false);
+    QVERIFY(!manual.first().at(5).toString().isEmpty());
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status.first().at(0).toInt(), int(CUpgradeControl::UPC_NetworkError));
+    QVERIFY(settle(control));
 }
 
 void TstUpgradeCheck::ignoredVersion()
