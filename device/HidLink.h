@@ -1,16 +1,169 @@
 #pragma once
 
 #include "app/GenTool.h"
+#include "device/DeviceLog.h"
+#include "device/HidTransport.h"
+#include "device/LinkEnvironment.h"
+#include "device/LinkLog.h"
+#include "device/MultimeterModel.h"
+#include "device/PacketCodec.h"
 
-// Placeholder until this area's own issue lands.
+#include <QByteArray>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+// The instrument as the pages see it ("GenToolbox.hidLink"): connection
+// state, live measurements, the multimeter, curves and the instrument's
+// log. A facade over the transport, the packet codec, the multimeter model,
+// the curve archive and the two logs; every value changes on the GUI thread.
 class HidLink : public GenTool
 {
     Q_OBJECT
+    Q_PROPERTY(bool connected READ connected NOTIFY devicesStatusChanged)
+    Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceInfoChanged)
+    Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceInfoChanged)
+    Q_PROPERTY(float mainInputVoltage READ mainInputVoltage NOTIFY measurementChanged)
+    Q_PROPERTY(float mainOutputCurrent READ mainOutputCurrent NOTIFY measurementChanged)
+    Q_PROPERTY(float mainPower READ mainPower NOTIFY measurementChanged)
+    Q_PROPERTY(float mainMah READ mainMah NOTIFY measurementChanged)
+    Q_PROPERTY(float mainTimeSec READ mainTimeSec NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCInputVoltage READ typeCInputVoltage NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCInputCurrent READ typeCInputCurrent NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCInputPower READ typeCInputPower NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCDPlusVoltage READ typeCDPlusVoltage NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCDMinusVoltage READ typeCDMinusVoltage NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCCC1Voltage READ typeCCC1Voltage NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCCC2Voltage READ typeCCC2Voltage NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCMah READ typeCMah NOTIFY measurementChanged)
+    Q_PROPERTY(float typeCTimeSec READ typeCTimeSec NOTIFY measurementChanged)
+    Q_PROPERTY(int multimeterMode READ multimeterMode NOTIFY multimeterChanged)
+    Q_PROPERTY(QString multimeterValue READ multimeterValue NOTIFY multimeterChanged)
+    Q_PROPERTY(QString multimeterNumericValue READ multimeterNumericValue NOTIFY multimeterChanged)
+    Q_PROPERTY(QString multimeterUnit READ multimeterUnit NOTIFY multimeterChanged)
+    Q_PROPERTY(QVariantList multimeterCurrentTable READ multimeterCurrentTable NOTIFY multimeterCurrentTableChanged)
+    Q_PROPERTY(QVariantList multimeterSessionHistory READ multimeterSessionHistory NOTIFY multimeterSessionHistoryChanged)
+    Q_PROPERTY(QVariantList multimeterHistory READ multimeterHistory NOTIFY multimeterHistoryChanged)
+    Q_PROPERTY(QString lastDeviceLog READ lastDeviceLog NOTIFY deviceLogChanged)
+    Q_PROPERTY(QVariantList deviceLogs READ deviceLogs NOTIFY deviceLogsChanged)
+    Q_PROPERTY(QString lastRxPacket READ lastRxPacket NOTIFY packetTraceChanged)
+    Q_PROPERTY(QString lastTxPacket READ lastTxPacket NOTIFY packetTraceChanged)
+
 public:
-    using GenTool::GenTool;
-    void setToolbox(GenToolbox* toolbox) override
-    {
-        GenTool::setToolbox(toolbox);
-        registerToolType(this, "GenTool.HidLink", "HidLink");
-    }
+    // Index of each measurement in the packet and in m_values.
+    enum MeasurementIndex {
+        MainInputVoltage,
+        MainOutputCurrent,
+        MainPower,
+        MainMah,
+        MainTimeSec,
+        TypeCInputVoltage,
+        TypeCInputCurrent,
+        TypeCInputPower,
+        TypeCDPlusVoltage,
+        TypeCDMinusVoltage,
+        TypeCCC1Voltage,
+        TypeCCC2Voltage,
+        TypeCMah,
+        TypeCTimeSec,
+    };
+
+    HidLink(GenApplication* app, GenToolbox* toolbox);
+    // With the folders, clock, settings and timers given (tests, benchmarks).
+    HidLink(GenApplication* app, GenToolbox* toolbox, LinkEnvironment env, TransportTimings timings);
+    ~HidLink() override;
+
+    void setToolbox(GenToolbox* toolbox) override;
+
+    bool connected() const { return m_transport->isConnected(); }
+    QString deviceId() const { return m_deviceId; }
+    QString deviceVersion() const { return m_deviceVersion; }
+    float mainInputVoltage() const { return m_values[MainInputVoltage]; }
+    float mainOutputCurrent() const { return m_values[MainOutputCurrent]; }
+    float mainPower() const { return m_values[MainPower]; }
+    float mainMah() const { return m_values[MainMah]; }
+    float mainTimeSec() const { return m_values[MainTimeSec]; }
+    float typeCInputVoltage() const { return m_values[TypeCInputVoltage]; }
+    float typeCInputCurrent() const { return m_values[TypeCInputCurrent]; }
+    float typeCInputPower() const { return m_values[TypeCInputPower]; }
+    float typeCDPlusVoltage() const { return m_values[TypeCDPlusVoltage]; }
+    float typeCDMinusVoltage() const { return m_values[TypeCDMinusVoltage]; }
+    float typeCCC1Voltage() const { return m_values[TypeCCC1Voltage]; }
+    float typeCCC2Voltage() const { return m_values[TypeCCC2Voltage]; }
+    float typeCMah() const { return m_values[TypeCMah]; }
+    float typeCTimeSec() const { return m_values[TypeCTimeSec]; }
+    int multimeterMode() const { return m_multimeter.mode(); }
+    QString multimeterValue() const { return m_multimeter.value(); }
+    QString multimeterNumericValue() const { return m_multimeter.numericValue(); }
+    QString multimeterUnit() const { return m_multimeter.unit(); }
+    QVariantList multimeterCurrentTable() const { return m_multimeter.currentTable(); }
+    QVariantList multimeterSessionHistory() const { return m_multimeter.sessionHistory(); }
+    QVariantList multimeterHistory() const { return m_multimeter.history(); }
+    QString lastDeviceLog() const { return m_deviceLog.last(); }
+    QVariantList deviceLogs() const { return m_deviceLog.entries(); }
+    QString lastRxPacket() const { return m_transport->lastRxPacket(); }
+    QString lastTxPacket() const { return m_transport->lastTxPacket(); }
+
+    Q_INVOKABLE bool openDevice();
+    Q_INVOKABLE void closeDevice();
+    Q_INVOKABLE bool sendCurveData(const QVariantList& points);
+    Q_INVOKABLE bool sendUiControlPacket(int layer0, int layer1 = 255, int layer2 = 255, int layer3 = 255, int direction = 1);
+    Q_INVOKABLE QString archiveCurrentCurve(const QVariantList& voltageSamples, const QVariantList& currentSamples,
+                                            double sampleIntervalSec);
+    Q_INVOKABLE QVariantMap loadCurveArchive(const QString& filePath);
+    Q_INVOKABLE bool revealPath(const QString& filePath);
+    Q_INVOKABLE void clearMultimeterCurrentTable();
+    Q_INVOKABLE void removeMultimeterCurrentTableRow(int row);
+    Q_INVOKABLE void clearMultimeterHistory();
+    Q_INVOKABLE void clearTypeCMahandSec();
+
+    // Native side.
+    bool writePacket(const QByteArray& packet);
+    void appendLinkLog(const QString& message) const { m_linkLog.append(message); }
+    void appendDeviceLog(const QString& text);
+    HidTransport* transport() const { return m_transport.get(); }
+    const LinkEnvironment& environment() const { return m_env; }
+
+signals:
+    void devicesStatusChanged();
+    void measurementChanged();
+    void deviceInfoChanged();
+    void multimeterChanged();
+    void multimeterCurrentTableChanged();
+    void multimeterSessionHistoryChanged();
+    void multimeterHistoryChanged();
+    void deviceLogChanged();
+    void deviceLogsChanged();
+    void uiControlRequested(int direction, int layer0, int layer1, int layer2, int layer3);
+    void errorOccurred(const QString& message);
+    void packetTraceChanged();
+    void curveArchived(const QString& filePath);
+    void curveArchiveLoaded(const QString& filePath);
+
+public slots:
+    void pollDevice();
+    void handleIncomingPacket(const QByteArray& packet);
+    void handleReadError(const QString& message);
+
+private:
+    void dispatch(const QByteArray& packet);
+    void handleMeasurement(const QByteArray& packet);
+    void handleDeviceInformation(const QByteArray& packet);
+    void handleUiControl(const QByteArray& packet);
+    void handleMultimeter(const QByteArray& packet);
+    void handleDeviceLogPacket(const QByteArray& packet);
+    void emitMultimeterChanges(const MultimeterModel::Changes& changes);
+    void resetConnectionState();
+    bool debugEnabled() const { return m_linkLog.enabled(); }
+
+    LinkEnvironment m_env;
+    LinkLog m_linkLog { m_env };
+    DeviceLog m_deviceLog { m_env };
+    MultimeterModel m_multimeter { m_env };
+    QString m_deviceId;
+    QString m_deviceVersion;
+    packet::MeasurementValues m_values {};
+    // Declared last: it is shut down first, while the parts above still exist.
+    std::unique_ptr<HidTransport> m_transport;
 };

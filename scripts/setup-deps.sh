@@ -25,6 +25,8 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix
   # fixtures
   python3
+  # a throw-away certificate for the loopback TLS server
+  openssl
 )
 
 missing=()

@@ -1,11 +1,91 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
-// Placeholder until the update issue lands.
+#include <memory>
+
+class CDownWorkThread;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QThread;
+
+// The application's own update: asks the server whether a newer version
+// exists, downloads the offered installer on a thread of its own, checks its
+// SHA-256 and starts it. A QML singleton owned by the engine.
 class CUpgradeControl : public QObject
 {
     Q_OBJECT
 public:
-    explicit CUpgradeControl(QObject* parent = nullptr) : QObject(parent) {}
+    enum UPC_Status {
+        UPC_Unknow = 0,
+        UPC_Start,
+        UPC_Download,
+        UPC_Finished,
+        UPC_Canceled,
+        UPC_Access,
+        UPC_NetworkError,
+        UPC_Install,
+    };
+    Q_ENUM(UPC_Status)
+
+    // Makes the automatic check 1800 ms after construction.
+    explicit CUpgradeControl(QObject* parent = nullptr);
+    // Test seam: a negative delay makes no automatic check.
+    CUpgradeControl(int autoCheckDelayMs, QObject* parent);
+    ~CUpgradeControl() override;
+
+    // What the last check answer offered.
+    QString downloadUrl() const { return m_downloadUrl; }
+    QString expectedSha256() const { return m_expectedSha256; }
+    QString latestVersion() const { return m_latestVersion; }
+    QString installerPath() const { return m_installerPath; }
+
+    // A check whose answer has not arrived by then fails like a network
+    // error, so a server that accepts but never answers cannot leave a
+    // manual check waiting for ever.
+    void setCheckTimeout(int ms) { m_checkTimeoutMs = ms; }
+
+signals:
+    void updateStatus(int status);
+    void emitdownloadProgress(const QString& progress);
+    void needUpdate2(const QString& version, const QString& desc);
+    void manualCheckFinished(bool needUpdate, const QString& currentVersion, const QString& latestVersion,
+                             const QString& desc, const QString& downloadUrl, const QString& message);
+
+public slots:
+    void slotDownloadFinish(const QString& name);
+
+public:
+    Q_INVOKABLE void startUpdate(const QString& url);
+    Q_INVOKABLE void stopUpdate();
+    Q_INVOKABLE void startInstall();
+    Q_INVOKABLE void checkUpdate(const QString& apiUrl);
+    Q_INVOKABLE void checkUpdateNow();
+    Q_INVOKABLE void ignoreVersion(const QString& version);
+
+private:
+    // Calls deleteLater() instead of delete: the worker must die on its thread.
+    struct DeleteLater
+    {
+        void operator()(QObject* object) const;
+    };
+
+    QString buildCheckUrl(const QString& path) const;
+    void requestCheckUpdate(const QString& url, bool manual);
+    void handleCheckReply(QNetworkReply* reply, bool manual);
+    static bool versionIsNewer(const QString& current, const QString& latest);
+    static QString currentVersion();
+    // Ends the download thread without ever blocking shutdown for long.
+    void stopDownloadThread();
+
+    QString m_downloadUrl;
+    QString m_installerPath;
+    int m_checkTimeoutMs = 15000;
+    std::unique_ptr<QThread> m_downloadThread;                   //!< created by the first startUpdate
+    std::unique_ptr<CDownWorkThread, DeleteLater> m_downloadWorker; //!< lives on m_downloadThread
+    QNetworkAccessManager* m_networkManager = nullptr;           //!< child, created by the first check
+    QString m_expectedSha256;
+    QString m_latestVersion;
+    bool m_verified = false; //!< the installer file passed the digest check
 };

@@ -1,7 +1,14 @@
 #include "tests/common/HttpFixture.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpSocket>
+
+#include <memory>
 
 namespace {
 constexpr int kStartTimeoutMs = 10000;
@@ -15,9 +22,44 @@ QString HttpFixture::scriptPath()
 
 HttpFixture::HttpFixture()
 {
+    start({});
+}
+
+HttpFixture::HttpFixture(const QString& tlsCertificate, const QString& tlsKey)
+    : m_tlsCertificate(tlsCertificate)
+{
+    start({QStringLiteral("--tls"), tlsCertificate, tlsKey});
+}
+
+bool HttpFixture::makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error)
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty()) {
+        *error = QStringLiteral("openssl not found");
+        return false;
+    }
+    *certificate = folder + QStringLiteral("/server.crt");
+    *key = folder + QStringLiteral("/server.key");
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                         QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
+                         QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                         QStringLiteral("-keyout"), *key, QStringLiteral("-out"), *certificate});
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        *error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(tool.readAll());
+        return false;
+    }
+    return true;
+}
+
+void HttpFixture::start(const QStringList& extraArguments)
+{
     // Server errors (tracebacks) show up in the test's own output.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), {QStringLiteral("-u"), scriptPath()});
+    m_process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-u"), scriptPath()} + extraArguments);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         m_error = QStringLiteral("cannot start python3: ") + m_process.errorString();
         return;
@@ -51,7 +93,9 @@ HttpFixture::~HttpFixture()
 
 QString HttpFixture::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tlsCertificate.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(m_port);
 }
 
 QString HttpFixture::url(const QString& path) const
@@ -64,10 +108,23 @@ bool HttpFixture::control(const QByteArray& method, const QByteArray& path, cons
 {
     if (!isRunning())
         return false;
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
-    if (!socket.waitForConnected(kControlTimeoutMs))
-        return false;
+    std::unique_ptr<QTcpSocket> owned;
+    if (m_tlsCertificate.isEmpty()) {
+        owned = std::make_unique<QTcpSocket>();
+        owned->connectToHost(QStringLiteral("127.0.0.1"), m_port);
+        if (!owned->waitForConnected(kControlTimeoutMs))
+            return false;
+    } else {
+        auto tls = std::make_unique<QSslSocket>();
+        QSslConfiguration config = tls->sslConfiguration();
+        config.setCaCertificates(QSslCertificate::fromPath(m_tlsCertificate));
+        tls->setSslConfiguration(config);
+        tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_port);
+        if (!tls->waitForEncrypted(kControlTimeoutMs))
+            return false;
+        owned = std::move(tls);
+    }
+    QTcpSocket& socket = *owned;
     QByteArray request = method + ' ' + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n"
                          "Content-Type: application/json\r\nContent-Length: "
                          + QByteArray::number(body.size()) + "\r\n\r\n" + body;

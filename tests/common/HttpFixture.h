@@ -15,6 +15,9 @@ class HttpFixture
 {
 public:
     HttpFixture();
+    // An HTTPS server with the given PEM certificate and key (see
+    // makeTestCertificate); the control calls then trust that certificate.
+    HttpFixture(const QString& tlsCertificate, const QString& tlsKey);
     ~HttpFixture();
     HttpFixture(const HttpFixture&) = delete;
     HttpFixture& operator=(const HttpFixture&) = delete;
@@ -25,7 +28,7 @@ public:
     QString errorString() const { return m_error; }
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT" ("https://" for a TLS server)
     QString baseUrl() const;
     // baseUrl() + path
     QString url(const QString& path) const;
@@ -48,15 +51,22 @@ public:
     // The script, for tests that start it themselves.
     static QString scriptPath();
 
+    // Makes a throw-away self-signed certificate for 127.0.0.1 (and its key)
+    // in folder with the openssl tool. False, with a reason, when openssl is
+    // missing or fails.
+    static bool makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error);
+
 private:
     // One blocking HTTP/1.0 exchange with the control interface. Returns the
     // body of a 200 answer; false on any failure.
     bool control(const QByteArray& method, const QByteArray& path, const QByteArray& body,
                  QByteArray* answer) const;
     bool postRoutes(const QByteArray& json);
+    void start(const QStringList& extraArguments);
 
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;
+    QString m_tlsCertificate; // empty: plain HTTP
     QJsonObject m_info;
 };

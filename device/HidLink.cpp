@@ -1,0 +1,299 @@
+#include "device/HidLink.h"
+
+#include "app/GenSettings.h"
+#include "app/GenToolbox.h"
+#include "device/CurveArchive.h"
+#include "platform/RevealPath.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// The product's own places and settings, read through the toolbox's store
+// at the moment they matter.
+LinkEnvironment productEnvironment(HidLink* link)
+{
+    LinkEnvironment env;
+    env.documentsRoot = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Ampliq");
+    env.flag = [link](const QString& key) {
+        GenToolbox* toolbox = link->toolbox();
+        GenSettings* settings = toolbox ? toolbox->genSettings() : nullptr;
+        return settings && settings->bValue(key, false, linkkeys::group());
+    };
+    return env;
+}
+
+} // namespace
+
+HidLink::HidLink(GenApplication* app, GenToolbox* toolbox)
+    : HidLink(app, toolbox, productEnvironment(this), TransportTimings())
+{
+}
+
+HidLink::HidLink(GenApplication* app, GenToolbox* toolbox, LinkEnvironment env, TransportTimings timings)
+    : GenTool(app, toolbox)
+    , m_env(std::move(env))
+{
+    m_multimeter.loadHistoryIfEnabled();
+
+    m_transport = std::make_unique<HidTransport>(m_linkLog, timings);
+    connect(m_transport.get(), &HidTransport::connectedChanged, this, &HidLink::devicesStatusChanged);
+    connect(m_transport.get(), &HidTransport::packetTraceChanged, this, &HidLink::packetTraceChanged);
+    connect(m_transport.get(), &HidTransport::errorOccurred, this, &HidLink::errorOccurred);
+    connect(m_transport.get(), &HidTransport::packetReceived, this, &HidLink::dispatch);
+    connect(m_transport.get(), &HidTransport::closed, this, &HidLink::resetConnectionState);
+}
+
+HidLink::~HidLink()
+{
+    // Stop the worker and close the handle while every part still exists;
+    // queued packets die with the transport and are never handled.
+    m_transport->shutdown();
+    m_transport.reset();
+}
+
+void HidLink::setToolbox(GenToolbox* toolbox)
+{
+    GenTool::setToolbox(toolbox);
+    registerToolType(this, "GenTool.HidLink", "HidLink");
+}
+
+bool HidLink::openDevice()
+{
+    return m_transport->openDevice();
+}
+
+void HidLink::closeDevice()
+{
+    m_transport->closeDevice();
+}
+
+void HidLink::pollDevice()
+{
+    m_transport->pollDevice();
+}
+
+void HidLink::handleIncomingPacket(const QByteArray& packet)
+{
+    m_transport->handleIncomingPacket(packet);
+}
+
+void HidLink::handleReadError(const QString& message)
+{
+    m_transport->handleReadError(message);
+}
+
+bool HidLink::writePacket(const QByteArray& packet)
+{
+    return m_transport->writePacket(packet);
+}
+
+void HidLink::resetConnectionState()
+{
+    m_deviceId.clear();
+    m_deviceVersion.clear();
+    m_values.fill(0.0f);
+    m_multimeter.resetConnectionState();
+    m_deviceLog.clearLast();
+    m_transport->clearTraces();
+    emit deviceInfoChanged();
+    emit measurementChanged();
+    emit multimeterChanged();
+    emit multimeterCurrentTableChanged();
+    emit deviceLogChanged();
+    emit packetTraceChanged();
+}
+
+void HidLink::dispatch(const QByteArray& packet)
+{
+    switch (packet::typeOf(packet)) {
+    case packet::Measurement:
+        if (packet.size() >= packet::kMeasurementMinSize)
+            handleMeasurement(packet);
+        break;
+    case packet::DeviceInfo:
+        if (packet.size() >= packet::kDeviceInfoMinSize)
+            handleDeviceInformation(packet);
+        break;
+    case packet::UiControl:
+        if (packet.size() >= packet::kUiControlMinSize)
+            handleUiControl(packet);
+        break;
+    case packet::Multimeter:
+        if (packet.size() >= packet::kMultimeterMinSize)
+            handleMultimeter(packet);
+        break;
+    case packet::DeviceLog:
+        if (packet.size() >= packet::kDeviceLogMinSize)
+            handleDeviceLogPacket(packet);
+        break;
+    default:
+        break;
+    }
+}
+
+void HidLink::handleMeasurement(const QByteArray& packet)
+{
+    m_values = packet::measurementValues(packet);
+    emit measurementChanged();
+}
+
+void HidLink::handleDeviceInformation(const QByteArray& packet)
+{
+    const packet::DeviceInformation info = packet::deviceInformation(packet);
+    m_deviceId = info.id;
+    m_deviceVersion = info.version;
+    emit deviceInfoChanged();
+}
+
+void HidLink::handleUiControl(const QByteArray& packet)
+{
+    const packet::UiControlRequest r = packet::uiControlRequest(packet);
+    if (debugEnabled()) {
+        m_linkLog.write(QStringLiteral("UI control packet received. direction=%1 layer0=%2 layer1=%3 layer2=%4 layer3=%5")
+                            .arg(r.direction)
+                            .arg(r.layer0)
+                            .arg(r.layer1)
+                            .arg(r.layer2)
+                            .arg(r.layer3));
+        qDebug() << "[HID][10H][RX]"
+                 << "direction=" << r.direction << "layer0=" << r.layer0 << "layer1=" << r.layer1 << "layer2=" << r.layer2
+                 << "layer3=" << r.layer3;
+    }
+    emit uiControlRequested(r.direction, r.layer0, r.layer1, r.layer2, r.layer3);
+}
+
+void HidLink::handleMultimeter(const QByteArray& packet)
+{
+    const packet::MultimeterReading reading = packet::multimeterReading(packet);
+    const MultimeterModel::Changes changes = m_multimeter.handleReading(reading.mode, reading.text);
+    if (debugEnabled())
+        qDebug() << "[HID][04][Multimeter]"
+                 << "mode=" << m_multimeter.mode() << "value=" << m_multimeter.value();
+    emitMultimeterChanges(changes);
+    emit multimeterChanged();
+}
+
+void HidLink::emitMultimeterChanges(const MultimeterModel::Changes& changes)
+{
+    if (changes.currentTable)
+        emit multimeterCurrentTableChanged();
+    if (changes.sessionHistory)
+        emit multimeterSessionHistoryChanged();
+    if (changes.history)
+        emit multimeterHistoryChanged();
+}
+
+void HidLink::handleDeviceLogPacket(const QByteArray& packet)
+{
+    const QString text = packet::deviceLogText(packet);
+    if (!text.isEmpty())
+        appendDeviceLog(text);
+}
+
+void HidLink::appendDeviceLog(const QString& text)
+{
+    m_deviceLog.append(text);
+    emit deviceLogChanged();
+    emit deviceLogsChanged();
+}
+
+bool HidLink::sendUiControlPacket(int layer0, int layer1, int layer2, int layer3, int direction)
+{
+    if (!m_transport->ensureOpen())
+        return false;
+    return writePacket(packet::uiControlPacket(layer0, layer1, layer2, layer3, direction));
+}
+
+bool HidLink::sendCurveData(const QVariantList& points)
+{
+    // A curve the protocol cannot carry is refused before any device is
+    // opened for it.
+    if (packet::curvePacketCount(points.size()) > packet::kMaxCurvePackets) {
+        emit errorOccurred(QStringLiteral("Curve packet count exceeds protocol limit."));
+        return false;
+    }
+    if (!m_transport->ensureOpen())
+        return false;
+    if (points.isEmpty())
+        return true;
+    QVector<float> samples;
+    samples.reserve(points.size());
+    for (const double v : curve::toNumbers(points))
+        samples.append(static_cast<float>(v));
+    const QVector<QByteArray> packets = packet::curvePackets(samples);
+    for (const QByteArray& p : packets) {
+        // A failed write has closed the device; the rest would go nowhere.
+        if (!writePacket(p))
+            return false;
+    }
+    return true;
+}
+
+QString HidLink::archiveCurrentCurve(const QVariantList& voltageSamples, const QVariantList& currentSamples,
+                                     double sampleIntervalSec)
+{
+    curve::Recording recording;
+    recording.voltage = curve::toNumbers(voltageSamples);
+    recording.current = curve::toNumbers(currentSamples);
+    recording.sampleIntervalSec = sampleIntervalSec;
+    recording.deviceId = m_deviceId;
+    recording.deviceVersion = m_deviceVersion;
+    const curve::ArchiveResult result = curve::writeArchive(m_env.curveFolder(), recording, m_env.clock());
+    if (!result.error.isEmpty()) {
+        emit errorOccurred(result.error);
+        return QString();
+    }
+    emit curveArchived(result.path);
+    return result.path;
+}
+
+QVariantMap HidLink::loadCurveArchive(const QString& filePath)
+{
+    const curve::LoadResult result = curve::loadArchive(filePath);
+    if (!result.error.isEmpty()) {
+        emit errorOccurred(result.error);
+        return QVariantMap();
+    }
+    emit curveArchiveLoaded(filePath);
+    return result.archive;
+}
+
+bool HidLink::revealPath(const QString& filePath)
+{
+    if (filePath.isEmpty())
+        return false;
+    if (!QFileInfo::exists(filePath)) {
+        emit errorOccurred(QStringLiteral("File does not exist: %1").arg(filePath));
+        return false;
+    }
+    return revealInFileManager(filePath);
+}
+
+void HidLink::clearMultimeterCurrentTable()
+{
+    m_multimeter.clearCurrentTable();
+    emit multimeterCurrentTableChanged();
+}
+
+void HidLink::removeMultimeterCurrentTableRow(int row)
+{
+    if (m_multimeter.removeCurrentTableRow(row))
+        emit multimeterCurrentTableChanged();
+}
+
+void HidLink::clearMultimeterHistory()
+{
+    m_multimeter.clearHistory();
+    emit multimeterSessionHistoryChanged();
+    emit multimeterHistoryChanged();
+}
+
+void HidLink::clearTypeCMahandSec()
+{
+    m_values[TypeCMah] = 0.0f;
+    m_values[TypeCTimeSec] = 0.0f;
+    emit measurementChanged();
+}

@@ -1,0 +1,402 @@
+#include "device/HidTransport.h"
+
+#include "device/PacketCodec.h"
+#include "platform/HidrawDescriptor.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+#include <hidapi/hidapi.h>
+
+namespace {
+
+QString hex4(int value)
+{
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+}
+
+QString wide(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+HidTransport::HidTransport(const LinkLog& log, TransportTimings timings, QObject* parent)
+    : QObject(parent)
+    , m_log(log)
+    , m_timings(timings)
+{
+    m_pollTimer.setInterval(m_timings.pollIntervalMs);
+    connect(&m_pollTimer, &QTimer::timeout, this, &HidTransport::pollDevice);
+
+    // hidapi starts a little after the program: the window comes up first.
+    QTimer::singleShot(m_timings.initDelayMs, this, [this] {
+        if (m_stopping || !ensureHidInitialised())
+            return;
+        m_pollTimer.start();
+        QTimer::singleShot(m_timings.openDelayMs, this, [this] {
+            if (!m_stopping && ensureHidInitialised())
+                tryOpenDevice(true);
+        });
+    });
+}
+
+HidTransport::~HidTransport()
+{
+    shutdown();
+}
+
+void HidTransport::shutdown()
+{
+    if (m_stopping.exchange(true))
+        return;
+    m_pollTimer.stop();
+    closeDevice();
+    if (m_hidInitialised) {
+        hid_exit();
+        m_hidInitialised = false;
+    }
+}
+
+bool HidTransport::ensureHidInitialised()
+{
+    if (m_hidInitialised)
+        return true;
+    if (m_stopping)
+        return false;
+    if (hid_init() != 0) {
+        m_log.append(QStringLiteral("hid_init failed."));
+        return false;
+    }
+    m_hidInitialised = true;
+    return true;
+}
+
+bool HidTransport::openDevice()
+{
+    if (m_stopping || !ensureHidInitialised())
+        return false;
+    return tryOpenDevice(true);
+}
+
+bool HidTransport::ensureOpen()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        if (m_device)
+            return true;
+    }
+    if (m_stopping || !ensureHidInitialised())
+        return false;
+    return tryOpenDevice(true);
+}
+
+bool HidTransport::tryOpenDevice(bool reportFailure)
+{
+    if (m_stopping || !ensureHidInitialised())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        if (m_device)
+            return true;
+    }
+
+    m_log.append(QStringLiteral("tryOpenDevice started. vid=0x%1 pid=0x%2").arg(hex4(kVendorId), hex4(kProductId)));
+
+    hid_device_info* devices = hid_enumerate(kVendorId, kProductId);
+    int entries = 0;
+    for (const hid_device_info* d = devices; d; d = d->next)
+        ++entries;
+
+    hid_device* handle = nullptr;
+    QByteArray selectedPath;
+    QByteArray initialPacket;
+    QByteArray fallbackPath;
+
+    for (const hid_device_info* d = devices; d && !handle && !m_stopping; d = d->next) {
+        const QByteArray path = d->path ? QByteArray(d->path) : QByteArray();
+        m_log.append(QStringLiteral("HID candidate: path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
+                                    "manufacturer=%6 product=%7 serial=%8")
+                         .arg(QString::fromLocal8Bit(path), QString::number(d->interface_number), hex4(d->usage_page),
+                              hex4(d->usage), hex4(d->release_number), wide(d->manufacturer_string),
+                              wide(d->product_string), wide(d->serial_number)));
+        if (path.isEmpty())
+            continue;
+        if (fallbackPath.isEmpty())
+            fallbackPath = path;
+
+        if (entries == 1) {
+            // Nothing to choose between: a silent instrument is still ours.
+            m_log.append(QStringLiteral("Single HID candidate detected. Opening directly without synchronous probe. path=%1")
+                             .arg(QString::fromLocal8Bit(path)));
+            if (hid_device* h = hid_open_path(path.constData())) {
+                hid_set_nonblocking(h, 0);
+                handle = h;
+                selectedPath = path;
+            }
+            continue;
+        }
+
+        // Several interfaces share the identity; only the one that streams
+        // protocol packets is the instrument's data interface.
+        hid_device* probe = hid_open_path(path.constData());
+        if (!probe)
+            continue;
+        hid_set_nonblocking(probe, 0);
+        for (int attempt = 0; attempt < m_timings.probeReads && !m_stopping; ++attempt) {
+            unsigned char buffer[packet::kReportSize] = {};
+            const int n = hid_read_timeout(probe, buffer, sizeof buffer, m_timings.probeReadTimeoutMs);
+            if (n < 0) {
+                m_log.append(QStringLiteral("HID probe read failed: path=%1").arg(QString::fromLocal8Bit(path)));
+                break;
+            }
+            if (n == 0)
+                continue;
+            const QByteArray received(reinterpret_cast<const char*>(buffer), n);
+            m_log.append(QStringLiteral("HID probe packet: path=%1 packet=%2")
+                             .arg(QString::fromLocal8Bit(path), packet::traceText(received)));
+            if (packet::isValid(received)) {
+                handle = probe;
+                selectedPath = path;
+                initialPacket = received;
+                break;
+            }
+            m_log.append(QStringLiteral("HID probe packet rejected as invalid protocol packet: path=%1")
+                             .arg(QString::fromLocal8Bit(path)));
+        }
+        if (!handle)
+            hid_close(probe);
+    }
+
+    if (!handle && !fallbackPath.isEmpty()) {
+        m_log.append(QStringLiteral("No HID candidate produced protocol data. Falling back to first path=%1")
+                         .arg(QString::fromLocal8Bit(fallbackPath)));
+        if (hid_device* h = hid_open_path(fallbackPath.constData())) {
+            hid_set_nonblocking(h, 0);
+            handle = h;
+            selectedPath = fallbackPath;
+        }
+    }
+
+    hid_free_enumeration(devices);
+    if (m_stopping) {
+        if (handle)
+            hid_close(handle);
+        return false;
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        m_device = handle;
+    }
+
+    if (!handle) {
+        m_log.append(QStringLiteral("tryOpenDevice failed: no HID handle opened."));
+        if (reportFailure)
+            emit errorOccurred(
+                QStringLiteral("Failed to open HID device: VID=0x%1 PID=0x%2").arg(hex4(kVendorId), hex4(kProductId)));
+        return false;
+    }
+
+    m_log.append(QStringLiteral("HID opened successfully. selectedPath=%1 initialPacketSize=%2")
+                     .arg(QString::fromLocal8Bit(selectedPath))
+                     .arg(initialPacket.size()));
+    m_log.append(QStringLiteral("HID report descriptor size=%1").arg(readReportDescriptor(handle, selectedPath)));
+    m_reopenTicks = 0;
+    m_openedAtMs = nowMs();
+    m_packetSinceOpen = !initialPacket.isEmpty();
+    if (!m_connected) {
+        m_connected = true;
+        emit connectedChanged();
+    }
+    startReader();
+    if (!initialPacket.isEmpty())
+        handleIncomingPacket(initialPacket);
+    return true;
+}
+
+int HidTransport::readReportDescriptor(hid_device* handle, const QByteArray& path) const
+{
+    unsigned char descriptor[4096];
+#if defined(HID_API_VERSION) && HID_API_VERSION >= HID_API_MAKE_VERSION(0, 14, 0)
+    Q_UNUSED(path)
+    return hid_get_report_descriptor(handle, descriptor, sizeof descriptor);
+#else
+    // Older hidapi cannot ask the device; the kernel keeps a copy.
+    Q_UNUSED(handle)
+    return readHidrawReportDescriptor(path, descriptor, static_cast<int>(sizeof descriptor));
+#endif
+}
+
+void HidTransport::startReader()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        if (!m_device)
+            return;
+    }
+    if (m_reader.joinable())
+        return;
+    m_readerRunning = true;
+    m_reader = std::thread([this] { readLoop(); });
+}
+
+void HidTransport::stopReader()
+{
+    if (!m_reader.joinable())
+        return;
+    m_readerRunning = false;
+    m_reader.join();
+}
+
+// Worker thread. Touches nothing but the handle, the two atomic flags and
+// the queued calls it posts; a read returns within workerReadTimeoutMs, so
+// clearing m_readerRunning ends the loop promptly.
+void HidTransport::readLoop()
+{
+    while (m_readerRunning.load()) {
+        hid_device* device = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_deviceMutex);
+            device = m_device;
+        }
+        if (!device)
+            return;
+
+        unsigned char buffer[packet::kReportSize] = {};
+        const int n = hid_read_timeout(device, buffer, sizeof buffer, m_timings.workerReadTimeoutMs);
+        if (!m_readerRunning.load())
+            return;
+        if (n < 0) {
+            const QString message = QStringLiteral("HID read failed. %1").arg(wide(hid_error(device)));
+            QMetaObject::invokeMethod(
+                this,
+                [this, message] {
+                    if (m_stopping)
+                        return;
+                    m_log.append(QStringLiteral("Read thread error: %1").arg(message));
+                    emit errorOccurred(message);
+                    closeDevice();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (n == 0)
+            continue;
+        // One queued call per packet keeps them in read order.
+        const QByteArray received(reinterpret_cast<const char*>(buffer), n);
+        QMetaObject::invokeMethod(
+            this,
+            [this, received] {
+                if (!m_stopping)
+                    handleIncomingPacket(received);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void HidTransport::closeDevice()
+{
+    stopReader();
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        if (m_device) {
+            hid_close(m_device);
+            m_device = nullptr;
+        }
+    }
+    if (m_connected) {
+        m_connected = false;
+        emit connectedChanged();
+    }
+    emit closed();
+}
+
+void HidTransport::clearTraces()
+{
+    m_lastRxPacket.clear();
+    m_lastTxPacket.clear();
+}
+
+void HidTransport::pollDevice()
+{
+    if (m_stopping)
+        return;
+    bool open = false;
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        open = m_device != nullptr;
+    }
+    if (!open && !m_reader.joinable()) {
+        if (++m_reopenTicks >= m_timings.reopenEveryTicks) {
+            m_reopenTicks = 0;
+            tryOpenDevice(false);
+        }
+        return;
+    }
+    // Only the first packet after an open is watched: an interface that
+    // never says anything was probably the wrong one, or a stuck device.
+    if (open && !m_packetSinceOpen && m_openedAtMs >= 1 && nowMs() - m_openedAtMs > m_timings.silenceTimeoutMs) {
+        m_log.append(QStringLiteral("No HID packet received within 10 seconds after open. Reopening device."));
+        closeDevice();
+        tryOpenDevice(false);
+    }
+}
+
+void HidTransport::handleIncomingPacket(const QByteArray& received)
+{
+    m_packetSinceOpen = true;
+    m_lastRxPacket = packet::traceText(received);
+    emit packetTraceChanged();
+
+    // One read of the debug flag serves the log line and the trace.
+    const bool debug = m_log.enabled();
+    if (debug) {
+        m_log.write(QStringLiteral("HID RX: %1").arg(m_lastRxPacket));
+        qDebug().noquote() << "[HID][RX]" << m_lastRxPacket;
+        if (!packet::isValid(received))
+            m_log.write(QStringLiteral("Received invalid/unknown HID packet: %1").arg(m_lastRxPacket));
+    }
+    emit packetReceived(received);
+}
+
+void HidTransport::handleReadError(const QString& message)
+{
+    emit errorOccurred(message);
+    closeDevice();
+}
+
+bool HidTransport::writePacket(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return false;
+    m_lastTxPacket = packet::traceText(data);
+    emit packetTraceChanged();
+    if (m_log.enabled()) {
+        m_log.write(QStringLiteral("HID TX: %1").arg(m_lastTxPacket));
+        qDebug().noquote() << "[HID][TX]" << m_lastTxPacket;
+    }
+
+    const QByteArray report = packet::writeReport(data);
+    int result = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        if (!m_device)
+            return false;
+        result = hid_write(m_device, reinterpret_cast<const unsigned char*>(report.constData()),
+                           static_cast<size_t>(report.size()));
+        m_lastWriteResult = result;
+    }
+    if (result < 0) {
+        emit errorOccurred(QStringLiteral("HID write failed."));
+        closeDevice();
+        return false;
+    }
+    return true;
+}

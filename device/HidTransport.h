@@ -1,0 +1,96 @@
+#pragma once
+
+#include "device/LinkLog.h"
+#include "device/TransportTimings.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+struct hid_device_;
+typedef struct hid_device_ hid_device;
+
+// Finds the instrument among the HID interfaces, opens it, reads it on a
+// worker thread and hands every packet to the GUI thread, writes packets,
+// re-opens a device that stays silent after an open and keeps looking while
+// none is present. Talks to hidapi's C functions; which library provides
+// them is decided when the executable is linked.
+//
+// Threads: everything here runs on the GUI thread except readLoop(), which
+// only reads. m_device is guarded by m_deviceMutex; the worker takes the
+// handle under the lock at the top of each turn and reads without it.
+// closeDevice() joins the worker before it closes the handle, so a handle
+// is never closed under a running read.
+class HidTransport : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kVendorId = 0x0483;
+    static constexpr int kProductId = 0x5750;
+
+    HidTransport(const LinkLog& log, TransportTimings timings, QObject* parent = nullptr);
+    ~HidTransport() override;
+
+    // Destruction steps, callable early by the owner: no deferred action
+    // runs afterwards, the device is closed and hidapi released.
+    void shutdown();
+
+    bool openDevice();
+    void closeDevice();
+    // What every send operation does first: the open device, or one opened now.
+    bool ensureOpen();
+    bool writePacket(const QByteArray& packet);
+    bool tryOpenDevice(bool reportFailure);
+    bool ensureHidInitialised();
+
+    void pollDevice();
+    void handleIncomingPacket(const QByteArray& packet);
+    void handleReadError(const QString& message);
+
+    bool isConnected() const { return m_connected; }
+    bool isStopping() const { return m_stopping.load(); }
+    bool hasWorker() const { return m_reader.joinable(); }
+    int lastWriteResult() const { return m_lastWriteResult; }
+    QString lastRxPacket() const { return m_lastRxPacket; }
+    QString lastTxPacket() const { return m_lastTxPacket; }
+    void clearTraces();
+    const TransportTimings& timings() const { return m_timings; }
+
+signals:
+    void connectedChanged();
+    void packetTraceChanged();
+    // Every packet, valid or not, after its trace; the owner dispatches it.
+    void packetReceived(const QByteArray& packet);
+    void errorOccurred(const QString& message);
+    // End of closeDevice(): the owner resets what lives with the connection.
+    void closed();
+
+private:
+    void startReader();
+    void stopReader();
+    void readLoop();
+    int readReportDescriptor(hid_device* handle, const QByteArray& path) const;
+
+    const LinkLog& m_log;
+    const TransportTimings m_timings;
+
+    hid_device* m_device = nullptr; //!< guarded by m_deviceMutex
+    std::mutex m_deviceMutex;
+    int m_lastWriteResult = -1;
+    bool m_hidInitialised = false;
+    bool m_connected = false;
+    std::atomic<bool> m_stopping { false };  //!< set once, by shutdown()
+    QTimer m_pollTimer;
+    std::thread m_reader;
+    std::atomic<bool> m_readerRunning { false };
+    int m_reopenTicks = 0;
+    qint64 m_openedAtMs = 0;
+    bool m_packetSinceOpen = false;
+    QString m_lastRxPacket;
+    QString m_lastTxPacket;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "device/LinkEnvironment.h"
+
+#include <QString>
+
+// The diagnostic trace of the transport: one file per day
+// ("Logs/hid_link_yyyyMMdd.log"), written only while "usbDebugEnabled" is
+// on. The flag is read for every line so that switching it acts at once.
+// GUI thread only; every line opens and closes the file.
+class LinkLog
+{
+public:
+    explicit LinkLog(const LinkEnvironment& env)
+        : m_env(env)
+    {
+    }
+
+    // The debug flag, read now. Hot paths check it once and then call
+    // write(), so that a packet costs one settings read when logging is off.
+    bool enabled() const { return m_env.flag(linkkeys::usbDebugEnabled()); }
+
+    void append(const QString& message) const
+    {
+        if (enabled())
+            write(message);
+    }
+
+    // Writes without looking at the flag; callers have checked it.
+    void write(const QString& message) const;
+
+    QString filePathFor(const QDateTime& when) const;
+
+private:
+    const LinkEnvironment& m_env;
+};

@@ -1,0 +1,540 @@
+// The hidapi C functions over simulated interfaces, written from the
+// documented behaviour in <hidapi/hidapi.h>: hid_read_timeout returns the
+// bytes of one report, 0 on time-out and -1 on error; hid_write returns the
+// bytes written or -1; hid_error never returns null.
+#include "DemoInstrument.h"
+#include "SimScenario.h"
+
+#include <hidapi/hidapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+struct Pending
+{
+    QByteArray bytes;
+    qint64 availableAtMs = 0;
+};
+
+struct Interface
+{
+    ampliqsim::InterfaceSpec spec;
+    bool present = true;
+    bool silent = false;
+    std::deque<Pending> queue;
+    std::wstring nextReadError;
+    bool failRead = false;
+    std::wstring nextWriteError;
+    bool failWrite = false;
+    QList<QByteArray> written;
+    int openHandles = 0;
+    int totalOpens = 0;
+    qint64 delivered = 0;
+    std::unique_ptr<DemoInstrument> demo;
+};
+
+struct State
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::shared_ptr<Interface>> interfaces; // enumeration order
+    std::vector<std::shared_ptr<Interface>> unplugged;
+    bool failInit = false;
+    std::wstring globalError;
+
+    State()
+    {
+        ampliqsim::InterfaceSpec demo;
+        demo.path = ampliqsim::demoPath();
+        demo.serial = QStringLiteral("APQ-SIM-000417");
+        demo.demo = true;
+        add(demo);
+    }
+
+    void add(const ampliqsim::InterfaceSpec& spec)
+    {
+        auto iface = std::make_shared<Interface>();
+        iface->spec = spec;
+        if (spec.demo)
+            iface->demo = std::make_unique<DemoInstrument>();
+        interfaces.push_back(iface);
+    }
+
+    std::shared_ptr<Interface> find(const QByteArray& path) const
+    {
+        for (const auto& i : interfaces)
+            if (i->spec.path == path)
+                return i;
+        return nullptr;
+    }
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+wchar_t* wideCopy(const QString& text)
+{
+    const std::wstring w = text.toStdWString();
+    auto* out = static_cast<wchar_t*>(std::calloc(w.size() + 1, sizeof(wchar_t)));
+    if (out)
+        std::wmemcpy(out, w.c_str(), w.size());
+    return out;
+}
+
+} // namespace
+
+struct hid_device_
+{
+    std::shared_ptr<Interface> iface;
+    bool nonblocking = false;
+    std::wstring error; // guarded by the state mutex
+};
+
+// ---- scenario API ---------------------------------------------------------
+
+namespace ampliqsim {
+
+QByteArray demoPath()
+{
+    return QByteArrayLiteral("sim://ampliq-demo/0");
+}
+
+void reset()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const auto& i : s.interfaces)
+        i->present = false; // handles still open see a pulled cable
+    s.interfaces.clear();
+    s.unplugged.clear();
+    s.failInit = false;
+    s.globalError.clear();
+    s.changed.notify_all();
+}
+
+void addInterface(const InterfaceSpec& spec)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.add(spec);
+}
+
+void addDemoInstrument(const QByteArray& path)
+{
+    InterfaceSpec spec;
+    spec.path = path;
+    spec.serial = QStringLiteral("APQ-SIM-000417");
+    spec.demo = true;
+    addInterface(spec);
+}
+
+bool unplug(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    if (!iface)
+        return false;
+    iface->present = false;
+    s.interfaces.erase(std::find(s.interfaces.begin(), s.interfaces.end(), iface));
+    s.unplugged.push_back(iface);
+    s.changed.notify_all();
+    return true;
+}
+
+bool replug(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (auto it = s.unplugged.begin(); it != s.unplugged.end(); ++it) {
+        if ((*it)->spec.path == path) {
+            const InterfaceSpec spec = (*it)->spec;
+            s.unplugged.erase(it);
+            s.add(spec);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool queuePacket(const QByteArray& path, const QByteArray& packet, int delayMs)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    if (!iface)
+        return false;
+    iface->queue.push_back({ packet, nowMs() + qMax(0, delayMs) });
+    s.changed.notify_all();
+    return true;
+}
+
+void setSilent(const QByteArray& path, bool silent)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const auto iface = s.find(path))
+        iface->silent = silent;
+    s.changed.notify_all();
+}
+
+void failNextRead(const QByteArray& path, const QString& error)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const auto iface = s.find(path)) {
+        iface->failRead = true;
+        iface->nextReadError = error.toStdWString();
+    }
+    s.changed.notify_all();
+}
+
+void failNextWrite(const QByteArray& path, const QString& error)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const auto iface = s.find(path)) {
+        iface->failWrite = true;
+        iface->nextWriteError = error.toStdWString();
+    }
+}
+
+void failInit(bool fail)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.failInit = fail;
+}
+
+QList<QByteArray> writtenReports(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface ? iface->written : QList<QByteArray>();
+}
+
+void clearWrittenReports(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const auto iface = s.find(path))
+        iface->written.clear();
+}
+
+int openHandleCount(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface ? iface->openHandles : 0;
+}
+
+int totalOpens(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface ? iface->totalOpens : 0;
+}
+
+qint64 packetsRead(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface ? iface->delivered : 0;
+}
+
+int pendingPackets(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface ? static_cast<int>(iface->queue.size()) : 0;
+}
+
+bool demoRequestScreen(const QByteArray& path, int screen, int function)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    if (!iface || !iface->demo)
+        return false;
+    iface->demo->setScreen(screen, function);
+    QByteArray p(64, '\0');
+    p[1] = 0x10;
+    p[2] = 0x40;
+    p[3] = 2;
+    p[4] = static_cast<char>(screen);
+    p[5] = static_cast<char>(function);
+    p[6] = static_cast<char>(255);
+    p[7] = static_cast<char>(255);
+    iface->queue.push_back({ p, nowMs() });
+    s.changed.notify_all();
+    return true;
+}
+
+int demoScreen(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface && iface->demo ? iface->demo->screen() : -1;
+}
+
+int demoFunction(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface && iface->demo ? iface->demo->function() : -1;
+}
+
+} // namespace ampliqsim
+
+// ---- hidapi ---------------------------------------------------------------
+
+extern "C" {
+
+int HID_API_EXPORT HID_API_CALL hid_init(void)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.failInit) {
+        s.globalError = L"hid_init: simulated failure";
+        return -1;
+    }
+    return 0;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_exit(void)
+{
+    return 0;
+}
+
+struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id, unsigned short product_id)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    hid_device_info* head = nullptr;
+    hid_device_info** tail = &head;
+    for (const auto& iface : s.interfaces) {
+        const ampliqsim::InterfaceSpec& spec = iface->spec;
+        if ((vendor_id && vendor_id != spec.vendorId) || (product_id && product_id != spec.productId))
+            continue;
+        auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
+        if (!info)
+            break;
+        info->path = spec.path.isEmpty() ? nullptr : strdup(spec.path.constData());
+        info->vendor_id = spec.vendorId;
+        info->product_id = spec.productId;
+        info->serial_number = spec.serial.isEmpty() ? nullptr : wideCopy(spec.serial);
+        info->release_number = spec.releaseNumber;
+        info->manufacturer_string = wideCopy(spec.manufacturer);
+        info->product_string = wideCopy(spec.product);
+        info->usage_page = spec.usagePage;
+        info->usage = spec.usage;
+        info->interface_number = spec.interfaceNumber;
+        info->bus_type = HID_API_BUS_USB;
+        *tail = info;
+        tail = &info->next;
+    }
+    return head;
+}
+
+void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* devs)
+{
+    while (devs) {
+        hid_device_info* next = devs->next;
+        std::free(devs->path);
+        std::free(devs->serial_number);
+        std::free(devs->manufacturer_string);
+        std::free(devs->product_string);
+        std::free(devs);
+        devs = next;
+    }
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = path ? s.find(QByteArray(path)) : nullptr;
+    if (!iface) {
+        s.globalError = L"hid_open_path: no such device";
+        return nullptr;
+    }
+    auto* dev = new hid_device_;
+    dev->iface = iface;
+    ++iface->openHandles;
+    ++iface->totalOpens;
+    if (iface->demo)
+        iface->demo->opened(nowMs());
+    return dev;
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id, const wchar_t*)
+{
+    QByteArray path;
+    {
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (const auto& i : s.interfaces) {
+            if (i->spec.vendorId == vendor_id && i->spec.productId == product_id) {
+                path = i->spec.path;
+                break;
+            }
+        }
+    }
+    return path.isEmpty() ? nullptr : hid_open_path(path.constData());
+}
+
+int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
+{
+    if (!dev)
+        return -1;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    dev->nonblocking = nonblock != 0;
+    return 0;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
+{
+    if (!dev || !data)
+        return -1;
+    State& s = state();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    Interface& iface = *dev->iface;
+    const int timeout = dev->nonblocking ? 0 : milliseconds;
+    const qint64 deadline = timeout < 0 ? -1 : nowMs() + timeout;
+
+    for (;;) {
+        const qint64 now = nowMs();
+        if (!iface.present) {
+            dev->error = L"hid_read_timeout: unexpected poll error (device disconnected)";
+            return -1;
+        }
+        if (iface.failRead) {
+            iface.failRead = false;
+            dev->error = iface.nextReadError;
+            return -1;
+        }
+        qint64 wake = deadline;
+        if (!iface.silent) {
+            if (iface.demo) {
+                for (const QByteArray& p : iface.demo->due(now))
+                    iface.queue.push_back({ p, now });
+            }
+            if (!iface.queue.empty()) {
+                if (iface.queue.front().availableAtMs <= now) {
+                    const QByteArray bytes = iface.queue.front().bytes;
+                    iface.queue.pop_front();
+                    const size_t n = qMin(length, static_cast<size_t>(bytes.size()));
+                    std::memcpy(data, bytes.constData(), n);
+                    ++iface.delivered;
+                    dev->error.clear();
+                    return static_cast<int>(n);
+                }
+                const qint64 at = iface.queue.front().availableAtMs;
+                wake = wake < 0 ? at : qMin(wake, at);
+            }
+            if (iface.demo) {
+                const qint64 at = iface.demo->nextDueMs();
+                wake = wake < 0 ? at : qMin(wake, at);
+            }
+        }
+        if (deadline >= 0 && now >= deadline)
+            return 0;
+        if (wake < 0)
+            s.changed.wait(lock);
+        else
+            s.changed.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(1, wake - now)));
+    }
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
+{
+    return hid_read_timeout(dev, data, length, -1);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
+{
+    if (!dev || !data)
+        return -1;
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    Interface& iface = *dev->iface;
+    if (!iface.present) {
+        dev->error = L"hid_write: device disconnected";
+        return -1;
+    }
+    if (iface.failWrite) {
+        iface.failWrite = false;
+        dev->error = iface.nextWriteError;
+        return -1;
+    }
+    const QByteArray report(reinterpret_cast<const char*>(data), static_cast<int>(length));
+    iface.written.append(report);
+    if (iface.demo)
+        iface.demo->received(report);
+    s.changed.notify_all(); // the demo may have something new to say
+    return static_cast<int>(length);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_get_report_descriptor(hid_device* dev, unsigned char* buf, size_t buf_size)
+{
+    if (!dev || !buf)
+        return -1;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    const QByteArray& d = dev->iface->spec.reportDescriptor;
+    if (d.isEmpty())
+        return -1;
+    const size_t n = qMin(buf_size, static_cast<size_t>(d.size()));
+    std::memcpy(buf, d.constData(), n);
+    return static_cast<int>(n);
+}
+
+void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
+{
+    if (!dev)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        --dev->iface->openHandles;
+    }
+    delete dev;
+}
+
+HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
+{
+    // The string lives in the handle (or the library) until the next call
+    // that fails, as hidapi documents.
+    static const wchar_t* const success = L"Success";
+    std::lock_guard<std::mutex> lock(state().mutex);
+    const std::wstring& e = dev ? dev->error : state().globalError;
+    return e.empty() ? success : e.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Scenario API of the simulated instrument. The same library implements the
+// hidapi C functions the link calls, over the interfaces described here.
+//
+// Out of the box the library holds one demo instrument (demoPath()), so the
+// program linked against it behaves like one with a tester plugged in.
+// Tests start with reset() and build exactly the interfaces they need.
+//
+// Every function is thread-safe; packets queued here are read by whichever
+// open handle of the interface reads next.
+namespace ampliqsim {
+
+struct InterfaceSpec
+{
+    QByteArray path;
+    int interfaceNumber = 0;
+    unsigned short vendorId = 0x0483;
+    unsigned short productId = 0x5750;
+    unsigned short usagePage = 0xFF00;
+    unsigned short usage = 0x0001;
+    unsigned short releaseNumber = 0x0200;
+    QString manufacturer = QStringLiteral("Ampliq Simulation");
+    QString product = QStringLiteral("USB Power Tester");
+    QString serial;
+    QByteArray reportDescriptor;
+    bool demo = false; // produce the demo instrument's packets while open
+};
+
+QByteArray demoPath();
+
+// Removes every interface (the demo instrument too) and every pending
+// failure; hid_init succeeds again.
+void reset();
+void addInterface(const InterfaceSpec& spec);
+void addDemoInstrument(const QByteArray& path = demoPath());
+
+// Pulling the cable: the interface disappears from enumeration and open
+// handles fail their next read and write. replug() brings back the same
+// interface (with an empty queue).
+bool unplug(const QByteArray& path);
+bool replug(const QByteArray& path);
+
+// Packets the interface will send, in order. A delay holds a packet back
+// until that many milliseconds after it was queued.
+bool queuePacket(const QByteArray& path, const QByteArray& packet, int delayMs = 0);
+// A silent interface sends nothing (queued packets wait).
+void setSilent(const QByteArray& path, bool silent);
+// The next read or write on the interface fails with this hidapi error text.
+void failNextRead(const QByteArray& path, const QString& error);
+void failNextWrite(const QByteArray& path, const QString& error);
+void failInit(bool fail);
+
+// Everything written to the interface, as passed to hid_write (65 bytes).
+QList<QByteArray> writtenReports(const QByteArray& path);
+void clearWrittenReports(const QByteArray& path);
+int openHandleCount(const QByteArray& path);
+int totalOpens(const QByteArray& path);
+qint64 packetsRead(const QByteArray& path);
+int pendingPackets(const QByteArray& path);
+
+// The demo instrument's own screen switch (a direction-2 control packet):
+// only ever made through here, never by the demo on its own.
+bool demoRequestScreen(const QByteArray& path, int screen, int function = 255);
+// The screen and multimeter function the demo shows, or -1 without a demo.
+int demoScreen(const QByteArray& path);
+int demoFunction(const QByteArray& path);
+
+} // namespace ampliqsim

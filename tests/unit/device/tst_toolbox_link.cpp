@@ -1,0 +1,149 @@
+// The link as the program has it: created by the toolbox, reading the real
+// settings store, talking to the simulated instrument's demo interface.
+#include "app/GenSettings.h"
+#include "app/GenToolbox.h"
+#include "device/HidLink.h"
+#include "sim/SimScenario.h"
+#include "tests/common/AmpliqTestMain.h"
+
+#include <QMetaMethod>
+
+class TestToolboxLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void qmlSurfaceIsExactlyAsListed();
+    void opensDemoInstrumentAndFollowsItsScreens();
+    void debugSettingSwitchesLinkLogAtOnce();
+    void historySettingIsReadFromStore();
+
+private:
+    HidLink* link() const { return GenApplication::instance()->toolbox()->hidLink(); }
+    GenSettings* settings() const { return GenApplication::instance()->toolbox()->genSettings(); }
+};
+
+void TestToolboxLink::qmlSurfaceIsExactlyAsListed()
+{
+    const QMetaObject* mo = link()->metaObject();
+    QStringList properties;
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+        properties << QString::fromLatin1(mo->property(i).name()) + QLatin1Char(':') + QString::fromLatin1(mo->property(i).notifySignal().name());
+    QCOMPARE(properties,
+             (QStringList { "connected:devicesStatusChanged", "deviceId:deviceInfoChanged",
+                            "deviceVersion:deviceInfoChanged", "mainInputVoltage:measurementChanged",
+                            "mainOutputCurrent:measurementChanged", "mainPower:measurementChanged",
+                            "mainMah:measurementChanged", "mainTimeSec:measurementChanged",
+                            "typeCInputVoltage:measurementChanged", "typeCInputCurrent:measurementChanged",
+                            "typeCInputPower:measurementChanged", "typeCDPlusVoltage:measurementChanged",
+                            "typeCDMinusVoltage:measurementChanged", "typeCCC1Voltage:measurementChanged",
+                            "typeCCC2Voltage:measurementChanged", "typeCMah:measurementChanged",
+                            "typeCTimeSec:measurementChanged", "multimeterMode:multimeterChanged",
+                            "multimeterValue:multimeterChanged", "multimeterNumericValue:multimeterChanged",
+                            "multimeterUnit:multimeterChanged", "multimeterCurrentTable:multimeterCurrentTableChanged",
+                            "multimeterSessionHistory:multimeterSessionHistoryChanged",
+                            "multimeterHistory:multimeterHistoryChanged", "lastDeviceLog:deviceLogChanged",
+                            "deviceLogs:deviceLogsChanged", "lastRxPacket:packetTraceChanged",
+                            "lastTxPacket:packetTraceChanged" }));
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
+        QVERIFY2(!mo->property(i).isWritable(), mo->property(i).name());
+
+    QStringList signalList;
+    QStringList invokables;
+    QStringList slotList;
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        const QString sig = QString::fromLatin1(m.methodSignature());
+        if (m.methodType() == QMetaMethod::Signal)
+            signalList << sig;
+        else if (m.methodType() == QMetaMethod::Slot)
+            slotList << sig;
+        else if (m.methodType() == QMetaMethod::Method && !invokables.contains(QString::fromLatin1(m.name())))
+            invokables << QString::fromLatin1(m.name());
+    }
+    QCOMPARE(signalList,
+             (QStringList { "devicesStatusChanged()", "measurementChanged()", "deviceInfoChanged()",
+                            "multimeterChanged()", "multimeterCurrentTableChanged()",
+                            "multimeterSessionHistoryChanged()", "multimeterHistoryChanged()", "deviceLogChanged()",
+                            "deviceLogsChanged()", "uiControlRequested(int,int,int,int,int)", "errorOccurred(QString)",
+                            "packetTraceChanged()", "curveArchived(QString)", "curveArchiveLoaded(QString)" }));
+    QCOMPARE(invokables,
+             (QStringList { "openDevice", "closeDevice", "sendCurveData", "sendUiControlPacket", "archiveCurrentCurve",
+                            "loadCurveArchive", "revealPath", "clearMultimeterCurrentTable",
+                            "removeMultimeterCurrentTableRow", "clearMultimeterHistory", "clearTypeCMahandSec" }));
+    QVERIFY(slotList.contains("pollDevice()"));
+    QVERIFY(slotList.contains("handleIncomingPacket(QByteArray)"));
+    QVERIFY(slotList.contains("handleReadError(QString)"));
+}
+
+void TestToolboxLink::opensDemoInstrumentAndFollowsItsScreens()
+{
+    // Out of the box the simulated instrument is the demo tester; the
+    // toolbox's link opens it after its start-up delays (1.5 s + 0.3 s).
+    HidLink* l = link();
+    QTRY_VERIFY_WITH_TIMEOUT(l->connected(), 5000);
+    QTRY_VERIFY(!l->deviceId().isEmpty());
+    QTRY_VERIFY(l->mainInputVoltage() > 4.0f);
+    const float t0 = l->mainTimeSec();
+    QTRY_VERIFY(l->mainTimeSec() > t0);
+
+    QVERIFY(l->sendUiControlPacket(4, 1));
+    QTRY_COMPARE(ampliqsim::demoScreen(ampliqsim::demoPath()), 4);
+    QCOMPARE(ampliqsim::demoFunction(ampliqsim::demoPath()), 1);
+    QTRY_COMPARE(l->multimeterMode(), 2); // resistance readings arrive
+    QTRY_VERIFY_WITH_TIMEOUT(!l->multimeterCurrentTable().isEmpty(), 3000);
+
+    QSignalSpy ui(l, &HidLink::uiControlRequested);
+    QVERIFY(ampliqsim::demoRequestScreen(ampliqsim::demoPath(), 2));
+    QVERIFY(ui.wait());
+    QCOMPARE(ui.first().at(0).toInt(), 2);
+    QCOMPARE(ui.first().at(1).toInt(), 2);
+}
+
+void TestToolboxLink::debugSettingSwitchesLinkLogAtOnce()
+{
+    HidLink* l = link();
+    QTRY_VERIFY_WITH_TIMEOUT(l->connected(), 5000);
+    const QString logDir = testDocumentsFolder() + QStringLiteral("/Logs");
+    const QString linkLog = logDir + QStringLiteral("/hid_link_%1.log").arg(QDate::currentDate().toString("yyyyMMdd"));
+    settings()->setValue(QStringLiteral("usbDebugEnabled"), false, QStringLiteral("sysSettings"));
+    QFile::remove(linkLog);
+    QSignalSpy traces(l, &HidLink::packetTraceChanged);
+    QVERIFY(traces.wait());
+    QVERIFY(!QFile::exists(linkLog));
+
+    settings()->setValue(QStringLiteral("usbDebugEnabled"), true, QStringLiteral("sysSettings"));
+    QVERIFY(traces.wait());
+    QTRY_VERIFY(QFile::exists(linkLog));
+    QFile f(linkLog);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("] HID RX: len=64 00 0"));
+    settings()->setValue(QStringLiteral("usbDebugEnabled"), false, QStringLiteral("sysSettings"));
+
+    // The device log is written regardless of the setting.
+    QVERIFY(QFile::exists(logDir + QStringLiteral("/device_log_%1.txt").arg(QDate::currentDate().toString("yyyyMMdd")))
+            || l->deviceLogs().isEmpty());
+}
+
+void TestToolboxLink::historySettingIsReadFromStore()
+{
+    HidLink* l = link();
+    QTRY_VERIFY_WITH_TIMEOUT(l->connected(), 5000);
+    const QString history = testDocumentsFolder() + QStringLiteral("/Database/multimeter_history.json");
+    settings()->setValue(QStringLiteral("saveMultimeterHistoryToFile"), true, QStringLiteral("sysSettings"));
+    QSignalSpy changed(l, &HidLink::multimeterHistoryChanged);
+    for (int i = 0; i < 5; ++i) {
+        QByteArray p(64, '\0');
+        p[1] = 0x04;
+        p[2] = 0x40;
+        p[3] = 3;
+        p.replace(4, 6, "47.0uF");
+        l->handleIncomingPacket(p);
+    }
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(QFile::exists(history));
+    QCOMPARE(l->multimeterHistory().size(), 1);
+    settings()->setValue(QStringLiteral("saveMultimeterHistoryToFile"), false, QStringLiteral("sysSettings"));
+}
+
+AMPLIQ_TEST_MAIN(TestToolboxLink)
+#include "tst_toolbox_link.moc"

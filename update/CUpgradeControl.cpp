@@ -1,0 +1,175 @@
+#include "update/CUpgradeControl.h"
+
+#include "app/GenApplication.h"
+#include "app/GenSettings.h"
+#include "app/GenToolbox.h"
+#include "platform/InstallerPlace.h"
+#include "update/CDownWorkThread.h"
+#include "update/UpdateRules.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr int kAutoCheckDelayMs = 1800;
+const QString kSysGroup = QStringLiteral("sysSettings");
+const QString kUpgradeGroup = QStringLiteral("upgrade");
+const QString kIgnoredVersionKey = QStringLiteral("ignoredVersion");
+
+// The settings store, when the application and its toolbox exist.
+GenSettings* settingsStore()
+{
+    GenApplication* app = GenApplication::instance();
+    GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+    return toolbox ? toolbox->genSettings() : nullptr;
+}
+} // namespace
+
+void CUpgradeControl::DeleteLater::operator()(QObject* object) const
+{
+    if (object)
+        object->deleteLater();
+}
+
+CUpgradeControl::CUpgradeControl(QObject* parent)
+    : CUpgradeControl(kAutoCheckDelayMs, parent)
+{
+}
+
+CUpgradeControl::CUpgradeControl(int autoCheckDelayMs, QObject* parent)
+    : QObject(parent)
+{
+    if (autoCheckDelayMs >= 0) {
+        QTimer::singleShot(autoCheckDelayMs, this, [this] {
+            requestCheckUpdate(buildCheckUrl(QStringLiteral("/api/check_version")), false);
+        });
+    }
+}
+
+CUpgradeControl::~CUpgradeControl()
+{
+    stopDownloadThread();
+}
+
+QString CUpgradeControl::currentVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    if (!version.isEmpty())
+        return version;
+    // Before the engine starts the Qt version is not set yet; the toolbox
+    // reports the same value.
+    GenApplication* app = GenApplication::instance();
+    return app && app->toolbox() ? app->toolbox()->version() : QString();
+}
+
+QString CUpgradeControl::buildCheckUrl(const QString& path) const
+{
+    QString host = defaultUpdateServerHost();
+    int port = kDefaultApiPort;
+    if (GenSettings* settings = settingsStore()) {
+        host = settings->sValue(QStringLiteral("serverHost"), host, kSysGroup);
+        port = settings->iValue(QStringLiteral("apiPort"), port, kSysGroup);
+    }
+    return ::buildCheckUrl(host, port, path);
+}
+
+bool CUpgradeControl::versionIsNewer(const QString& current, const QString& latest)
+{
+    return ::versionIsNewer(current, latest);
+}
+
+void CUpgradeControl::checkUpdate(const QString& apiUrl)
+{
+    requestCheckUpdate(apiUrl, false);
+}
+
+void CUpgradeControl::checkUpdateNow()
+{
+    requestCheckUpdate(buildCheckUrl(QStringLiteral("/api/check_version")), true);
+}
+
+void CUpgradeControl::ignoreVersion(const QString& version)
+{
+    const QString v = version.trimmed();
+    GenSettings* settings = settingsStore();
+    if (!v.isEmpty() && settings)
+        settings->setValue(kIgnoredVersionKey, v, kUpgradeGroup);
+}
+
+void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
+{
+    if (!m_networkManager)
+        m_networkManager = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(m_checkTimeoutMs);
+    QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
+    qDebug() << "CUpgradeControl::requestCheckUpdate" << "check update start";
+    // Each request keeps its own manual flag; answers are handled one by one.
+    connect(reply, &QNetworkReply::finished, this, [this, reply, manual] {
+        handleCheckReply(reply, manual);
+        reply->deleteLater();
+    });
+}
+
+void CUpgradeControl::handleCheckReply(QNetworkReply* reply, bool manual)
+{
+    const QString version = currentVersion();
+    if (reply->error() != QNetworkReply::NoError) {
+        qDebug() << "network error:" << reply->errorString();
+        emit updateStatus(UPC_NetworkError);
+        if (manual)
+            emit manualCheckFinished(false, version, QString(), QString(), QString(), reply->errorString());
+        return;
+    }
+
+    const QByteArray body = reply->readAll();
+    qDebug() << "update reply:" << body;
+    const CheckAnswer answer = parseCheckAnswer(body);
+    if (!answer.valid) {
+        if (manual)
+            emit manualCheckFinished(false, version, QString(), QString(), QString(), tr("Invalid update response."));
+        return;
+    }
+    if (!answer.needUpdate) {
+        qDebug() << "already latest version";
+        if (manual)
+            emit manualCheckFinished(false, version, version, QString(), QString(), tr("Already latest version."));
+        return;
+    }
+
+    m_downloadUrl = answer.url;
+    m_latestVersion = answer.latestVersion;
+    m_expectedSha256 = answer.sha256;
+    qDebug() << "curVersion" << version;
+    qDebug() << "new version:" << m_latestVersion;
+    qDebug() << "sha256:" << m_expectedSha256;
+
+    if (!manual) {
+        if (GenSettings* settings = settingsStore()) {
+            const QString ignored = settings->sValue(kIgnoredVersionKey, QString(), kUpgradeGroup);
+            if (ignored == m_latestVersion) {
+                qDebug() << "update ignored version:" << ignored;
+                return;
+            }
+        }
+    }
+
+    if (versionIsNewer(version, m_latestVersion)) {
+        if (manual)
+            emit manualCheckFinished(true, version, m_latestVersion, answer.desc, m_downloadUrl, QString());
+        else
+            emit needUpdate2(m_latestVersion, answer.desc);
+        return;
+    }
+    qDebug() << "already latest";
+    if (manual)
+        emit manualCheckFinished(false, version, m_latestVersion, answer.desc, m_downloadUrl,
+                                 tr("Already latest version."));
+}

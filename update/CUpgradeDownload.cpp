@@ -1,0 +1,118 @@
+// The download half of CUpgradeControl: the worker thread, the digest check
+// and the start of the installer.
+#include "update/CUpgradeControl.h"
+
+#include "platform/InstallerPlace.h"
+#include "update/CDownWorkThread.h"
+#include "update/UpdateRules.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QThread>
+
+void CUpgradeControl::startUpdate(const QString& url)
+{
+    // The worker downloads the URL of the check answer it was created with;
+    // the argument is not used.
+    Q_UNUSED(url)
+    if (!m_downloadThread) {
+        m_downloadThread = std::make_unique<QThread>();
+        m_downloadThread->setObjectName(QStringLiteral("CUpgradeDownload"));
+    }
+    if (!m_downloadWorker) {
+        m_downloadWorker.reset(new CDownWorkThread(m_downloadUrl, installerFolder()));
+        CDownWorkThread* worker = m_downloadWorker.get();
+        connect(worker, &CDownWorkThread::sigFinished, this, &CUpgradeControl::slotDownloadFinish);
+        connect(worker, &CDownWorkThread::emitdownloadProgress, this, &CUpgradeControl::emitdownloadProgress);
+        connect(worker, &CDownWorkThread::sigDownloadStatus, this, &CUpgradeControl::updateStatus);
+        worker->moveToThread(m_downloadThread.get());
+    }
+    // A start after a stop is a new download, not one that is stopped as
+    // soon as its first data arrives.
+    m_downloadWorker->setStop(false);
+    m_verified = false;
+    emit updateStatus(UPC_Start);
+    // The thread keeps running between downloads and each start is queued to
+    // it: ending and restarting the thread per download would lose a start
+    // that arrives before the previous end has been handled.
+    if (!m_downloadThread->isRunning())
+        m_downloadThread->start();
+    QMetaObject::invokeMethod(m_downloadWorker.get(), &CDownWorkThread::processMount, Qt::QueuedConnection);
+}
+
+void CUpgradeControl::stopUpdate()
+{
+    if (!m_downloadWorker)
+        return;
+    m_downloadWorker->setStop(true);
+    // The transfer is aborted at once rather than run to its end; the worker
+    // then reports UPC_Canceled.
+    QMetaObject::invokeMethod(m_downloadWorker.get(), &CDownWorkThread::abortTransfer, Qt::QueuedConnection);
+}
+
+void CUpgradeControl::slotDownloadFinish(const QString& name)
+{
+    qDebug() << "CUpgradeControl::slotDownloadFinish" << "download finished";
+    m_installerPath = name;
+    if (name.isEmpty())
+        return; // UPC_Canceled or UPC_Access has been reported already
+
+    const QString local = fileSha256(name);
+    qDebug() << "server sha256:" << m_expectedSha256;
+    qDebug() << "local  sha256:" << local;
+    if (!digestsMatch(local, m_expectedSha256)) {
+        qDebug() << "sha256 verify failed";
+        QFile::remove(name);
+        emit updateStatus(UPC_NetworkError);
+        return;
+    }
+    qDebug() << "sha256 verify success";
+    m_verified = true;
+    emit updateStatus(UPC_Finished);
+}
+
+void CUpgradeControl::startInstall()
+{
+    qDebug() << "CUpgradeControl::startInstall" << m_installerPath;
+    // Only a file whose digest matched is ever started, and the program
+    // stays open when the installer cannot be started at all.
+    if (!m_verified || m_installerPath.isEmpty()) {
+        qDebug() << "CUpgradeControl::startInstall" << "no verified installer";
+        return;
+    }
+    if (!startInstaller(m_installerPath)) {
+        qDebug() << "CUpgradeControl::startInstall" << "installer did not start";
+        return;
+    }
+    QCoreApplication::quit();
+}
+
+void CUpgradeControl::stopDownloadThread()
+{
+    if (m_downloadWorker) {
+        m_downloadWorker->setStop(true);
+        if (m_downloadThread && m_downloadThread->isRunning())
+            m_downloadWorker.reset(); // deleteLater(): destroyed on its thread, aborting its transfer
+        else
+            delete m_downloadWorker.release(); // its thread never ran: nothing else touches it
+    }
+    if (!m_downloadThread)
+        return;
+    QThread* thread = m_downloadThread.get();
+    thread->quit();
+    if (thread->wait(1500))
+        return;
+    thread->requestInterruption();
+    thread->quit();
+    if (thread->wait(500))
+        return;
+    // The worker never blocks, so this means the thread is stuck in the
+    // system (a hung disk write). Shutdown must not wait for it.
+    qWarning() << "CUpgradeControl: download thread did not end; terminating it";
+    thread->terminate();
+    if (!thread->wait(500)) {
+        // Deleting a running QThread aborts the process; leave it to the OS.
+        (void)m_downloadThread.release();
+    }
+}

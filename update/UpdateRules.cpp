@@ -1,0 +1,93 @@
+#include "update/UpdateRules.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringList>
+
+QString buildCheckUrl(const QString& storedHost, int storedPort, const QString& path)
+{
+    const int port = (storedPort >= 1 && storedPort <= 65535) ? storedPort : kDefaultApiPort;
+    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
+    QString host = storedHost.trimmed();
+    host.remove(trailingSlashes);
+    if (!host.startsWith(QLatin1String("http://")) && !host.startsWith(QLatin1String("https://")))
+        host.prepend(QLatin1String("http://"));
+    const QString fullPath = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+    return host + QLatin1Char(':') + QString::number(port) + fullPath;
+}
+
+QByteArray checkRequestBody(const QString& platform, const QString& version)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("platform"), platform);
+    body.insert(QStringLiteral("version"), version);
+    return QJsonDocument(body).toJson(QJsonDocument::Indented);
+}
+
+CheckAnswer parseCheckAnswer(const QByteArray& body)
+{
+    CheckAnswer answer;
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject())
+        return answer;
+    answer.valid = true;
+    // A "data" that is missing or not an object reads as an empty object.
+    const QJsonObject data = doc.object().value(QStringLiteral("data")).toObject();
+    answer.needUpdate = data.value(QStringLiteral("need_update")) == QJsonValue(true);
+    answer.url = data.value(QStringLiteral("url")).toString();
+    answer.latestVersion = data.value(QStringLiteral("latest_version")).toString();
+    answer.sha256 = data.value(QStringLiteral("sha256")).toString();
+    answer.desc = data.value(QStringLiteral("desc")).toString();
+    return answer;
+}
+
+bool versionIsNewer(const QString& current, const QString& latest)
+{
+    const QStringList c = current.split(QLatin1Char('.'));
+    const QStringList l = latest.split(QLatin1Char('.'));
+    const int parts = qMax(c.size(), l.size());
+    for (int i = 0; i < parts; ++i) {
+        // toInt() gives 0 for a part that is not a number.
+        const int cv = i < c.size() ? c.at(i).toInt() : 0;
+        const int lv = i < l.size() ? l.at(i).toInt() : 0;
+        if (lv > cv)
+            return true;
+        if (lv < cv)
+            return false;
+    }
+    return false;
+}
+
+QString progressText(qint64 received, qint64 total)
+{
+    const double ratio = double(received) / double(total);
+    return QString::number(ratio, 'g', 6);
+}
+
+QString fileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    char block[8192];
+    for (;;) {
+        const qint64 n = file.read(block, sizeof block);
+        if (n < 0)
+            return QString();
+        if (n == 0)
+            break;
+        hash.addData(block, int(n));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool digestsMatch(const QString& local, const QString& expected)
+{
+    if (local.isEmpty() || expected.trimmed().isEmpty())
+        return false;
+    return local.compare(expected, Qt::CaseInsensitive) == 0;
+}
