@@ -54,8 +54,8 @@ ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QSt
         "exit $p.ExitCode } catch { Write-Error $_; exit 1223 }").arg(list.join(QStringLiteral(", ")));
     ElevatedCommand command;
     command.program = elevationProgram.isEmpty() ? QStringLiteral("powershell") : elevationProgram;
-    command.arguments = {QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
-                         QStringLiteral("-Command"), text};
+    command.arguments = QStringList{QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
+                                    QStringLiteral("Bypass"), QStringLiteral("-Command"), text};
     return command;
 }
 
