@@ -27,6 +27,7 @@ private slots:
     void closeDeviceResetsEverythingAndPollReopens();
     void packetReadBeforeCloseIsHandledAfterIt();
     void destructionWithPacketQueuedIsSafe();
+    void burstIsDeliveredCompleteAndInOrderAcrossClose();
     void initFailureOpensNothing();
     void openFailureIsReportedOnlyWhenAsked();
 
@@ -255,6 +256,27 @@ void TestTransport::destructionWithPacketQueuedIsSafe()
     QCoreApplication::processEvents();
     QVERIFY(!handledAfterDeath);
     QCOMPARE(ampliqsim::openHandleCount(kA), 0);
+}
+
+void TestTransport::burstIsDeliveredCompleteAndInOrderAcrossClose()
+{
+    ampliqsim::addInterface(simInterface(kA));
+    HidLink* link = m_f->start();
+    QTRY_VERIFY(link->connected());
+    QList<float> seen;
+    QObject scope;
+    connect(link->transport(), &HidTransport::packetReceived, &scope,
+            [&](const QByteArray& p) { seen.append(packet::measurementValues(p)[0]); });
+    // Read far faster than one per 2 ms: the worker holds them as a burst.
+    for (int i = 0; i < 100; ++i)
+        ampliqsim::queuePacket(kA, measurement(static_cast<float>(i)));
+    QVERIFY(LinkFixture::waitUntilRead(kA, 100));
+    link->closeDevice(); // the tail of the burst is still with the worker
+    QList<float> expected;
+    for (int i = 0; i < 100; ++i)
+        expected.append(static_cast<float>(i));
+    QTRY_COMPARE(seen.size(), 100);
+    QCOMPARE(seen, expected);
 }
 
 void TestTransport::initFailureOpensNothing()
