@@ -112,7 +112,13 @@ void TestDemoStart::connectsWithinTwoSecondsAndValuesChange()
     for (const LoggedPacket& p : packets)
         voltageMoved = voltageMoved || floatAt(p.bytes, 3) != voltage;
     QVERIFY(voltageMoved);
-    QVERIFY(first.at.msecsTo(last.at) >= 1000);
+    // The instrument's own time counter, not the log time: the main window
+    // selects its first page (and so opens the instrument) while the first
+    // frame is still being drawn, and the packets read meanwhile are logged
+    // together once the GUI thread is free again.
+    QVERIFY2(floatAt(last.bytes, 19) - floatAt(first.bytes, 19) >= 1.0f,
+             qPrintable(QStringLiteral("%1 s .. %2 s").arg(static_cast<double>(floatAt(first.bytes, 19)))
+                            .arg(static_cast<double>(floatAt(last.bytes, 19)))));
 }
 
 QTEST_GUILESS_MAIN(TestDemoStart)
