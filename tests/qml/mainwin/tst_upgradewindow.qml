@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import CUpgradeControl 1.0
@@ -85,6 +86,18 @@ Item {
                 verify(text.indexOf("最新版本") < 0, "no latest version line without a version")
             compare(child("upgradeButton").visible, data.upgrade)
             compare(child("ignoreCheckBox").visible, data.box)
+        }
+
+        function test_scroll_bar_only_for_long_texts() {
+            dialog.show2("1.2.0", "short")
+            var scroll = child("messageScroll")
+            waitForRendering(scroll)
+            compare(scroll.ScrollBar.vertical.policy, ScrollBar.AsNeeded)
+            var lines = []
+            for (var i = 0; i < 40; ++i)
+                lines.push("line " + i)
+            dialog.show2("1.2.0", lines.join("\n"))
+            tryCompare(scroll.ScrollBar.vertical, "policy", ScrollBar.AlwaysOn)
         }
 
         function test_ignore_this_version() {
