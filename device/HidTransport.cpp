@@ -8,6 +8,9 @@
 
 #include <hidapi/hidapi.h>
 
+#include <chrono>
+#include <vector>
+
 namespace {
 
 QString hex4(int value)
@@ -23,6 +26,13 @@ QString wide(const wchar_t* text)
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// For intervals on the worker: not affected by changes of the wall clock.
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
@@ -258,8 +268,33 @@ void HidTransport::stopReader()
 // Worker thread. Touches nothing but the handle, the two atomic flags and
 // the queued calls it posts; a read returns within workerReadTimeoutMs, so
 // clearing m_readerRunning ends the loop promptly.
+//
+// Every packet becomes one queued call, in read order. A packet that follows
+// a quiet spell is posted at once. When packets come faster than one per
+// burstCoalesceMs, each post would wake the GUI thread separately, and those
+// wake-ups cost far more than handling the packet; so packets of a burst are
+// held for at most burstCoalesceMs and posted back to back, and the GUI
+// thread takes them in one wake-up.
 void HidTransport::readLoop()
 {
+    std::vector<QByteArray> burst;
+    qint64 burstEndsMs = 0;
+    qint64 lastPacketMs = 0;
+    const auto post = [this](const QByteArray& received) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, received] {
+                if (!m_stopping)
+                    handleIncomingPacket(received);
+            },
+            Qt::QueuedConnection);
+    };
+    const auto flush = [&] {
+        for (const QByteArray& received : burst)
+            post(received);
+        burst.clear();
+    };
+
     while (m_readerRunning.load()) {
         hid_device* device = nullptr;
         {
@@ -267,13 +302,17 @@ void HidTransport::readLoop()
             device = m_device;
         }
         if (!device)
-            return;
+            break;
 
+        int timeoutMs = m_timings.workerReadTimeoutMs;
+        if (!burst.empty())
+            timeoutMs = static_cast<int>(qBound<qint64>(0, burstEndsMs - monotonicMs(), timeoutMs));
         unsigned char buffer[packet::kReportSize] = {};
-        const int n = hid_read_timeout(device, buffer, sizeof buffer, m_timings.workerReadTimeoutMs);
+        const int n = hid_read_timeout(device, buffer, sizeof buffer, timeoutMs);
         if (!m_readerRunning.load())
-            return;
+            break; // what this read returned is not delivered; earlier packets are
         if (n < 0) {
+            flush();
             const QString message = QStringLiteral("HID read failed. %1").arg(wide(hid_error(device)));
             QMetaObject::invokeMethod(
                 this,
@@ -287,18 +326,26 @@ void HidTransport::readLoop()
                 Qt::QueuedConnection);
             return;
         }
-        if (n == 0)
+        const qint64 now = monotonicMs();
+        if (n == 0) {
+            if (!burst.empty() && now >= burstEndsMs)
+                flush();
             continue;
-        // One queued call per packet keeps them in read order.
+        }
         const QByteArray received(reinterpret_cast<const char*>(buffer), n);
-        QMetaObject::invokeMethod(
-            this,
-            [this, received] {
-                if (!m_stopping)
-                    handleIncomingPacket(received);
-            },
-            Qt::QueuedConnection);
+        const bool fast = m_timings.burstCoalesceMs > 0 && lastPacketMs > 0 && now - lastPacketMs < m_timings.burstCoalesceMs;
+        lastPacketMs = now;
+        if (burst.empty() && !fast) {
+            post(received);
+            continue;
+        }
+        if (burst.empty())
+            burstEndsMs = now + m_timings.burstCoalesceMs;
+        burst.push_back(received);
+        if (now >= burstEndsMs)
+            flush();
     }
+    flush();
 }
 
 void HidTransport::closeDevice()

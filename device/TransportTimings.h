@@ -14,4 +14,5 @@ struct TransportTimings
     int probeReadTimeoutMs = 100;
     int probeReads = 3;
     int workerReadTimeoutMs = 25;    // bounds how long closeDevice() waits for the worker
+    int burstCoalesceMs = 2;         // packets closer than this are posted together, at most this late; 0: never
 };

@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     std::printf("  packets out of order          %llu\n", static_cast<unsigned long long>(outOfOrder));
     std::printf("  packets duplicated            %llu\n", static_cast<unsigned long long>(duplicates));
     std::printf("  GUI thread CPU per packet     %.2f us\n", static_cast<double>(guiCpu) / 1000.0 / qMax<quint32>(1, received));
-    std::printf("    user / kernel               %.2f / %.2f us\n",
+    std::printf("    user / kernel (tick-sampled) %.2f / %.2f us\n",
                 static_cast<double>(guiSplit1.first - guiSplit0.first) / qMax<quint32>(1, received),
                 static_cast<double>(guiSplit1.second - guiSplit0.second) / qMax<quint32>(1, received));
     std::printf("    of which packet handling    %.2f us (direct slot calls, no wake-up)\n",

@@ -119,9 +119,10 @@ void TestToolboxLink::debugSettingSwitchesLinkLogAtOnce()
     QVERIFY(f.readAll().contains("] HID RX: len=64 00 0"));
     settings()->setValue(QStringLiteral("usbDebugEnabled"), false, QStringLiteral("sysSettings"));
 
-    // The device log is written regardless of the setting.
-    QVERIFY(QFile::exists(logDir + QStringLiteral("/device_log_%1.txt").arg(QDate::currentDate().toString("yyyyMMdd")))
-            || l->deviceLogs().isEmpty());
+    // The device log is written regardless of the setting: the demo sends a
+    // line a second after the open and then every few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!l->deviceLogs().isEmpty(), 8000);
+    QVERIFY(QFile::exists(logDir + QStringLiteral("/device_log_%1.txt").arg(QDate::currentDate().toString("yyyyMMdd"))));
 }
 
 void TestToolboxLink::historySettingIsReadFromStore()

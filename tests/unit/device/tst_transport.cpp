@@ -27,6 +27,7 @@ private slots:
     void closeDeviceResetsEverythingAndPollReopens();
     void packetReadBeforeCloseIsHandledAfterIt();
     void destructionWithPacketQueuedIsSafe();
+    void burstIsDeliveredCompleteAndInOrderAcrossClose();
     void initFailureOpensNothing();
     void openFailureIsReportedOnlyWhenAsked();
 
@@ -34,6 +35,7 @@ private slots:
     void uiControlPacketsAreSentAndReceived();
     void curveDataIsSentInNumberedPackets();
     void traceAndLogLinesFollowDebugFlag();
+    void curveArchivesReportThroughSignals();
 
 private:
     LinkFixture* m_f = nullptr;
@@ -256,6 +258,27 @@ void TestTransport::destructionWithPacketQueuedIsSafe()
     QCOMPARE(ampliqsim::openHandleCount(kA), 0);
 }
 
+void TestTransport::burstIsDeliveredCompleteAndInOrderAcrossClose()
+{
+    ampliqsim::addInterface(simInterface(kA));
+    HidLink* link = m_f->start();
+    QTRY_VERIFY(link->connected());
+    QList<float> seen;
+    QObject scope;
+    connect(link->transport(), &HidTransport::packetReceived, &scope,
+            [&](const QByteArray& p) { seen.append(packet::measurementValues(p)[0]); });
+    // Read far faster than one per 2 ms: the worker holds them as a burst.
+    for (int i = 0; i < 100; ++i)
+        ampliqsim::queuePacket(kA, measurement(static_cast<float>(i)));
+    QVERIFY(LinkFixture::waitUntilRead(kA, 100));
+    link->closeDevice(); // the tail of the burst is still with the worker
+    QList<float> expected;
+    for (int i = 0; i < 100; ++i)
+        expected.append(static_cast<float>(i));
+    QTRY_COMPARE(seen.size(), 100);
+    QCOMPARE(seen, expected);
+}
+
 void TestTransport::initFailureOpensNothing()
 {
     ampliqsim::addInterface(simInterface(kA));
@@ -426,6 +449,46 @@ void TestTransport::traceAndLogLinesFollowDebugFlag()
     QVERIFY(log.contains("Received invalid/unknown HID packet: len=4 00 01 3E 00"));
     QVERIFY(log.contains("HID TX: len=64 00 10 40 01 01 FF FF FF"));
     QVERIFY(!log.contains("len=3 00 01 40"));
+}
+
+void TestTransport::curveArchivesReportThroughSignals()
+{
+    HidLink* link = m_f->start();
+    link->handleIncomingPacket(deviceInfo("APQ-3", "V9"));
+    QSignalSpy archived(link, &HidLink::curveArchived);
+    QSignalSpy loaded(link, &HidLink::curveArchiveLoaded);
+    QSignalSpy errors(link, &HidLink::errorOccurred);
+
+    const QString path = link->archiveCurrentCurve({ 1, 2, 3 }, { 0.5, 0.5 }, 0.08);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(archived.count(), 1);
+    QCOMPARE(archived.first().first().toString(), path);
+    const QVariantMap m = link->loadCurveArchive(path);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(m.value("deviceId").toString(), QStringLiteral("APQ-3"));
+    QCOMPARE(m.value("voltageSamples").toList(), (QVariantList { 1.0, 2.0, 3.0 }));
+    QFile csv(QString(path).replace(QStringLiteral(".json"), QStringLiteral(".csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), QByteArray("index,time_sec,voltage,current\r\n0,0,1,0.5\r\n1,0.08,2,0.5\r\n2,0.16,3,0\r\n"));
+    QVERIFY(errors.isEmpty());
+
+    QVERIFY(link->loadCurveArchive(path + QStringLiteral(".missing")).isEmpty());
+    QCOMPARE(errors.takeFirst().first().toString(), QStringLiteral("Failed to open curve archive: %1.missing").arg(path));
+    QVERIFY(!link->revealPath(QString()));
+    QVERIFY(errors.isEmpty());
+    QVERIFY(!link->revealPath(path + QStringLiteral(".missing")));
+    QCOMPARE(errors.takeFirst().first().toString(), QStringLiteral("File does not exist: %1.missing").arg(path));
+
+    // The documents folder cannot take the archive folder: an error, no path.
+    QVERIFY(QDir(m_f->env.curveFolder()).removeRecursively());
+    QFile blocker(m_f->env.curveFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(link->archiveCurrentCurve({ 1 }, { 1 }, 1.0), QString());
+    QCOMPARE(errors.takeFirst().first().toString(),
+             QStringLiteral("Failed to create archive directory: %1").arg(m_f->env.curveFolder()));
+    QCOMPARE(archived.count(), 1);
+    QCOMPARE(loaded.count(), 1);
 }
 
 int main(int argc, char** argv)
