@@ -1,16 +1,185 @@
 #pragma once
 
 #include "app/GenTool.h"
+#include "firmware/SystemLog.h"
+#include "firmware/TaskGuard.h"
 
-// Placeholder until this area's own issue lands.
-class SystemManager : public GenTool
+#include <QAbstractNativeEventFilter>
+#include <QJsonObject>
+#include <QMap>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+
+class GenSettings;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+class UdevMonitor;
+struct DriverActionSpec;
+struct DriverRunResult;
+
+// The tool that looks after the instrument's controller: whether it sits in
+// the Allwinner USB boot mode (FEL) and sunxi-fel reaches it, whether the
+// firmware server answers, which firmware types it offers; it downloads and
+// writes a firmware set, runs the FEL driver actions and packs the logs.
+//
+// Threads: everything here is GUI-thread state. Presence checks and driver
+// actions run on the global thread pool and come back as queued calls
+// through a TaskGuard, so a task still running at shut-down never touches a
+// destroyed manager. The system log is the only thing both sides write.
+class SystemManager : public GenTool, public QAbstractNativeEventFilter
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList mcuTypes READ mcuTypes NOTIFY mcuTypesChanged FINAL)
+    Q_PROPERTY(bool usbConnected READ usbConnected NOTIFY usbConnectedChanged FINAL)
+    Q_PROPERTY(bool felReady READ felReady NOTIFY felReadyChanged FINAL)
+    Q_PROPERTY(bool serverConnected READ serverConnected NOTIFY serverConnectedChanged FINAL)
+    Q_PROPERTY(QString serverHost READ serverHost NOTIFY serverHostChanged FINAL)
+    Q_PROPERTY(int docsPort READ docsPort NOTIFY docsPortChanged FINAL)
+    Q_PROPERTY(int apiPort READ apiPort NOTIFY apiPortChanged FINAL)
+    Q_PROPERTY(bool felDriverInstallBusy READ felDriverInstallBusy NOTIFY felDriverInstallBusyChanged FINAL)
+
 public:
-    using GenTool::GenTool;
-    void setToolbox(GenToolbox* toolbox) override
-    {
-        GenTool::setToolbox(toolbox);
-        registerToolType(this, "GenTool.SystemManager", "SystemManager");
-    }
+    SystemManager(GenApplication* app, GenToolbox* toolbox);
+    ~SystemManager() override;
+
+    void setToolbox(GenToolbox* toolbox) override;
+
+    // Windows device-change notifications; never consumes a message.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+
+    // Presence of the FEL device: asynchronous on the pool (skipped while
+    // one runs), or synchronous on the calling thread (start of an upgrade).
+    void requestConnectionStateRefresh(bool force);
+    void updateConnectionStates(bool force);
+    bool checkUsbDevice(const QString& vid, const QString& pid);
+    bool checkFelDevice();
+    // A device change, in the Windows codes (the udev monitor maps to them).
+    void handleDeviceChange(quintptr wParam);
+
+    void requestServerStatus();
+
+    void writeSystemLog(const QString& message);
+    QString firmwareCacheDir() const;
+
+    QStringList mcuTypes() const { return m_mcuTypes; }
+    bool usbConnected() const { return m_usbConnected; }
+    bool felReady() const { return m_felReady; }
+    bool serverConnected() const { return m_serverConnected; }
+    bool felDriverInstallBusy() const { return m_felDriverInstallBusy; }
+    bool connectionCheckBusy() const { return m_connectionCheckBusy; }
+    int flashStep() const { return m_flashStep; }
+
+    // Seams. The defaults are the real places and intervals; tests and
+    // packaging point them elsewhere before the event loop starts.
+    void setApplicationDir(const QString& dir) { m_appDir = dir; }
+    QString applicationDir() const { return m_appDir; }
+    void setUsbSysfsRoot(const QString& root) { m_usbSysfsRoot = root; }
+    void setElevationProgram(const QString& program) { m_elevationProgram = program; }
+    void setStatusInterval(int ms);
+    void setStartupCheckDelay(int ms) { m_startupCheckDelayMs = ms; }
+    void setUpgradeWaits(int beforeDownloadMs, int afterFlashMs);
+    void setLogClock(SystemLog::Clock clock) { m_log->setClock(std::move(clock)); }
+    UdevMonitor* udevMonitor() const { return m_udevMonitor; }
+
+signals:
+    void logMessage(const QString& msg);
+    void upgradeFinished(bool ok);
+    void progressChanged(int value);
+    void mcuTypesChanged();
+    void usbConnectedChanged();
+    void felReadyChanged();
+    void serverConnectedChanged();
+    void serverHostChanged();
+    void docsPortChanged();
+    void apiPortChanged();
+    void felDriverInstallBusyChanged();
+    void felDriverInstallFinished(bool ok, const QString& message);
+
+private slots:
+    void slotlogMessage(const QString& msg);
+    void onReadStdout();
+    void onReadStderr();
+    void onProcessFinished(int exitCode, QProcess::ExitStatus status);
+
+public:
+    Q_INVOKABLE void requestMcuTypes(const QString& api);
+    Q_INVOKABLE void startUpgrade(const QString& type);
+    Q_INVOKABLE QString systemLogFilePath();
+    Q_INVOKABLE QString exportLogsArchive();
+    Q_INVOKABLE QString serverHost() const { return m_serverHost; }
+    Q_INVOKABLE void setServerHost(const QString& host);
+    Q_INVOKABLE int docsPort() const { return m_docsPort; }
+    Q_INVOKABLE void setDocsPort(int port);
+    Q_INVOKABLE int apiPort() const { return m_apiPort; }
+    Q_INVOKABLE void setApiPort(int port);
+    Q_INVOKABLE QString docsZhUrl() const;
+    Q_INVOKABLE QString docsEnUrl() const;
+    Q_INVOKABLE void installFelDriver();
+    Q_INVOKABLE void uninstallFelDriver();
+    Q_INVOKABLE void launchLegacyFelDriverInstaller();
+
+private:
+    GenSettings* settings() const;
+    QString buildApiUrl(const QString& path) const;
+    QNetworkAccessManager* network();
+    void deferredInit();
+
+    void onDeviceAction(quintptr code, const QString& action);
+    void applyConnectionStates(bool force, bool usb, bool fel, bool synchronous);
+
+    void onMcuTypesReply(QNetworkReply* reply);
+    void downloadNext();
+    void onDownloadProgress(const QString& url, qint64 received, qint64 total);
+    void onDownloadFinished(QNetworkReply* reply, const QString& url);
+    void failDownload(QNetworkReply* reply);
+    void startFelUpgrade();
+    void runFel(const QString& address, const QString& fileName);
+    void onFlashProcessError(QProcess::ProcessError error);
+    void finishUpgrade(bool ok);
+    void clearCachedImages() const;
+    void waitWithEvents(int ms);
+
+    void startDriverAction(const DriverActionSpec& spec);
+    void completeDriverAction(const DriverActionSpec& spec, const DriverRunResult& result);
+
+    // Declaration order follows the data model; all GUI-thread only.
+    QProcess* m_flashProcess = nullptr;          // child
+    int m_flashStep = 0;                          // 0 idle, 1 boot, 2 logo, 3 application image
+    QNetworkAccessManager* m_network = nullptr;  // child, created on first use
+    QStringList m_mcuTypes;
+    QMap<QString, QJsonObject> m_firmwareByType;
+    int m_downloadIndex = 0;
+    QString m_currentType;
+    QStringList m_downloadUrls;
+    QPointer<QNetworkReply> m_currentDownload;
+    QString m_bootFileName;
+    bool m_usbConnected = false;
+    bool m_felReady = false;
+    bool m_serverConnected = false;
+    bool m_connectionCheckBusy = false;
+    QString m_serverHost;
+    int m_docsPort = 8000;
+    int m_apiPort = 8078;
+    QTimer* m_statusTimer = nullptr;             // child
+    bool m_felDriverInstallBusy = false;
+
+    // From startUpgrade until its end: one plan, one download and one
+    // flashing step exist, so a second upgrade is refused meanwhile.
+    bool m_upgradeRunning = false;
+    bool m_filterInstalled = false;
+
+    QString m_appDir;
+    QString m_usbSysfsRoot;
+    QString m_elevationProgram;
+    int m_startupCheckDelayMs = 1500;
+    int m_waitBeforeDownloadMs = 1000;
+    int m_waitAfterFlashMs = 2000;
+
+    std::unique_ptr<SystemLog> m_log;
+    TaskGuardPtr m_guard;                        // shared with running pool tasks
+    UdevMonitor* m_udevMonitor = nullptr;        // child
 };

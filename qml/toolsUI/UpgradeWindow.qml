@@ -245,7 +245,8 @@ Rectangle {
                 Layout.fillHeight: true
                 visible: GenControl.isChineseLanguage()
                 clip: true
-                ScrollBar.vertical.policy: _updateMessage.implicitHeight > _messageScroll.height
+                ScrollBar.vertical.policy: (_updateMessage.contentHeight + _updateMessage.topPadding
+                                            + _updateMessage.bottomPadding) > _messageScroll.availableHeight
                                            ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
                 TextArea {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "firmware/ProcessRunner.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+struct ElevatedCommand;
+
+// The two FEL driver actions differ only in these values. The four result
+// texts are source texts of the "SystemManager" translation context.
+struct DriverActionSpec
+{
+    bool install = true;
+    const char* operation = nullptr;   // "installFelDriver" / "uninstallFelDriver", for the log
+    const char* notFoundText = nullptr;
+    const char* successText = nullptr;
+    const char* declinedText = nullptr;
+    const char* failureText = nullptr; // with %1 = exit code
+};
+
+const DriverActionSpec& installDriverAction();
+const DriverActionSpec& uninstallDriverAction();
+
+// appDir/FELdrivers, appDir/docs/FELdrivers, workingDir/docs/FELdrivers.
+QStringList felDriverScriptCandidates(const QString& appDir, const QString& workingDir, const QString& scriptName);
+
+// The first candidate that exists, absolute and with native separators;
+// empty when none does.
+QString findFirstExisting(const QStringList& candidates);
+
+// Upper bound of one elevated run: the user may take a while to answer the
+// permission prompt.
+inline constexpr int driverActionTimeoutMs = 180000;
+
+struct DriverRunResult
+{
+    bool success = false;
+    int exitCode = -1;
+    QString stdOut;
+    QString stdErr;
+};
+
+// Pool thread: runs the elevated command (or fails with its hint when no
+// elevation program exists).
+DriverRunResult runDriverCommand(const ElevatedCommand& command, const std::atomic_bool* cancel,
+                                 int timeoutMs = driverActionTimeoutMs);
+
+// The translated text for the result: success, declined (declinedExitCode)
+// or failure with the exit code and the first 180 characters of the error
+// output (or of the normal output when there is none).
+QString driverResultMessage(const DriverActionSpec& spec, const DriverRunResult& result, int declinedExitCode);

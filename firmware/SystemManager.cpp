@@ -1,0 +1,248 @@
+#include "firmware/SystemManager.h"
+
+#include "app/GenSettings.h"
+#include "app/GenToolbox.h"
+#include "firmware/FlashProgress.h"
+#include "firmware/ServerAddress.h"
+#include "platform/DeviceChange.h"
+#include "platform/Elevation.h"
+#include "platform/UdevMonitor.h"
+#include "platform/UsbPresence.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+const QString group = QStringLiteral("sysSettings");
+const QString keyServerHost = QStringLiteral("serverHost");
+const QString keyDocsPort = QStringLiteral("docsPort");
+const QString keyApiPort = QStringLiteral("apiPort");
+const QString keyUsbDebug = QStringLiteral("usbDebugEnabled");
+} // namespace
+
+SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
+    : GenTool(app, toolbox)
+    , m_flashProcess(new QProcess(this))
+    , m_serverHost(QString::fromLatin1(ServerAddress::defaultHost))
+    , m_appDir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString())
+    , m_usbSysfsRoot(defaultUsbSysfsRoot())
+    , m_elevationProgram(defaultElevationProgram())
+{
+    // The log asks the settings store on every line; the store outlives the
+    // manager (the toolbox deletes it later), and pool tasks reach the log
+    // only through the guard, which is cut before the manager goes.
+    m_log = std::make_unique<SystemLog>(SystemLog::defaultFolder(), [this] {
+        GenSettings* s = settings();
+        return s && s->bValue(keyUsbDebug, false, group);
+    });
+    m_guard = std::make_shared<TaskGuard>(this, [log = m_log.get()](const QString& m) { log->write(m); });
+
+    if (GenSettings* s = settings()) {
+        m_serverHost = ServerAddress::normalizeServerHost(s->sValue(keyServerHost, m_serverHost, group));
+        m_docsPort = ServerAddress::validPort(s->iValue(keyDocsPort, ServerAddress::defaultDocsPort, group),
+                                              ServerAddress::defaultDocsPort);
+        m_apiPort = ServerAddress::validPort(s->iValue(keyApiPort, ServerAddress::defaultApiPort, group),
+                                             ServerAddress::defaultApiPort);
+    }
+    writeSystemLog(QStringLiteral("SystemManager constructed. appDir=%1").arg(m_appDir));
+
+    connect(this, &SystemManager::logMessage, this, &SystemManager::slotlogMessage, Qt::DirectConnection);
+
+    m_flashProcess->setProcessChannelMode(QProcess::MergedChannels);
+    connect(m_flashProcess, &QProcess::readyReadStandardOutput, this, &SystemManager::onReadStdout);
+    connect(m_flashProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &SystemManager::onProcessFinished);
+    connect(m_flashProcess, &QProcess::errorOccurred, this, &SystemManager::onFlashProcessError);
+
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(10000);
+    connect(m_statusTimer, &QTimer::timeout, this, &SystemManager::requestServerStatus);
+
+    m_udevMonitor = new UdevMonitor(this);
+    connect(m_udevMonitor, &UdevMonitor::deviceChanged, this, &SystemManager::onDeviceAction);
+
+    QTimer::singleShot(0, this, &SystemManager::deferredInit);
+}
+
+SystemManager::~SystemManager()
+{
+    writeSystemLog(QStringLiteral("SystemManager destructing."));
+    if (m_filterInstalled && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        writeSystemLog(QStringLiteral("Native event filter removed."));
+    }
+    // From here on no pool task logs or delivers; programs they run are
+    // killed so that the pool (which the application waits for) drains.
+    m_guard->detach();
+    // A flashing step still running is killed; its finished signal must not
+    // reach a half-destroyed manager.
+    m_flashProcess->disconnect(this);
+    delete m_flashProcess;
+    m_flashProcess = nullptr;
+    delete m_network;
+    m_network = nullptr;
+}
+
+void SystemManager::setToolbox(GenToolbox* toolbox)
+{
+    GenTool::setToolbox(toolbox);
+    registerToolType(this, "GenTool.SystemManager", "SystemManager");
+}
+
+GenSettings* SystemManager::settings() const
+{
+    return m_toolbox ? m_toolbox->genSettings() : nullptr;
+}
+
+void SystemManager::setStatusInterval(int ms)
+{
+    m_statusTimer->setInterval(ms);
+}
+
+void SystemManager::setUpgradeWaits(int beforeDownloadMs, int afterFlashMs)
+{
+    m_waitBeforeDownloadMs = beforeDownloadMs;
+    m_waitAfterFlashMs = afterFlashMs;
+}
+
+void SystemManager::deferredInit()
+{
+    writeSystemLog(QStringLiteral("Deferred initialization started."));
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installNativeEventFilter(this);
+        m_filterInstalled = true;
+        writeSystemLog(QStringLiteral("Native event filter installed."));
+    }
+    // Linux stand-in for the device-change messages.
+    const bool udev = m_udevMonitor->start();
+    writeSystemLog(QStringLiteral("udev monitor started. active=%1").arg(int(udev)));
+
+    requestServerStatus();
+    m_statusTimer->start();
+    requestMcuTypes(QString());
+    QTimer::singleShot(m_startupCheckDelayMs, this, [this] { requestConnectionStateRefresh(true); });
+}
+
+// --- server address -------------------------------------------------------
+
+QString SystemManager::buildApiUrl(const QString& path) const
+{
+    return ServerAddress::buildApiUrl(m_serverHost, m_apiPort, path);
+}
+
+QString SystemManager::docsZhUrl() const
+{
+    return ServerAddress::docsZhUrl(m_serverHost, m_docsPort);
+}
+
+QString SystemManager::docsEnUrl() const
+{
+    return ServerAddress::docsEnUrl(m_serverHost, m_docsPort);
+}
+
+void SystemManager::setServerHost(const QString& host)
+{
+    const QString h = ServerAddress::normalizeServerHost(host);
+    if (h == m_serverHost)
+        return;
+    m_serverHost = h;
+    if (GenSettings* s = settings())
+        s->setValue(keyServerHost, h, group);
+    emit serverHostChanged();
+    requestServerStatus();
+    requestMcuTypes(QString());
+}
+
+void SystemManager::setDocsPort(int port)
+{
+    const int p = ServerAddress::validPort(port, ServerAddress::defaultDocsPort);
+    if (p == m_docsPort)
+        return;
+    m_docsPort = p;
+    if (GenSettings* s = settings())
+        s->setValue(keyDocsPort, p, group);
+    emit docsPortChanged();
+}
+
+void SystemManager::setApiPort(int port)
+{
+    const int p = ServerAddress::validPort(port, ServerAddress::defaultApiPort);
+    if (p == m_apiPort)
+        return;
+    m_apiPort = p;
+    if (GenSettings* s = settings())
+        s->setValue(keyApiPort, p, group);
+    emit apiPortChanged();
+    requestServerStatus();
+    requestMcuTypes(QString());
+}
+
+QNetworkAccessManager* SystemManager::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
+// --- logging ----------------------------------------------------------------
+
+QString SystemManager::systemLogFilePath()
+{
+    return m_log->filePath();
+}
+
+void SystemManager::writeSystemLog(const QString& message)
+{
+    m_log->write(message);
+}
+
+QString SystemManager::firmwareCacheDir() const
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                        + QStringLiteral("/firmware");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void SystemManager::slotlogMessage(const QString& msg)
+{
+    qDebug() << "SystemManager::slotlogMessage" << msg;
+    QString text = msg;
+    text.remove(QLatin1Char('\r'));
+    writeSystemLog(QStringLiteral("logMessage: %1").arg(text));
+    if (const auto value = FlashProgress::fromMessage(text, m_flashStep))
+        emit progressChanged(*value);
+}
+
+// --- device changes -----------------------------------------------------------
+
+bool SystemManager::nativeEventFilter(const QByteArray& eventType, void* message, long* /*result*/)
+{
+    quint32 id = 0;
+    quintptr wParam = 0;
+    if (!DeviceChange::decodeNativeMessage(eventType, message, &id, &wParam))
+        return false;
+    if (id != DeviceChange::windowsMessage || !DeviceChange::isHandledCode(wParam))
+        return false;
+    qDebug() << "SystemManager::nativeEventFilter" << "enter" << id;
+    handleDeviceChange(wParam);
+    return false;
+}
+
+void SystemManager::onDeviceAction(quintptr code, const QString& action)
+{
+    writeSystemLog(QStringLiteral("udev event received. action=%1").arg(action));
+    handleDeviceChange(code);
+}
+
+void SystemManager::handleDeviceChange(quintptr wParam)
+{
+    if (!DeviceChange::isHandledCode(wParam))
+        return;
+    writeSystemLog(QStringLiteral("WM_DEVICECHANGE received. wParam=%1").arg(QString::number(wParam)));
+    requestConnectionStateRefresh(false);
+}

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Removes the udev rule that install-fel-udev-rules.sh put in place and
+# reloads udev, so the power tester and its FEL boot mode fall back to the
+# system's default permissions.
+#
+# Options as for the install script:
+#   --trigger     re-apply the rules to devices that are already plugged in
+#   --root DIR    remove below DIR instead of / and leave udev alone
+# Exit codes: 0 done (also when no rule was installed), 1 bad usage or not
+# root, 2 the rule could not be removed. Never 126 or 127.
+set -u
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
+
+root=""
+trigger=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --trigger) trigger=1 ;;
+        --root)
+            if [ $# -lt 2 ]; then echo "--root needs a folder" >&2; exit 1; fi
+            shift
+            root="$1"
+            ;;
+        *) echo "unknown option: $1" >&2; exit 1 ;;
+    esac
+    shift
+done
+
+if [ -z "$root" ] && [ "$(id -u)" -ne 0 ]; then
+    echo "must run as root (pkexec or sudo)" >&2
+    exit 1
+fi
+
+rule="$root/etc/udev/rules.d/70-ampliq.rules"
+if [ -e "$rule" ] || [ -L "$rule" ]; then
+    if ! rm -f "$rule"; then
+        echo "cannot remove $rule" >&2
+        exit 2
+    fi
+    echo "removed $rule"
+else
+    echo "no rule at $rule"
+fi
+
+if [ -n "$root" ]; then
+    exit 0
+fi
+if ! udevadm control --reload; then
+    echo "warning: udev rules not reloaded" >&2
+    exit 0
+fi
+if [ "$trigger" -eq 1 ]; then
+    udevadm trigger --subsystem-match=usb --subsystem-match=hidraw || echo "warning: udev trigger failed" >&2
+fi
+exit 0

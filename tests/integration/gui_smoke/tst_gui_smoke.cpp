@@ -1,0 +1,157 @@
+// GUI smoke test: the demo program's window under Xvfb, in Chinese and in
+// English, with the menu collapsed and expanded, without and with the
+// upgrade dialog in each of its states (checking, answer of a check asked
+// for, automatic notice, download). Every picture goes to <build>/screenshots;
+// the checks only make sure that something was drawn where it should be.
+//
+// The program reads no options and offers no remote control, so the test
+// runs the same application object in-process: GenApplication::init() loads
+// the same main.qml that ampliq-demo shows, against the same simulated
+// instrument.
+#include "app/GenApplication.h"
+#include "sim/SimScenario.h"
+#include "tests/common/TestEnv.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+class TestGuiSmoke : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(GenApplication::instance()->mainWindow()); }
+    QObject* dialog() const { return window()->findChild<QObject*>(QStringLiteral("upgradeWindow")); }
+    QQuickItem* item(const char* name) const { return window()->findChild<QQuickItem*>(QLatin1String(name)); }
+
+    // Two frames after a change, so that animations started by it have
+    // at least begun and the grab shows the new state.
+    void settle(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
+            window()->update();
+            swapped.wait(100);
+        }
+    }
+
+    bool save(const QString& name, QString* message)
+    {
+        const QImage image = window()->grabWindow();
+        if (image.isNull() || image.width() < 100 || image.height() < 100) {
+            *message = name + QStringLiteral(": empty grab");
+            return false;
+        }
+        // Something is drawn: a frame that is one colour everywhere means
+        // the scene failed to render.
+        const QRgb corner = image.pixel(image.width() / 2, image.height() / 2);
+        bool varied = false;
+        for (int y = 0; y < image.height() && !varied; y += 7)
+            for (int x = 0; x < image.width() && !varied; x += 7)
+                varied = image.pixel(x, y) != corner;
+        if (!varied) {
+            *message = name + QStringLiteral(": uniform image");
+            return false;
+        }
+        const QString path = QStringLiteral(AMPLIQ_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+        if (!image.save(path)) {
+            *message = QStringLiteral("cannot write ") + path;
+            return false;
+        }
+        qInfo("%s", qPrintable(path));
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(AMPLIQ_SCREENSHOT_DIR)));
+        GenApplication::registerTypes();
+        QVERIFY(GenApplication::instance()->init());
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(dialog());
+        // Past the start-up gates (first page 120 ms, effects 650 ms).
+        QTRY_VERIFY(window()->property("_loadWindowEffects").toBool());
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("collapsed");
+        QTest::newRow("cn-collapsed") << 0 << true;
+        QTest::newRow("cn-expanded") << 0 << false;
+        QTest::newRow("en-collapsed") << 1 << true;
+        QTest::newRow("en-expanded") << 1 << false;
+    }
+    void screenshots()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, collapsed);
+        GenApplication* app = GenApplication::instance();
+        QVERIFY(app->setLanguage(language));
+        QCOMPARE(app->currentLanguage(), language);
+        window()->setProperty("leftMenuCollapsed", collapsed);
+        QQuickItem* menu = item("leftMenuRect");
+        QVERIFY(menu);
+        const qreal wanted = window()->property(collapsed ? "_leftMenuCollapsedWidth" : "_leftMenuExpandedWidth").toReal();
+        QTRY_COMPARE(menu->width(), wanted);
+        settle(300);
+
+        const QString suffix = QStringLiteral("_%1_%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                                                         collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
+        QString message;
+        QMetaObject::invokeMethod(dialog(), "close");
+        settle(100);
+        QVERIFY2(save(QStringLiteral("main") + suffix, &message), qPrintable(message));
+
+        QVERIFY(QMetaObject::invokeMethod(dialog(), "showChecking"));
+        settle(150);
+        QVERIFY(dialog()->property("visible").toBool());
+        QVERIFY2(save(QStringLiteral("upgrade_checking") + suffix, &message), qPrintable(message));
+
+        QVERIFY(QMetaObject::invokeMethod(dialog(), "showManualResult", Q_ARG(QVariant, true),
+                                          Q_ARG(QVariant, QStringLiteral("1.1.4")), Q_ARG(QVariant, QStringLiteral("1.2.0")),
+                                          Q_ARG(QVariant, QStringLiteral("Faster start-up; a clearer multimeter table; fixes for the wave chart read-out.")),
+                                          Q_ARG(QVariant, QStringLiteral("http://127.0.0.1:9/Ampliq-installer")),
+                                          Q_ARG(QVariant, QString())));
+        settle(150);
+        QVERIFY2(save(QStringLiteral("upgrade_manual_result") + suffix, &message), qPrintable(message));
+
+        QVERIFY(QMetaObject::invokeMethod(dialog(), "show2", Q_ARG(QVariant, QStringLiteral("1.2.0")),
+                                          Q_ARG(QVariant, QStringLiteral("Faster start-up; a clearer multimeter table."))));
+        settle(150);
+        QVERIFY2(save(QStringLiteral("upgrade_notice") + suffix, &message), qPrintable(message));
+
+        // The download view as the worker's statuses leave it mid-transfer.
+        dialog()->setProperty("_status", 1);
+        QVERIFY(QMetaObject::invokeMethod(dialog(), "_onStatus", Q_ARG(QVariant, 2)));
+        QObject* bar = dialog()->findChild<QObject*>(QStringLiteral("progressBar"));
+        QVERIFY(bar);
+        bar->setProperty("value", 42);
+        settle(150);
+        QVERIFY2(save(QStringLiteral("upgrade_download") + suffix, &message), qPrintable(message));
+        QMetaObject::invokeMethod(dialog(), "close");
+    }
+
+    void cleanupTestCase()
+    {
+        // Back to the default language for whoever shares the settings.
+        GenApplication::instance()->setLanguage(0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    isolateUserFolders();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    GenApplication app(argc, argv);
+    TestGuiSmoke tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_gui_smoke.moc"

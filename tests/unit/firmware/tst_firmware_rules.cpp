@@ -1,0 +1,401 @@
+// Pure rules of the firmware area: server addresses, progress bands,
+// catalogue parsing, cache file names, driver result texts and the system
+// log file itself.
+#include "firmware/DriverAction.h"
+#include "firmware/FirmwareCatalogue.h"
+#include "firmware/FlashProgress.h"
+#include "firmware/ServerAddress.h"
+#include "firmware/SystemLog.h"
+#include "platform/Elevation.h"
+#include "tests/common/TestEnv.h"
+
+#include <QtTest>
+
+class TestFirmwareRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalizeServerHost_data();
+    void normalizeServerHost();
+    void urls();
+    void probeReachable_data();
+    void probeReachable();
+    void validPort_data();
+    void validPort();
+
+    void flashProgress_data();
+    void flashProgress();
+    void downloadProgress_data();
+    void downloadProgress();
+
+    void catalogue_data();
+    void catalogue();
+    void downloadPlan();
+    void urlFileName_data();
+    void urlFileName();
+
+    void driverMessage_data();
+    void driverMessage();
+    void elevatedCommandKeepsScriptWhole();
+    void missingElevationNamesTheCommand();
+    void findFirstExisting();
+
+    void systemLogWritesCrLfLinesWhenEnabled();
+    void systemLogDisabledCreatesNoFile();
+    void systemLogSplitsAtMidnight();
+    void systemLogUnopenableFileIsDropped();
+};
+
+void TestFirmwareRules::normalizeServerHost_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks, https, three slashes") << "  https://fw.example.test///  " << "https://fw.example.test";
+    QTest::newRow("no scheme") << "192.168.1.20" << "http://192.168.1.20";
+    QTest::newRow("no scheme, slash") << "host.test/" << "http://host.test";
+    QTest::newRow("empty") << "" << "http://127.0.0.1";
+    QTest::newRow("blank") << "   " << "http://127.0.0.1";
+    QTest::newRow("scheme is case-sensitive") << "HTTP://host.test" << "http://HTTP://host.test";
+    QTest::newRow("inner slashes kept") << "http://host.test/base/" << "http://host.test/base";
+}
+
+void TestFirmwareRules::normalizeServerHost()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(ServerAddress::normalizeServerHost(input), expected);
+}
+
+void TestFirmwareRules::urls()
+{
+    QCOMPARE(ServerAddress::buildApiUrl(QStringLiteral("http://127.0.0.1"), 8078, QStringLiteral("/api/mcu/firmware_list")),
+             QStringLiteral("http://127.0.0.1:8078/api/mcu/firmware_list"));
+    QCOMPARE(ServerAddress::buildApiUrl(QStringLiteral("host.test/"), 9000, QStringLiteral("api/x")),
+             QStringLiteral("http://host.test:9000/api/x"));
+    QCOMPARE(ServerAddress::docsZhUrl(QStringLiteral("https://docs.test//"), 8000), QStringLiteral("https://docs.test:8000/"));
+    QCOMPARE(ServerAddress::docsEnUrl(QStringLiteral("https://docs.test"), 8001), QStringLiteral("https://docs.test:8001/en/"));
+}
+
+void TestFirmwareRules::probeReachable_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("200") << false << 200 << true;
+    QTest::newRow("no HTTP layer") << false << 0 << true;
+    QTest::newRow("399") << false << 399 << true;
+    QTest::newRow("400") << false << 400 << false;
+    QTest::newRow("199") << false << 199 << false;
+    QTest::newRow("error with 200") << true << 200 << false;
+    QTest::newRow("error without status") << true << 0 << false;
+}
+
+void TestFirmwareRules::probeReachable()
+{
+    QFETCH(bool, error);
+    QFETCH(int, status);
+    QFETCH(bool, reachable);
+    QCOMPARE(ServerAddress::probeReachable(error, status), reachable);
+}
+
+void TestFirmwareRules::validPort_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<int>("fallback");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0") << 0 << 8000 << 8000;
+    QTest::newRow("70000") << 70000 << 8000 << 8000;
+    QTest::newRow("-5") << -5 << 8078 << 8078;
+    QTest::newRow("1") << 1 << 8078 << 1;
+    QTest::newRow("65535") << 65535 << 8000 << 65535;
+    QTest::newRow("65536") << 65536 << 8000 << 8000;
+}
+
+void TestFirmwareRules::validPort()
+{
+    QFETCH(int, port);
+    QFETCH(int, fallback);
+    QFETCH(int, expected);
+    QCOMPARE(ServerAddress::validPort(port, fallback), expected);
+}
+
+void TestFirmwareRules::flashProgress_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("expected"); // -1: no value
+    QTest::newRow("45% in step 3") << " 45% [####    ]" << 3 << 83;
+    QTest::newRow("100% in step 1") << "100% [#####]" << 1 << 50;
+    QTest::newRow("0% in step 2") << "  0% [     ]" << 2 << 50;
+    QTest::newRow("99% in step 3") << "99%" << 3 << 99;
+    QTest::newRow("no step") << "Download: logo.bin 45%" << 0 << 0;
+    QTest::newRow("first of several") << "10% ... 90%" << 1 << 32;
+    QTest::newRow("no percentage") << "BOOT completed." << 1 << -1;
+    QTest::newRow("percent without digits") << "% done" << 2 << -1;
+}
+
+void TestFirmwareRules::flashProgress()
+{
+    QFETCH(QString, message);
+    QFETCH(int, step);
+    QFETCH(int, expected);
+    const std::optional<int> value = FlashProgress::fromMessage(message, step);
+    QCOMPARE(value.has_value(), expected >= 0);
+    if (value)
+        QCOMPARE(*value, expected);
+}
+
+void TestFirmwareRules::downloadProgress_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("percent");  // -1: none
+    QTest::addColumn<int>("overall");
+    QTest::newRow("45.9% of one") << 0 << 1 << qint64(459) << qint64(1000) << 45 << 13;
+    QTest::newRow("end of first of two") << 0 << 2 << qint64(10) << qint64(10) << 100 << 15;
+    QTest::newRow("start of second of two") << 1 << 2 << qint64(0) << qint64(10) << 0 << 15;
+    QTest::newRow("end of second of two") << 1 << 2 << qint64(10) << qint64(10) << 100 << 30;
+    QTest::newRow("no length") << 0 << 2 << qint64(500) << qint64(-1) << -1 << -1;
+    QTest::newRow("zero length") << 0 << 2 << qint64(0) << qint64(0) << -1 << -1;
+}
+
+void TestFirmwareRules::downloadProgress()
+{
+    QFETCH(int, index);
+    QFETCH(int, count);
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(int, percent);
+    QFETCH(int, overall);
+    const auto p = FlashProgress::downloadPercent(received, total);
+    const auto o = FlashProgress::downloadOverall(index, count, received, total);
+    QCOMPARE(p.value_or(-1), percent);
+    QCOMPARE(o.value_or(-1), overall);
+}
+
+void TestFirmwareRules::catalogue_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QString>("secondUrlOfA"); // from byType["A"]
+    QTest::newRow("two entries of one type")
+        << QByteArray(R"({"firmware":[{"type":"A","files":[{"url":"u1"}]},{"type":"B"},
+                      {"type":"A","files":[{"url":"x"},{"url":"u2"}]}]})")
+        << QStringList{"A", "B", "A"} << "u2";
+    QTest::newRow("not JSON") << QByteArray("<html>502</html>") << QStringList{} << "";
+    QTest::newRow("no firmware member") << QByteArray(R"({"types":["A"]})") << QStringList{} << "";
+    QTest::newRow("firmware not an array") << QByteArray(R"({"firmware":{"type":"A"}})") << QStringList{} << "";
+    QTest::newRow("root is an array") << QByteArray(R"([{"firmware":[]}])") << QStringList{} << "";
+    QTest::newRow("missing type and files") << QByteArray(R"({"firmware":[{}, {"type":7}]})") << QStringList{"", ""} << "";
+    QTest::newRow("extra members ignored")
+        << QByteArray(R"({"version":3,"firmware":[{"type":"A","note":"x","files":[{"url":"a"},{"url":"u2","size":5}]}]})")
+        << QStringList{"A"} << "u2";
+}
+
+void TestFirmwareRules::catalogue()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, types);
+    QFETCH(QString, secondUrlOfA);
+    const FirmwareCatalogue c = parseFirmwareCatalogue(body);
+    QCOMPARE(c.types, types);
+    const DownloadPlan plan = planDownloads(c.byType.value(QStringLiteral("A")));
+    QCOMPARE(plan.urls.value(1), secondUrlOfA);
+}
+
+void TestFirmwareRules::downloadPlan()
+{
+    const QByteArray body = R"({"firmware":[{"type":"T","files":[
+        {"url":"http://h/a/boot_v1.bin","name":"boot_v1.bin"},
+        {"url":"http://h/a/logo.bin","name":"logo.bin"},
+        {"url":"http://h/a/Boot2.bin","name":"Boot2.bin"},
+        {"url":"http://h/a/uboot.bin","name":"uboot.bin"},
+        {"name":"f1c100s.bin"}]}]})";
+    const DownloadPlan plan = planDownloads(parseFirmwareCatalogue(body).byType.value(QStringLiteral("T")));
+    QCOMPARE(plan.urls, (QStringList{"http://h/a/boot_v1.bin", "http://h/a/logo.bin", "http://h/a/Boot2.bin",
+                                     "http://h/a/uboot.bin", ""}));
+    // "boot" is case-sensitive and the last match wins.
+    QCOMPARE(plan.bootFileName, QStringLiteral("uboot.bin"));
+    QVERIFY(planDownloads(QJsonObject()).urls.isEmpty());
+}
+
+void TestFirmwareRules::urlFileName_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "http://h/fw/logo.bin" << "logo.bin" << true;
+    QTest::newRow("query kept") << "http://h/fw/logo.bin?v=2" << "logo.bin?v=2" << true;
+    QTest::newRow("trailing slash") << "http://h/fw/" << "" << false;
+    QTest::newRow("dot") << "http://h/fw/." << "." << false;
+    QTest::newRow("dot dot") << "http://h/fw/.." << ".." << false;
+    QTest::newRow("backslash") << "http://h/fw/..\\..\\evil.bin" << "..\\..\\evil.bin" << false;
+    QTest::newRow("no slash at all") << "logo.bin" << "logo.bin" << true;
+    QTest::newRow("dots inside a name") << "http://h/fw/a..b.bin" << "a..b.bin" << true;
+}
+
+void TestFirmwareRules::urlFileName()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(::urlFileName(url), name);
+    QCOMPARE(isSafeCacheFileName(name), safe);
+}
+
+void TestFirmwareRules::driverMessage_data()
+{
+    QTest::addColumn<bool>("install");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdOut");
+    QTest::addColumn<QString>("stdErr");
+    QTest::addColumn<QString>("expected");
+    const QString longErr = QString(200, QLatin1Char('e'));
+    QTest::newRow("install ok") << true << true << 0 << "" << "" << "FEL WinUSB driver installed successfully.";
+    QTest::newRow("uninstall ok") << false << true << 0 << "x" << "" << "FEL WinUSB driver uninstalled successfully.";
+    QTest::newRow("install declined") << true << false << 126 << "" << "dismissed"
+                                      << "Driver installation was cancelled by the user.";
+    QTest::newRow("uninstall declined") << false << false << 126 << "" << ""
+                                        << "Driver uninstallation was cancelled by the user.";
+    QTest::newRow("failure, stderr cut at 180") << true << false << 3 << "out" << "  " + longErr + "  "
+                                                << "FEL driver installation failed. Exit code: 3 " + longErr.left(180);
+    QTest::newRow("failure, stdout when stderr empty") << false << false << 2 << " only out \n" << " \n"
+                                                       << "FEL driver uninstallation failed. Exit code: 2 only out";
+    QTest::newRow("failure without output") << true << false << 127 << "" << ""
+                                            << "FEL driver installation failed. Exit code: 127";
+    QTest::newRow("not started") << true << false << -1 << "" << "Failed to start process: pkexec"
+                                 << "FEL driver installation failed. Exit code: -1 Failed to start process: pkexec";
+}
+
+void TestFirmwareRules::driverMessage()
+{
+    QFETCH(bool, install);
+    QFETCH(bool, success);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdOut);
+    QFETCH(QString, stdErr);
+    QFETCH(QString, expected);
+    DriverRunResult r;
+    r.success = success;
+    r.exitCode = exitCode;
+    r.stdOut = stdOut;
+    r.stdErr = stdErr;
+    QCOMPARE(driverResultMessage(install ? installDriverAction() : uninstallDriverAction(), r, 126), expected);
+}
+
+void TestFirmwareRules::elevatedCommandKeepsScriptWhole()
+{
+    const QString script = QStringLiteral("/opt/My Tools/O'Brien's \"x\"/FELdrivers/install-fel-udev-rules.sh");
+    const ElevatedCommand c = elevatedScriptCommand(QStringLiteral("/usr/bin/pkexec"), script,
+                                                    felDriverScriptSwitches(true));
+    QCOMPARE(c.program, QStringLiteral("/usr/bin/pkexec"));
+    QCOMPARE(c.arguments, (QStringList{"/bin/sh", script, "--trigger"}));
+    QVERIFY(c.missingHint.isEmpty());
+}
+
+void TestFirmwareRules::missingElevationNamesTheCommand()
+{
+    const ElevatedCommand c = elevatedScriptCommand(QString(), QStringLiteral("/a b/O'x.sh"), {"--trigger"});
+    QVERIFY(c.program.isEmpty());
+    QVERIFY2(c.missingHint.contains(QStringLiteral("sudo sh '/a b/O'\\''x.sh' --trigger")), qPrintable(c.missingHint));
+    // The whole hint survives the 180-character cut of the failure text.
+    DriverRunResult r;
+    r.stdErr = c.missingHint;
+    QVERIFY(driverResultMessage(installDriverAction(), r, 126).endsWith(QStringLiteral("--trigger")));
+}
+
+void TestFirmwareRules::findFirstExisting()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString second = dir.filePath(QStringLiteral("b/docs/FELdrivers/x.sh"));
+    QVERIFY(QDir().mkpath(QFileInfo(second).path()));
+    QFile f(second);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QStringList candidates = felDriverScriptCandidates(dir.filePath("a"), dir.filePath("b"), QStringLiteral("x.sh"));
+    QCOMPARE(candidates.size(), 3);
+    QCOMPARE(candidates.at(0), dir.filePath("a/FELdrivers/x.sh"));
+    QCOMPARE(::findFirstExisting(candidates), QDir::toNativeSeparators(second));
+    QCOMPARE(::findFirstExisting({dir.filePath("none")}), QString());
+}
+
+namespace {
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+void TestFirmwareRules::systemLogWritesCrLfLinesWhenEnabled()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Logs/deep"));
+    SystemLog log(folder, [] { return true; });
+    log.setClock([] { return QDateTime(QDate(2024, 3, 9), QTime(8, 7, 6, 5)); });
+    log.write(QStringLiteral("first"));
+    log.write(QStringLiteral("zweite ü"));
+    QCOMPARE(log.filePath(), folder + QStringLiteral("/system_manager_20240309.log"));
+    QCOMPARE(readAll(log.filePath()),
+             QStringLiteral("[2024-03-09 08:07:06.005] first\r\n[2024-03-09 08:07:06.005] zweite ü\r\n"));
+}
+
+void TestFirmwareRules::systemLogDisabledCreatesNoFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Logs"));
+    bool enabled = false;
+    SystemLog log(folder, [&enabled] { return enabled; });
+    log.write(QStringLiteral("dropped"));
+    QVERIFY(!QFileInfo::exists(folder));
+    // Asking for the path still makes the folder.
+    const QString path = log.filePath();
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(!QFileInfo::exists(path));
+    SystemLog never(folder, nullptr);
+    never.write(QStringLiteral("dropped"));
+    QVERIFY(!QFileInfo::exists(path));
+    enabled = true;
+    log.write(QStringLiteral("kept"));
+    QVERIFY(readAll(path).endsWith(QStringLiteral("] kept\r\n")));
+}
+
+void TestFirmwareRules::systemLogSplitsAtMidnight()
+{
+    QTemporaryDir dir;
+    SystemLog log(dir.path(), [] { return true; });
+    QDateTime now(QDate(2023, 12, 31), QTime(23, 59, 59, 999));
+    log.setClock([&now] { return now; });
+    log.write(QStringLiteral("old year"));
+    now = now.addMSecs(2);
+    log.write(QStringLiteral("new year"));
+    QCOMPARE(readAll(dir.filePath("system_manager_20231231.log")), QStringLiteral("[2023-12-31 23:59:59.999] old year\r\n"));
+    QCOMPARE(readAll(dir.filePath("system_manager_20240101.log")), QStringLiteral("[2024-01-01 00:00:00.001] new year\r\n"));
+}
+
+void TestFirmwareRules::systemLogUnopenableFileIsDropped()
+{
+    QTemporaryDir dir;
+    SystemLog log(dir.path(), [] { return true; });
+    log.setClock([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4)); });
+    // A folder where the file should be: the open fails, nothing is thrown
+    // or reported.
+    QVERIFY(QDir().mkpath(dir.filePath("system_manager_20240102.log")));
+    log.write(QStringLiteral("lost"));
+    QVERIFY(QFileInfo(dir.filePath("system_manager_20240102.log")).isDir());
+}
+
+int main(int argc, char** argv)
+{
+    isolateUserFolders();
+    QCoreApplication app(argc, argv);
+    TestFirmwareRules tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_firmware_rules.moc"
