@@ -37,11 +37,9 @@ const DriverActionSpec& uninstallDriverAction()
     return spec;
 }
 
-QStringList felDriverScriptCandidates(const QString& appDir, const QString& workingDir, const QString& scriptName)
+QStringList felDriverScriptCandidates(const QString& appDir, const QString& scriptName)
 {
-    return {appDir + QStringLiteral("/FELdrivers/") + scriptName,
-            appDir + QStringLiteral("/docs/FELdrivers/") + scriptName,
-            workingDir + QStringLiteral("/docs/FELdrivers/") + scriptName};
+    return {appDir + QStringLiteral("/FELdrivers/") + scriptName, appDir + QStringLiteral("/docs/FELdrivers/") + scriptName};
 }
 
 QString findFirstExisting(const QStringList& candidates)

@@ -28,8 +28,7 @@ void SystemManager::startDriverAction(const DriverActionSpec& spec)
     // Install and uninstall exclude each other through the one flag.
     if (m_felDriverInstallBusy)
         return;
-    const QString script = findFirstExisting(
-        felDriverScriptCandidates(m_appDir, QDir::currentPath(), felDriverScriptName(spec.install)));
+    const QString script = findFirstExisting(felDriverScriptCandidates(m_appDir, felDriverScriptName(spec.install)));
     if (script.isEmpty()) {
         emit felDriverInstallFinished(false, QCoreApplication::translate("SystemManager", spec.notFoundText));
         return;

@@ -312,13 +312,16 @@ void TestFirmwareRules::findFirstExisting()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString second = dir.filePath(QStringLiteral("b/docs/FELdrivers/x.sh"));
+    const QString second = dir.filePath(QStringLiteral("a/docs/FELdrivers/x.sh"));
     QVERIFY(QDir().mkpath(QFileInfo(second).path()));
     QFile f(second);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    const QStringList candidates = felDriverScriptCandidates(dir.filePath("a"), dir.filePath("b"), QStringLiteral("x.sh"));
-    QCOMPARE(candidates.size(), 3);
+    // A script under the working folder is never a candidate: it would run as root.
+    const QString underWorkingDir = QDir::currentPath() + QStringLiteral("/docs/FELdrivers/x.sh");
+    const QStringList candidates = felDriverScriptCandidates(dir.filePath("a"), QStringLiteral("x.sh"));
+    QCOMPARE(candidates.size(), 2);
+    QVERIFY(!candidates.contains(underWorkingDir));
     QCOMPARE(candidates.at(0), dir.filePath("a/FELdrivers/x.sh"));
     QCOMPARE(::findFirstExisting(candidates), QDir::toNativeSeparators(second));
     QCOMPARE(::findFirstExisting({dir.filePath("none")}), QString());
