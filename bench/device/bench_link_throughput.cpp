@@ -2,11 +2,12 @@
 // thread read, one queued call per packet, GUI-thread handling and the
 // measurement properties) at a fixed rate and prints what it cost.
 //
-//   ampliq_bench_device [seconds=30] [packets per second=1000] [--debug]
+//   ampliq_bench_device [seconds=30] [packets per second=1000] [--debug] [--no-coalesce]
 //
 // 1000/s is the ceiling of a full-speed HID interrupt endpoint (one 64-byte
 // report per 1 ms frame). --debug measures with "usbDebugEnabled" on, i.e.
-// with a link log line and a debug trace per packet.
+// with a link log line and a debug trace per packet. --no-coalesce makes the
+// worker post every packet the moment it is read, bursts included.
 #include "device/HidLink.h"
 #include "sim/SimScenario.h"
 
@@ -82,8 +83,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool debug = args.contains(QStringLiteral("--debug"));
+    const bool noCoalesce = args.contains(QStringLiteral("--no-coalesce"));
     QStringList numbers = args.mid(1);
     numbers.removeAll(QStringLiteral("--debug"));
+    numbers.removeAll(QStringLiteral("--no-coalesce"));
     const int seconds = numbers.size() > 0 ? numbers[0].toInt() : 30;
     const int rate = numbers.size() > 1 ? numbers[1].toInt() : 1000;
     const quint32 total = static_cast<quint32>(seconds) * static_cast<quint32>(rate);
@@ -95,6 +98,8 @@ int main(int argc, char** argv)
     TransportTimings timings;
     timings.initDelayMs = 0;
     timings.openDelayMs = 0;
+    if (noCoalesce)
+        timings.burstCoalesceMs = 0;
     if (debug)
         qSetMessagePattern(QStringLiteral("%{if-category}%{endif}")); // keep the trace off the terminal
 
@@ -205,8 +210,8 @@ int main(int argc, char** argv)
 
     std::sort(latency.begin(), latency.end());
     const quint64 lost = total - received;
-    std::printf("ampliq_bench_device: %u packets at %d/s for %d s, usbDebugEnabled %s\n", total, rate, seconds,
-                debug ? "on" : "off");
+    std::printf("ampliq_bench_device: %u packets at %d/s for %d s, usbDebugEnabled %s, burst coalescing %d ms\n",
+                total, rate, seconds, debug ? "on" : "off", timings.burstCoalesceMs);
     std::printf("  wall time                     %.2f s\n", static_cast<double>(wall) / 1e9);
     std::printf("  packets lost                  %llu\n", static_cast<unsigned long long>(lost));
     std::printf("  packets out of order          %llu\n", static_cast<unsigned long long>(outOfOrder));
