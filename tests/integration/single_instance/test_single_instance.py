@@ -33,6 +33,19 @@ def visible_windows(pid, name="Ampliq"):
     return [w for w in out.stdout.split() if w]
 
 
+def window_width(window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("WIDTH="):
+            return int(line.split("=", 1)[1])
+    return 0
+
+
+def has_main_window(pid):
+    # The warning box is a small dialog; the main window is hundreds of pixels wide.
+    return any(window_width(w) >= 400 for w in visible_windows(pid))
+
+
 class Instance:
     """One run of the program with its own home and runtime folders."""
 
@@ -95,6 +108,7 @@ class SingleInstanceTest(unittest.TestCase):
         wait_until(lambda: visible_windows(second.proc.pid) or not second.alive(), 20, "the warning box")
         boxes = visible_windows(second.proc.pid)
         self.assertEqual(len(boxes), 1, "exactly one window (the warning) from the second start")
+        self.assertFalse(has_main_window(second.proc.pid), "the second start must not open a main window")
         # The box has a single OK button with focus; space presses it.
         subprocess.run(["xdotool", "windowfocus", "--sync", boxes[0]], check=True)
         subprocess.run(["xdotool", "key", "space"], check=True)
@@ -113,8 +127,9 @@ class SingleInstanceTest(unittest.TestCase):
         first.proc.wait()
         self.assertTrue(os.path.exists(self.guard), "a killed instance leaves its socket behind")
         again = self.start_main()
+        # The new instance runs with its main window, not with the warning.
+        wait_until(lambda: has_main_window(again.proc.pid), 20, "the main window of the new instance")
         self.assertTrue(again.alive(), again.output())
-        self.assertEqual(len(visible_windows(again.proc.pid)), 1)
 
     def test_guard_is_per_user_runtime_folder(self):
         self.start_main()
