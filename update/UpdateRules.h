@@ -1,14 +1,17 @@
 #pragma once
 
+#include "firmware/ServerAddress.h"
+
 #include <QByteArray>
 #include <QString>
 
 // The pure rules of the application update: URL building, the check
 // request and answer, version order, progress text and the file digest.
 
-// The server host used when none has been stored yet.
-inline QString defaultUpdateServerHost() { return QStringLiteral("http://127.0.0.1"); }
-constexpr int kDefaultApiPort = 8078;
+// The server host used when none has been stored yet: the same product
+// default as the firmware side, so one seed setting moves both.
+inline QString defaultUpdateServerHost() { return QString::fromLatin1(ServerAddress::defaultHost); }
+constexpr int kDefaultApiPort = ServerAddress::defaultApiPort;
 
 // host + ":" + port + path from the stored host and port. The host is
 // trimmed, loses its trailing slashes and gets "http://" unless it already
