@@ -254,7 +254,8 @@ void HidTransport::startReader()
     if (m_reader.joinable())
         return;
     m_readerRunning = true;
-    m_reader = std::thread([this] { readLoop(); });
+    const quint64 session = ++m_readerSession;
+    m_reader = std::thread([this, session] { readLoop(session); });
 }
 
 void HidTransport::stopReader()
@@ -275,7 +276,7 @@ void HidTransport::stopReader()
 // wake-ups cost far more than handling the packet; so packets of a burst are
 // held for at most burstCoalesceMs and posted back to back, and the GUI
 // thread takes them in one wake-up.
-void HidTransport::readLoop()
+void HidTransport::readLoop(quint64 session)
 {
     std::vector<QByteArray> burst;
     qint64 burstEndsMs = 0;
@@ -316,8 +317,11 @@ void HidTransport::readLoop()
             const QString message = QStringLiteral("HID read failed. %1").arg(wide(hid_error(device)));
             QMetaObject::invokeMethod(
                 this,
-                [this, message] {
-                    if (m_stopping)
+                [this, message, session] {
+                    // A close and a re-open may have happened while this call
+                    // waited in the queue; the error belongs to the old handle
+                    // and must not close the new one.
+                    if (m_stopping || session != m_readerSession)
                         return;
                     m_log.append(QStringLiteral("Read thread error: %1").arg(message));
                     emit errorOccurred(message);

@@ -73,7 +73,7 @@ signals:
 private:
     void startReader();
     void stopReader();
-    void readLoop();
+    void readLoop(quint64 session);
     int readReportDescriptor(hid_device* handle, const QByteArray& path) const;
 
     const LinkLog& m_log;
@@ -88,6 +88,7 @@ private:
     QTimer m_pollTimer;
     std::thread m_reader;
     std::atomic<bool> m_readerRunning { false };
+    quint64 m_readerSession = 0; //!< GUI thread only: counts reader starts, tags their queued errors
     int m_reopenTicks = 0;
     qint64 m_openedAtMs = 0;
     bool m_packetSinceOpen = false;

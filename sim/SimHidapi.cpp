@@ -199,6 +199,14 @@ void setSilent(const QByteArray& path, bool silent)
     s.changed.notify_all();
 }
 
+bool readFailurePending(const QByteArray& path)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface && iface->failRead;
+}
+
 void failNextRead(const QByteArray& path, const QString& error)
 {
     State& s = state();

@@ -53,6 +53,8 @@ void setSilent(const QByteArray& path, bool silent);
 // The next read or write on the interface fails with this hidapi error text.
 void failNextRead(const QByteArray& path, const QString& error);
 void failNextWrite(const QByteArray& path, const QString& error);
+// True until a read has taken the failure set by failNextRead.
+bool readFailurePending(const QByteArray& path);
 void failInit(bool fail);
 
 // Everything written to the interface, as passed to hid_write (65 bytes).

@@ -23,6 +23,7 @@ private slots:
     void silentInterfacesFallBackThenReopenAfterSilence();
     void readFailureClosesAndDeviceIsFoundAgain_data();
     void readFailureClosesAndDeviceIsFoundAgain();
+    void staleReadErrorLeavesReopenedDeviceOpen();
     void writeFailureClosesDevice();
     void closeDeviceResetsEverythingAndPollReopens();
     void packetReadBeforeCloseIsHandledAfterIt();
@@ -162,6 +163,37 @@ void TestTransport::readFailureClosesAndDeviceIsFoundAgain()
     QTRY_VERIFY_WITH_TIMEOUT(link->connected(), kReopenWithinMs);
     qInfo("found again after %lld ms", back.elapsed());
     QCOMPARE(errors.count(), 1); // the silent retries report nothing
+}
+
+void TestTransport::staleReadErrorLeavesReopenedDeviceOpen()
+{
+    ampliqsim::addInterface(simInterface(kA));
+    HidLink* link = m_f->start();
+    QTRY_VERIFY(link->connected());
+    QSignalSpy errors(link, &HidLink::errorOccurred);
+
+    // The worker takes the failure and queues its error for the GUI thread,
+    // which on purpose does not run its event loop here.
+    ampliqsim::failNextRead(kA, QStringLiteral("simulated EIO"));
+    QElapsedTimer taken;
+    taken.start();
+    while (ampliqsim::readFailurePending(kA) && taken.elapsed() < 5000)
+        QThread::msleep(1);
+    QVERIFY(!ampliqsim::readFailurePending(kA));
+    QThread::msleep(100); // lets the worker post before it is told to stop
+
+    // Closed and opened again before the queued error is handled.
+    link->closeDevice();
+    QVERIFY(link->openDevice());
+    QVERIFY(link->connected());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(link->connected());
+    QCOMPARE(ampliqsim::openHandleCount(kA), 1);
+    ampliqsim::queuePacket(kA, measurement(7.0f));
+    QTRY_COMPARE(link->mainInputVoltage(), 7.0f);
 }
 
 void TestTransport::writeFailureClosesDevice()
