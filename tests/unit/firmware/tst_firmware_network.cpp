@@ -259,9 +259,11 @@ void TestFirmwareNetwork::setterRequests()
     // A changed host asks again: one probe (with its User-Agent) and one
     // plain catalogue request. Nothing else went out before.
     QVERIFY(m_server.requests().isEmpty());
-    m->setServerHost(QStringLiteral("http://localhost"));
+    // Another spelling of the loopback address: a different host text, yet no
+    // name lookup (a machine without "localhost" in its hosts file would ask DNS).
+    m->setServerHost(QStringLiteral("http://127.1"));
     QCOMPARE(host.count(), 1);
-    QCOMPARE(m->serverHost(), QStringLiteral("http://localhost"));
+    QCOMPARE(m->serverHost(), QStringLiteral("http://127.1"));
     QTRY_COMPARE(requestedPaths(m_server).size(), 2);
     int probes = 0;
     for (const QJsonValue& r : m_server.requests())
