@@ -33,11 +33,11 @@ void TestFirmwareCore::settingsAtConstruction_data()
     QTest::addColumn<QString>("expectedHost");
     QTest::addColumn<int>("expectedDocs");
     QTest::addColumn<int>("expectedApi");
-    // Loopback addresses only: a manager asks its host at once, and a name
-    // would go out to DNS.
-    QTest::newRow("valid") << " 127.0.0.8/ " << 8123 << 9000 << "http://127.0.0.8" << 8123 << 9000;
+    // The loopback address only: a manager asks its host at once, and a name
+    // would go out to DNS. https tells the stored host from the default.
+    QTest::newRow("valid") << " https://127.0.0.1/ " << 8123 << 9000 << "https://127.0.0.1" << 8123 << 9000;
     QTest::newRow("out of range") << "" << 0 << 70000 << "http://127.0.0.1" << 8000 << 8078;
-    QTest::newRow("negative") << "https://127.0.0.9//" << -1 << -5 << "https://127.0.0.9" << 8000 << 8078;
+    QTest::newRow("negative") << "https://127.0.0.1//" << -1 << -5 << "https://127.0.0.1" << 8000 << 8078;
 }
 
 void TestFirmwareCore::settingsAtConstruction()
@@ -84,12 +84,12 @@ void TestFirmwareCore::withoutToolbox()
     QCOMPARE(m.serverHost(), QStringLiteral("http://127.0.0.1"));
     QSignalSpy host(&m, &SystemManager::serverHostChanged);
     QSignalSpy docs(&m, &SystemManager::docsPortChanged);
-    m.setServerHost("127.0.0.7");
+    m.setServerHost("https://127.0.0.1");
     m.setDocsPort(70000); // stays 8000: no change
     m.setDocsPort(8001);
     QCOMPARE(host.count(), 1);
     QCOMPARE(docs.count(), 1);
-    QCOMPARE(m.docsEnUrl(), QStringLiteral("http://127.0.0.7:8001/en/"));
+    QCOMPARE(m.docsEnUrl(), QStringLiteral("https://127.0.0.1:8001/en/"));
     const qint64 size = QFileInfo(m.systemLogFilePath()).size();
     m.writeSystemLog("nothing is logged without a settings store");
     QCOMPARE(QFileInfo(m.systemLogFilePath()).size(), size);

@@ -241,29 +241,33 @@ void TestFirmwareNetwork::setterRequests()
     m->setServerHost(QStringLiteral("http://127.0.0.1/"));
     m->setApiPort(m_server.port());
     QTRY_COMPARE(requestedPaths(m_server).count(path), 4);
+    // Another host text for the same loopback server: https, which the plain
+    // fixture cannot speak, so both of its requests fail before the reset.
+    LogReader log(*m);
+    m->setServerHost(QStringLiteral("https://127.0.0.1"));
+    QTRY_VERIFY(log.countStartingWith("requestServerStatus finished.") >= 1
+                && log.countStartingWith("requestMcuTypes finished.") >= 1);
     QVERIFY(m_server.reset());
     QVERIFY(m_server.setRoute(path, catalogueRoute({})));
 
     QSignalSpy host(m.get(), &SystemManager::serverHostChanged);
     QSignalSpy api(m.get(), &SystemManager::apiPortChanged);
     QSignalSpy docs(m.get(), &SystemManager::docsPortChanged);
-    m->setServerHost(QStringLiteral("  http://127.0.0.1///  ")); // same once normalised
-    m->setServerHost(QStringLiteral("127.0.0.1"));
+    m->setServerHost(QStringLiteral("  https://127.0.0.1///  ")); // same once normalised
+    m->setServerHost(QStringLiteral("https://127.0.0.1/"));
     m->setApiPort(m_server.port());
     m->setDocsPort(8123);
     m->setDocsPort(8123);
     QCOMPARE(host.count() + api.count(), 0);
     QCOMPARE(docs.count(), 1);
-    QCOMPARE(m->docsZhUrl(), QStringLiteral("http://127.0.0.1:8123/"));
-    QCOMPARE(m->docsEnUrl(), QStringLiteral("http://127.0.0.1:8123/en/"));
     // A changed host asks again: one probe (with its User-Agent) and one
     // plain catalogue request. Nothing else went out before.
     QVERIFY(m_server.requests().isEmpty());
-    // Another spelling of the loopback address: a different host text, yet no
-    // name lookup (a machine without "localhost" in its hosts file would ask DNS).
-    m->setServerHost(QStringLiteral("http://127.1"));
+    m->setServerHost(QStringLiteral("127.0.0.1"));
     QCOMPARE(host.count(), 1);
-    QCOMPARE(m->serverHost(), QStringLiteral("http://127.1"));
+    QCOMPARE(m->serverHost(), QStringLiteral("http://127.0.0.1"));
+    QCOMPARE(m->docsZhUrl(), QStringLiteral("http://127.0.0.1:8123/"));
+    QCOMPARE(m->docsEnUrl(), QStringLiteral("http://127.0.0.1:8123/en/"));
     QTRY_COMPARE(requestedPaths(m_server).size(), 2);
     int probes = 0;
     for (const QJsonValue& r : m_server.requests())

@@ -52,7 +52,7 @@ void TestFirmwareRules::normalizeServerHost_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::newRow("blanks, https, three slashes") << "  https://fw.example.test///  " << "https://fw.example.test";
-    QTest::newRow("no scheme") << "192.168.1.20" << "http://192.168.1.20";
+    QTest::newRow("no scheme") << "127.0.0.1" << "http://127.0.0.1";
     QTest::newRow("no scheme, slash") << "host.test/" << "http://host.test";
     QTest::newRow("empty") << "" << "http://127.0.0.1";
     QTest::newRow("blank") << "   " << "http://127.0.0.1";

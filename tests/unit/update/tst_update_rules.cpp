@@ -60,8 +60,8 @@ void TstUpdateRules::checkUrl_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("url");
-    QTest::newRow("plain") << "http://10.0.0.2" << 8078 << "/api/check_version" << "http://10.0.0.2:8078/api/check_version";
-    QTest::newRow("no scheme") << "10.0.0.2" << 9000 << "/api/check_version" << "http://10.0.0.2:9000/api/check_version";
+    QTest::newRow("plain") << "http://127.0.0.1" << 8078 << "/api/check_version" << "http://127.0.0.1:8078/api/check_version";
+    QTest::newRow("no scheme") << "127.0.0.1" << 9000 << "/api/check_version" << "http://127.0.0.1:9000/api/check_version";
     QTest::newRow("https kept") << "https://upd.example" << 443 << "/x" << "https://upd.example:443/x";
     QTest::newRow("blanks and slashes") << "  https://upd.example///  " << 8078 << "/x" << "https://upd.example:8078/x";
     QTest::newRow("scheme is case-sensitive") << "HTTP://h" << 8078 << "/x" << "http://HTTP://h:8078/x";
