@@ -106,28 +106,23 @@ void HidLink::resetConnectionState()
     emit packetTraceChanged();
 }
 
-void HidLink::dispatch(const QByteArray& packet)
+void HidLink::dispatch(const QByteArray& packet, bool debug)
 {
-    switch (packet::typeOf(packet)) {
+    switch (packet::actionableType(packet)) {
     case packet::Measurement:
-        if (packet.size() >= packet::kMeasurementMinSize)
-            handleMeasurement(packet);
+        handleMeasurement(packet);
         break;
     case packet::DeviceInfo:
-        if (packet.size() >= packet::kDeviceInfoMinSize)
-            handleDeviceInformation(packet);
+        handleDeviceInformation(packet);
         break;
     case packet::UiControl:
-        if (packet.size() >= packet::kUiControlMinSize)
-            handleUiControl(packet);
+        handleUiControl(packet, debug);
         break;
     case packet::Multimeter:
-        if (packet.size() >= packet::kMultimeterMinSize)
-            handleMultimeter(packet);
+        handleMultimeter(packet, debug);
         break;
     case packet::DeviceLog:
-        if (packet.size() >= packet::kDeviceLogMinSize)
-            handleDeviceLogPacket(packet);
+        handleDeviceLogPacket(packet);
         break;
     default:
         break;
@@ -148,10 +143,10 @@ void HidLink::handleDeviceInformation(const QByteArray& packet)
     emit deviceInfoChanged();
 }
 
-void HidLink::handleUiControl(const QByteArray& packet)
+void HidLink::handleUiControl(const QByteArray& packet, bool debug)
 {
     const packet::UiControlRequest r = packet::uiControlRequest(packet);
-    if (debugEnabled()) {
+    if (debug) {
         m_linkLog.write(QStringLiteral("UI control packet received. direction=%1 layer0=%2 layer1=%3 layer2=%4 layer3=%5")
                             .arg(r.direction)
                             .arg(r.layer0)
@@ -165,11 +160,11 @@ void HidLink::handleUiControl(const QByteArray& packet)
     emit uiControlRequested(r.direction, r.layer0, r.layer1, r.layer2, r.layer3);
 }
 
-void HidLink::handleMultimeter(const QByteArray& packet)
+void HidLink::handleMultimeter(const QByteArray& packet, bool debug)
 {
     const packet::MultimeterReading reading = packet::multimeterReading(packet);
     const MultimeterModel::Changes changes = m_multimeter.handleReading(reading.mode, reading.text);
-    if (debugEnabled())
+    if (debug)
         qDebug() << "[HID][04][Multimeter]"
                  << "mode=" << m_multimeter.mode() << "value=" << m_multimeter.value();
     emitMultimeterChanges(changes);
@@ -202,7 +197,7 @@ void HidLink::appendDeviceLog(const QString& text)
 
 bool HidLink::sendUiControlPacket(int layer0, int layer1, int layer2, int layer3, int direction)
 {
-    if (!m_transport->ensureOpen())
+    if (!m_transport->openDevice())
         return false;
     return writePacket(packet::uiControlPacket(layer0, layer1, layer2, layer3, direction));
 }
@@ -215,7 +210,7 @@ bool HidLink::sendCurveData(const QVariantList& points)
         emit errorOccurred(QStringLiteral("Curve packet count exceeds protocol limit."));
         return false;
     }
-    if (!m_transport->ensureOpen())
+    if (!m_transport->openDevice())
         return false;
     if (points.isEmpty())
         return true;

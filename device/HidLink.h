@@ -147,15 +147,15 @@ public slots:
     void handleReadError(const QString& message);
 
 private:
-    void dispatch(const QByteArray& packet);
+    // debug: the link log's flag as the transport read it for this packet.
+    void dispatch(const QByteArray& packet, bool debug);
     void handleMeasurement(const QByteArray& packet);
     void handleDeviceInformation(const QByteArray& packet);
-    void handleUiControl(const QByteArray& packet);
-    void handleMultimeter(const QByteArray& packet);
+    void handleUiControl(const QByteArray& packet, bool debug);
+    void handleMultimeter(const QByteArray& packet, bool debug);
     void handleDeviceLogPacket(const QByteArray& packet);
     void emitMultimeterChanges(const MultimeterModel::Changes& changes);
     void resetConnectionState();
-    bool debugEnabled() const { return m_linkLog.enabled(); }
 
     LinkEnvironment m_env;
     LinkLog m_linkLog { m_env };

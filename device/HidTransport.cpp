@@ -50,10 +50,7 @@ HidTransport::HidTransport(const LinkLog& log, TransportTimings timings, QObject
         if (m_stopping || !ensureHidInitialised())
             return;
         m_pollTimer.start();
-        QTimer::singleShot(m_timings.openDelayMs, this, [this] {
-            if (!m_stopping && ensureHidInitialised())
-                tryOpenDevice(true);
-        });
+        QTimer::singleShot(m_timings.openDelayMs, this, [this] { tryOpenDevice(true); });
     });
 }
 
@@ -90,20 +87,6 @@ bool HidTransport::ensureHidInitialised()
 
 bool HidTransport::openDevice()
 {
-    if (m_stopping || !ensureHidInitialised())
-        return false;
-    return tryOpenDevice(true);
-}
-
-bool HidTransport::ensureOpen()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_deviceMutex);
-        if (m_device)
-            return true;
-    }
-    if (m_stopping || !ensureHidInitialised())
-        return false;
     return tryOpenDevice(true);
 }
 
@@ -324,8 +307,7 @@ void HidTransport::readLoop(quint64 session)
                     if (m_stopping || session != m_readerSession)
                         return;
                     m_log.append(QStringLiteral("Read thread error: %1").arg(message));
-                    emit errorOccurred(message);
-                    closeDevice();
+                    handleReadError(message);
                 },
                 Qt::QueuedConnection);
             return;
@@ -371,8 +353,18 @@ void HidTransport::closeDevice()
 
 void HidTransport::clearTraces()
 {
-    m_lastRxPacket.clear();
-    m_lastTxPacket.clear();
+    m_lastRxPacket.reset();
+    m_lastTxPacket.reset();
+}
+
+QString HidTransport::lastRxPacket() const
+{
+    return m_lastRxPacket ? packet::traceText(*m_lastRxPacket) : QString();
+}
+
+QString HidTransport::lastTxPacket() const
+{
+    return m_lastTxPacket ? packet::traceText(*m_lastTxPacket) : QString();
 }
 
 void HidTransport::pollDevice()
@@ -403,18 +395,20 @@ void HidTransport::pollDevice()
 void HidTransport::handleIncomingPacket(const QByteArray& received)
 {
     m_packetSinceOpen = true;
-    m_lastRxPacket = packet::traceText(received);
+    m_lastRxPacket = received;
     emit packetTraceChanged();
 
-    // One read of the debug flag serves the log line and the trace.
+    // One read of the debug flag serves the log lines, the trace and the
+    // owner's handling of the packet.
     const bool debug = m_log.enabled();
     if (debug) {
-        m_log.write(QStringLiteral("HID RX: %1").arg(m_lastRxPacket));
-        qDebug().noquote() << "[HID][RX]" << m_lastRxPacket;
+        const QString trace = packet::traceText(received);
+        m_log.write(QStringLiteral("HID RX: %1").arg(trace));
+        qDebug().noquote() << "[HID][RX]" << trace;
         if (!packet::isValid(received))
-            m_log.write(QStringLiteral("Received invalid/unknown HID packet: %1").arg(m_lastRxPacket));
+            m_log.write(QStringLiteral("Received invalid/unknown HID packet: %1").arg(trace));
     }
-    emit packetReceived(received);
+    emit packetReceived(received, debug);
 }
 
 void HidTransport::handleReadError(const QString& message)
@@ -427,11 +421,12 @@ bool HidTransport::writePacket(const QByteArray& data)
 {
     if (data.isEmpty())
         return false;
-    m_lastTxPacket = packet::traceText(data);
+    m_lastTxPacket = data;
     emit packetTraceChanged();
     if (m_log.enabled()) {
-        m_log.write(QStringLiteral("HID TX: %1").arg(m_lastTxPacket));
-        qDebug().noquote() << "[HID][TX]" << m_lastTxPacket;
+        const QString trace = packet::traceText(data);
+        m_log.write(QStringLiteral("HID TX: %1").arg(trace));
+        qDebug().noquote() << "[HID][TX]" << trace;
     }
 
     const QByteArray report = packet::writeReport(data);

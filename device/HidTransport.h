@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 struct hid_device_;
@@ -40,10 +41,10 @@ public:
     // runs afterwards, the device is closed and hidapi released.
     void shutdown();
 
+    // The open device, or one opened now (what every send does first); a
+    // failure is reported.
     bool openDevice();
     void closeDevice();
-    // What every send operation does first: the open device, or one opened now.
-    bool ensureOpen();
     bool writePacket(const QByteArray& packet);
     bool tryOpenDevice(bool reportFailure);
     bool ensureHidInitialised();
@@ -56,8 +57,9 @@ public:
     bool isStopping() const { return m_stopping.load(); }
     bool hasWorker() const { return m_reader.joinable(); }
     int lastWriteResult() const { return m_lastWriteResult; }
-    QString lastRxPacket() const { return m_lastRxPacket; }
-    QString lastTxPacket() const { return m_lastTxPacket; }
+    // Formatted when asked for, not for every packet.
+    QString lastRxPacket() const;
+    QString lastTxPacket() const;
     void clearTraces();
     const TransportTimings& timings() const { return m_timings; }
 
@@ -65,7 +67,8 @@ signals:
     void connectedChanged();
     void packetTraceChanged();
     // Every packet, valid or not, after its trace; the owner dispatches it.
-    void packetReceived(const QByteArray& packet);
+    // debug: the link log's flag, read once for the whole packet.
+    void packetReceived(const QByteArray& packet, bool debug);
     void errorOccurred(const QString& message);
     // End of closeDevice(): the owner resets what lives with the connection.
     void closed();
@@ -92,6 +95,6 @@ private:
     int m_reopenTicks = 0;
     qint64 m_openedAtMs = 0;
     bool m_packetSinceOpen = false;
-    QString m_lastRxPacket;
-    QString m_lastTxPacket;
+    std::optional<QByteArray> m_lastRxPacket;
+    std::optional<QByteArray> m_lastTxPacket;
 };

@@ -48,6 +48,32 @@ int typeOf(const QByteArray& packet)
     return packet.size() >= 3 ? byteAt(packet, kTypeOffset) : -1;
 }
 
+int actionableType(const QByteArray& packet)
+{
+    const int type = typeOf(packet);
+    int minSize = 0;
+    switch (type) {
+    case Measurement:
+        minSize = kMeasurementMinSize;
+        break;
+    case DeviceInfo:
+        minSize = kDeviceInfoMinSize;
+        break;
+    case Multimeter:
+        minSize = kMultimeterMinSize;
+        break;
+    case DeviceLog:
+        minSize = kDeviceLogMinSize;
+        break;
+    case UiControl:
+        minSize = kUiControlMinSize;
+        break;
+    default:
+        return -1;
+    }
+    return packet.size() >= minSize ? type : -1;
+}
+
 bool isValid(const QByteArray& packet)
 {
     if (packet.size() < 3)

@@ -82,6 +82,9 @@ struct MultimeterReading
 
 // Type byte, or -1 for a packet too short to carry one.
 int typeOf(const QByteArray& packet);
+// Type byte of a received kind the link acts on, when the packet is at
+// least that kind's minimum size; -1 otherwise.
+int actionableType(const QByteArray& packet);
 
 // Whether a received packet looks like one of ours: at least 3 bytes, a
 // known received type, and a length byte of 0x3F/0x40 or the size (or

@@ -93,6 +93,17 @@ State& state()
     return s;
 }
 
+// One value of the interface at path, read under the state lock; fallback
+// when there is no such interface.
+template <typename T, typename Read>
+T query(const QByteArray& path, T fallback, Read read)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const auto iface = s.find(path);
+    return iface ? read(*iface) : fallback;
+}
+
 wchar_t* wideCopy(const QString& text)
 {
     const std::wstring w = text.toStdWString();
@@ -201,10 +212,7 @@ void setSilent(const QByteArray& path, bool silent)
 
 bool readFailurePending(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface && iface->failRead;
+    return query(path, false, [](const Interface& i) { return i.failRead; });
 }
 
 void failNextRead(const QByteArray& path, const QString& error)
@@ -237,10 +245,7 @@ void failInit(bool fail)
 
 QList<QByteArray> writtenReports(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface ? iface->written : QList<QByteArray>();
+    return query(path, QList<QByteArray>(), [](const Interface& i) { return i.written; });
 }
 
 void clearWrittenReports(const QByteArray& path)
@@ -253,34 +258,22 @@ void clearWrittenReports(const QByteArray& path)
 
 int openHandleCount(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface ? iface->openHandles : 0;
+    return query(path, 0, [](const Interface& i) { return i.openHandles; });
 }
 
 int totalOpens(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface ? iface->totalOpens : 0;
+    return query(path, 0, [](const Interface& i) { return i.totalOpens; });
 }
 
 qint64 packetsRead(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface ? iface->delivered : 0;
+    return query(path, qint64(0), [](const Interface& i) { return i.delivered; });
 }
 
 int pendingPackets(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface ? static_cast<int>(iface->queue.size()) : 0;
+    return query(path, 0, [](const Interface& i) { return static_cast<int>(i.queue.size()); });
 }
 
 bool demoRequestScreen(const QByteArray& path, int screen, int function)
@@ -306,18 +299,12 @@ bool demoRequestScreen(const QByteArray& path, int screen, int function)
 
 int demoScreen(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface && iface->demo ? iface->demo->screen() : -1;
+    return query(path, -1, [](const Interface& i) { return i.demo ? i.demo->screen() : -1; });
 }
 
 int demoFunction(const QByteArray& path)
 {
-    State& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    const auto iface = s.find(path);
-    return iface && iface->demo ? iface->demo->function() : -1;
+    return query(path, -1, [](const Interface& i) { return i.demo ? i.demo->function() : -1; });
 }
 
 } // namespace ampliqsim

@@ -37,40 +37,35 @@ void handlePacket(const QByteArray& p, MultimeterModel& model)
     const QByteArray report = packet::writeReport(p);
     check(report.size() == packet::kWriteReportSize && report.at(0) == 0);
 
-    switch (packet::typeOf(p)) {
-    case packet::Measurement:
-        if (p.size() >= packet::kMeasurementMinSize) {
-            const packet::MeasurementValues v = packet::measurementValues(p);
-            volatile float sink = v[0] + v[13];
-            (void)sink;
-        }
+    switch (packet::actionableType(p)) {
+    case packet::Measurement: {
+        const packet::MeasurementValues v = packet::measurementValues(p);
+        volatile float sink = v[0] + v[13];
+        (void)sink;
         break;
-    case packet::DeviceInfo:
-        if (p.size() >= packet::kDeviceInfoMinSize) {
-            const packet::DeviceInformation info = packet::deviceInformation(p);
-            check(info.id.size() <= packet::kDeviceTextWidth && info.version.size() <= packet::kDeviceTextWidth);
-        }
+    }
+    case packet::DeviceInfo: {
+        const packet::DeviceInformation info = packet::deviceInformation(p);
+        check(info.id.size() <= packet::kDeviceTextWidth && info.version.size() <= packet::kDeviceTextWidth);
         break;
-    case packet::UiControl:
-        if (p.size() >= packet::kUiControlMinSize) {
-            const packet::UiControlRequest r = packet::uiControlRequest(p);
-            const QByteArray echo = packet::uiControlPacket(r.layer0, r.layer1, r.layer2, r.layer3, r.direction);
-            check(echo.mid(3, 5) == p.mid(3, 5));
-        }
+    }
+    case packet::UiControl: {
+        const packet::UiControlRequest r = packet::uiControlRequest(p);
+        const QByteArray echo = packet::uiControlPacket(r.layer0, r.layer1, r.layer2, r.layer3, r.direction);
+        check(echo.mid(3, 5) == p.mid(3, 5));
         break;
-    case packet::Multimeter:
-        if (p.size() >= packet::kMultimeterMinSize) {
-            const packet::MultimeterReading reading = packet::multimeterReading(p);
-            model.handleReading(reading.mode, reading.text);
-            const auto parts = multimeter::splitNumberUnit(model.value());
-            check(parts.first == model.numericValue() && parts.second == model.unit());
-            multimeter::similarityKeys(reading.mode, model.value());
-            check(model.currentTable().size() <= MultimeterModel::kMaxRecords);
-        }
+    }
+    case packet::Multimeter: {
+        const packet::MultimeterReading reading = packet::multimeterReading(p);
+        model.handleReading(reading.mode, reading.text);
+        const auto parts = multimeter::splitNumberUnit(model.value());
+        check(parts.first == model.numericValue() && parts.second == model.unit());
+        multimeter::similarityKeys(reading.mode, model.value());
+        check(model.currentTable().size() <= MultimeterModel::kMaxRecords);
         break;
+    }
     case packet::DeviceLog:
-        if (p.size() >= packet::kDeviceLogMinSize)
-            check(packet::deviceLogText(p).size() <= p.size());
+        check(packet::deviceLogText(p).size() <= p.size());
         break;
     default:
         break;
