@@ -68,7 +68,7 @@ void GenApplication::registerTypes()
 
 bool GenApplication::init()
 {
-    setApplicationVersion(QStringLiteral("1.1.4"));
+    setApplicationVersion(m_toolbox->version());
     m_engine = new QQmlApplicationEngine(this);
     m_engine->rootContext()->setContextProperty(QStringLiteral("applicationVersion"), applicationVersion());
     m_engine->rootContext()->setContextProperty(QStringLiteral("GenApp"), this);

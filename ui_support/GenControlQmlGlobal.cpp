@@ -8,10 +8,8 @@
 #include <QWindow>
 
 GenControlQmlGlobal::GenControlQmlGlobal(GenApplication* app, GenToolbox* toolbox)
-    : GenTool(app, nullptr)
+    : GenTool(app, nullptr) // GenTool would make the toolbox the parent; this object belongs to the engine
 {
-    // GenTool makes the toolbox the parent; this object belongs to the engine.
-    setParent(nullptr);
     m_toolbox = toolbox;
 }
 

@@ -18,7 +18,7 @@ constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, QObject* parent)
     : QObject(parent)
-    , m_urlText(url)
+    , m_url(url)
     , m_folder(folder)
     , m_path(folder + QLatin1Char('/') + installerFileName())
 {
@@ -43,9 +43,7 @@ void CDownWorkThread::processMount()
         qDebug() << "CDownWorkThread::processMount" << "download already running";
         return;
     }
-    m_url = QUrl(m_urlText);
     m_cancelled = false;
-    m_total = 0;
     qDebug() << "url = " << m_url;
     qDebug() << "pathpackage = " << m_path;
 
@@ -83,8 +81,6 @@ void CDownWorkThread::abortTransfer()
 
 void CDownWorkThread::onReadyRead()
 {
-    if (!m_reply)
-        return;
     while (m_reply && m_reply->bytesAvailable() > 0) {
         if (m_stop.load() || m_cancelled) {
             abortTransfer();
@@ -102,7 +98,6 @@ void CDownWorkThread::onProgress(qint64 received, qint64 total)
 {
     if (m_cancelled)
         return;
-    m_total = total;
     emit sigDownloadStatus(CUpgradeControl::UPC_Download);
     emit emitdownloadProgress(progressText(received, total));
 }

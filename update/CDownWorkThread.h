@@ -24,11 +24,8 @@ public:
     CDownWorkThread(const QString& url, const QString& folder, QObject* parent = nullptr);
     ~CDownWorkThread() override;
 
-    QString installerPath() const { return m_path; }
-
     // Written by the GUI thread, read by the download thread.
     void setStop(bool stop) { m_stop.store(stop); }
-    bool isStopped() const { return m_stop.load(); }
 
 signals:
     void sigFinished(const QString& name);
@@ -52,9 +49,7 @@ private:
     QNetworkAccessManager* m_manager = nullptr; // child, download thread
     QFile* m_file = nullptr;                    // child, download thread
     QPointer<QNetworkReply> m_reply;            // child of m_manager while a transfer runs
-    qint64 m_total = 0;
     QUrl m_url;
-    QString m_urlText;
     QString m_folder;
     QString m_path;
     std::atomic_bool m_stop{false};             //!< set by the GUI thread to request a stop

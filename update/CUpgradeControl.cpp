@@ -79,11 +79,6 @@ QString CUpgradeControl::buildCheckUrl(const QString& path) const
     return ::buildCheckUrl(host, port, path);
 }
 
-bool CUpgradeControl::versionIsNewer(const QString& current, const QString& latest)
-{
-    return ::versionIsNewer(current, latest);
-}
-
 void CUpgradeControl::checkUpdate(const QString& apiUrl)
 {
     requestCheckUpdate(apiUrl, false);

@@ -74,7 +74,6 @@ private:
     QString buildCheckUrl(const QString& path) const;
     void requestCheckUpdate(const QString& url, bool manual);
     void handleCheckReply(QNetworkReply* reply, bool manual);
-    static bool versionIsNewer(const QString& current, const QString& latest);
     static QString currentVersion();
     // Ends the download thread without ever blocking shutdown for long.
     void stopDownloadThread();

@@ -4,19 +4,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QStringList>
 
 QString buildCheckUrl(const QString& storedHost, int storedPort, const QString& path)
 {
-    const int port = (storedPort >= 1 && storedPort <= 65535) ? storedPort : kDefaultApiPort;
-    static const QRegularExpression trailingSlashes(QStringLiteral("/+$"));
-    QString host = storedHost.trimmed();
-    host.remove(trailingSlashes);
-    if (!host.startsWith(QLatin1String("http://")) && !host.startsWith(QLatin1String("https://")))
-        host.prepend(QLatin1String("http://"));
-    const QString fullPath = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
-    return host + QLatin1Char(':') + QString::number(port) + fullPath;
+    // The shared address rules, except that an empty host must not become
+    // the default one: it goes in as "/", which they reduce to "http://".
+    const QString host = storedHost.trimmed().isEmpty() ? QStringLiteral("/") : storedHost;
+    return ServerAddress::buildApiUrl(host, ServerAddress::validPort(storedPort, kDefaultApiPort), path);
 }
 
 QByteArray checkRequestBody(const QString& platform, const QString& version)
