@@ -1,9 +1,7 @@
 #include "firmware/PresenceProbe.h"
 
+#include "firmware/ProcessRunner.h"
 #include "platform/UsbPresence.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
 
 namespace PresenceProbe {
 
@@ -22,31 +20,22 @@ bool checkUsbDevice(const QString& vid, const QString& pid, const QString& sysRo
 
 bool checkFelDevice(const QString& tool, const Log& log, const std::atomic_bool* cancel, const FelLimits& limits)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(tool, {QStringLiteral("version")});
-    if (!process.waitForStarted(limits.startMs)) {
+    ProcessLimits bounds;
+    bounds.startMs = limits.startMs;
+    bounds.finishMs = limits.finishMs;
+    bounds.afterKillMs = limits.afterKillMs;
+    const ProcessResult run = runProcess(tool, {QStringLiteral("version")}, bounds, cancel);
+    if (!run.started) {
         log(QStringLiteral("checkFelDevice: failed to start program=%1").arg(tool));
         return false;
     }
-    process.closeWriteChannel();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    bool finished = false;
-    while (!finished && !(cancel && cancel->load()) && elapsed.elapsed() < limits.finishMs) {
-        const int left = int(limits.finishMs - elapsed.elapsed());
-        finished = process.waitForFinished(qMax(1, qMin(50, left))) || process.state() == QProcess::NotRunning;
-    }
-    if (!finished) {
-        process.kill();
-        process.waitForFinished(limits.afterKillMs);
+    if (run.timedOut) {
         log(QStringLiteral("checkFelDevice: timeout program=%1").arg(tool));
         return false;
     }
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
     log(QStringLiteral("checkFelDevice: program=%1 exitCode=%2 output=%3")
-            .arg(tool, QString::number(process.exitCode()), output.simplified()));
-    return output.contains(QLatin1String("AWUSBFEX"));
+            .arg(tool, QString::number(run.exitCode), run.stdOut.simplified()));
+    return run.stdOut.contains(QLatin1String("AWUSBFEX"));
 }
 
 } // namespace PresenceProbe

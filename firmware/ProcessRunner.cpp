@@ -25,6 +25,7 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
         result.stdErr = QStringLiteral("Failed to start process: %1").arg(program);
         return result;
     }
+    result.started = true;
     // Nothing is ever fed to the programs; closing the input lets a tool
     // that reads it see the end instead of waiting for the time-out.
     process.closeWriteChannel();
@@ -41,6 +42,7 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
     if (!finished) {
         process.kill();
         process.waitForFinished(limits.afterKillMs);
+        result.timedOut = true;
         result.stdErr = QStringLiteral("Process timed out: %1").arg(program);
         return result;
     }

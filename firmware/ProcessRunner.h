@@ -10,6 +10,8 @@
 // blocks that thread.
 struct ProcessResult
 {
+    bool started = false; // the program started, whatever happened next
+    bool timedOut = false; // killed at the bound or on a cancel request
     bool ok = false;      // started and exited normally, whatever the exit code
     int exitCode = -1;    // -1 when it did not start or was killed
     QString stdOut;       // decoded in the local 8-bit code page

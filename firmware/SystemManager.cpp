@@ -157,25 +157,29 @@ void SystemManager::setServerHost(const QString& host)
     requestMcuTypes(QString());
 }
 
+// The port, or the fallback when it is out of range, kept and stored; false
+// when that is the value already in use.
+bool SystemManager::storePort(int& current, int port, int fallback, const QString& key)
+{
+    const int p = ServerAddress::validPort(port, fallback);
+    if (p == current)
+        return false;
+    current = p;
+    if (GenSettings* s = settings())
+        s->setValue(key, p, group);
+    return true;
+}
+
 void SystemManager::setDocsPort(int port)
 {
-    const int p = ServerAddress::validPort(port, ServerAddress::defaultDocsPort);
-    if (p == m_docsPort)
-        return;
-    m_docsPort = p;
-    if (GenSettings* s = settings())
-        s->setValue(keyDocsPort, p, group);
-    emit docsPortChanged();
+    if (storePort(m_docsPort, port, ServerAddress::defaultDocsPort, keyDocsPort))
+        emit docsPortChanged();
 }
 
 void SystemManager::setApiPort(int port)
 {
-    const int p = ServerAddress::validPort(port, ServerAddress::defaultApiPort);
-    if (p == m_apiPort)
+    if (!storePort(m_apiPort, port, ServerAddress::defaultApiPort, keyApiPort))
         return;
-    m_apiPort = p;
-    if (GenSettings* s = settings())
-        s->setValue(keyApiPort, p, group);
     emit apiPortChanged();
     requestServerStatus();
     requestMcuTypes(QString());

@@ -102,7 +102,6 @@ signals:
 private slots:
     void slotlogMessage(const QString& msg);
     void onReadStdout();
-    void onReadStderr();
     void onProcessFinished(int exitCode, QProcess::ExitStatus status);
 
 public:
@@ -124,6 +123,7 @@ public:
 
 private:
     GenSettings* settings() const;
+    bool storePort(int& current, int port, int fallback, const QString& key);
     QString buildApiUrl(const QString& path) const;
     QNetworkAccessManager* network();
     void deferredInit();
@@ -135,6 +135,7 @@ private:
     void downloadNext();
     void onDownloadProgress(const QString& url, qint64 received, qint64 total);
     void onDownloadFinished(QNetworkReply* reply, const QString& url);
+    void reportSaveFailure(const QString& path, const QString& error);
     void failDownload(QNetworkReply* reply);
     void startFelUpgrade();
     void runFel(const QString& address, const QString& fileName);

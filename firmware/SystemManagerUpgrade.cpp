@@ -14,7 +14,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStandardPaths>
 #include <QTimer>
 
 void SystemManager::requestMcuTypes(const QString& api)
@@ -96,10 +95,7 @@ void SystemManager::downloadNext()
     // leave the cache folder is refused like a file that cannot be saved.
     const QString name = urlFileName(url);
     if (!isSafeCacheFileName(name)) {
-        const QString path = firmwareCacheDir() + QLatin1Char('/') + name;
-        writeSystemLog(QStringLiteral("download save failed: path=%1 error=%2")
-                           .arg(path, QStringLiteral("unsafe file name")));
-        emit logMessage(QStringLiteral("Failed to save firmware file: ") + path);
+        reportSaveFailure(firmwareCacheDir() + QLatin1Char('/') + name, QStringLiteral("unsafe file name"));
         finishUpgrade(false);
         return;
     }
@@ -151,8 +147,7 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const QString& url)
     writeSystemLog(QStringLiteral("download target path=%1").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        writeSystemLog(QStringLiteral("download save failed: path=%1 error=%2").arg(path, file.errorString()));
-        emit logMessage(QStringLiteral("Failed to save firmware file: ") + path);
+        reportSaveFailure(path, file.errorString());
         failDownload(reply);
         return;
     }
@@ -160,8 +155,7 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const QString& url)
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         // A full disk must not leave a truncated image to be flashed.
-        writeSystemLog(QStringLiteral("download save failed: path=%1 error=%2").arg(path, file.errorString()));
-        emit logMessage(QStringLiteral("Failed to save firmware file: ") + path);
+        reportSaveFailure(path, file.errorString());
         file.remove();
         failDownload(reply);
         return;
@@ -171,6 +165,12 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const QString& url)
     m_currentDownload = nullptr;
     reply->deleteLater();
     downloadNext();
+}
+
+void SystemManager::reportSaveFailure(const QString& path, const QString& error)
+{
+    writeSystemLog(QStringLiteral("download save failed: path=%1 error=%2").arg(path, error));
+    emit logMessage(QStringLiteral("Failed to save firmware file: ") + path);
 }
 
 void SystemManager::failDownload(QNetworkReply* reply)
@@ -224,13 +224,6 @@ void SystemManager::onReadStdout()
     emit logMessage(text);
 }
 
-void SystemManager::onReadStderr()
-{
-    const QString text = QString::fromLocal8Bit(m_flashProcess->readAllStandardError());
-    writeSystemLog(QStringLiteral("Process stderr: %1").arg(text));
-    emit logMessage(text);
-}
-
 void SystemManager::onFlashProcessError(QProcess::ProcessError error)
 {
     // A tool that cannot start never sends finished; end the upgrade as if
@@ -279,11 +272,7 @@ void SystemManager::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 
 void SystemManager::clearCachedImages() const
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                        + QStringLiteral("/firmware");
-    QDir cache(dir);
-    if (!cache.exists())
-        return;
+    QDir cache(firmwareCacheDir());
     const QStringList images = cache.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::Hidden);
     for (const QString& image : images)
         cache.remove(image);

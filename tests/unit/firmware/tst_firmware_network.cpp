@@ -104,6 +104,8 @@ private:
     // A manager pointed at the fixture, with a FEL device present and the
     // fake tool in its application folder; catalogue loaded.
     std::unique_ptr<SystemManager> upgradeManager(const QJsonArray& firmware);
+    // Type "T": boot.bin, logo.bin and f1c100s.bin from the fixture's /fw/.
+    QJsonArray threeImageSet() const;
     QString url(const QString& path) const { return m_server.url(path); }
 
     HttpFixture m_server;
@@ -161,6 +163,13 @@ std::unique_ptr<SystemManager> TestFirmwareNetwork::upgradeManager(const QJsonAr
     if (!QTest::qWaitFor([&] { return !m->mcuTypes().isEmpty() || firmware.isEmpty(); }, 5000))
         return nullptr;
     return m;
+}
+
+QJsonArray TestFirmwareNetwork::threeImageSet() const
+{
+    return {QJsonObject{{"type", "T"},
+                        {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin"), file(url("/fw/logo.bin"), "logo.bin"),
+                                             file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}};
 }
 
 void TestFirmwareNetwork::probe_data()
@@ -449,10 +458,7 @@ void TestFirmwareNetwork::failedDownload()
     QVERIFY(m_server.setRoutes(QJsonObject{{"/fw/boot.bin", QJsonObject{{"size", 100}}},
                                           {"/fw/logo.bin", route},
                                           {"/fw/f1c100s.bin", QJsonObject{{"size", 100}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "T"},
-                                         {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin"),
-                                                              file(url("/fw/logo.bin"), "logo.bin"),
-                                                              file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}});
+    auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -525,10 +531,7 @@ void TestFirmwareNetwork::failingWriteStepKeepsImages()
     QVERIFY(m_server.setRoutes(QJsonObject{{"/fw/boot.bin", QJsonObject{{"size", 100}}},
                                           {"/fw/logo.bin", QJsonObject{{"size", 100}}},
                                           {"/fw/f1c100s.bin", QJsonObject{{"size", 100}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "T"},
-                                         {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin"),
-                                                              file(url("/fw/logo.bin"), "logo.bin"),
-                                                              file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}});
+    auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -632,10 +635,7 @@ void TestFirmwareNetwork::secondUpgradeIsRefused()
         {"/fw/boot.bin", QJsonObject{{"size", 100000}, {"slow", QJsonObject{{"bytes", 20000}, {"intervalMs", 30}}}}},
         {"/fw/logo.bin", QJsonObject{{"size", 100}}},
         {"/fw/f1c100s.bin", QJsonObject{{"size", 100}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "T"},
-                                         {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin"),
-                                                              file(url("/fw/logo.bin"), "logo.bin"),
-                                                              file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}});
+    auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     LogReader log(*m);
     bool askedDuringDownload = false;
