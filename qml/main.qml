@@ -58,7 +58,6 @@ ApplicationWindow {
 
     // Drag-resize state: where the drag started and the geometry waiting for
     // the next 16 ms tick.
-    property point resizeStartMousePos: Qt.point(0, 0)
     property point resizeStartWindowPos: Qt.point(0, 0)
     property size resizeStartWindowSize: Qt.size(0, 0)
     property real resizeFixedRight: 0
@@ -68,10 +67,6 @@ ApplicationWindow {
     property real pendingResizeY: 0
     property real pendingResizeWidth: 0
     property real pendingResizeHeight: 0
-    property bool pendingResizeLeft: false
-    property bool pendingResizeTop: false
-    property bool pendingResizeRight: false
-    property bool pendingResizeBottom: false
 
     readonly property real pixelPerDp: 0.12 * Screen.pixelDensity
     property real dpScale: 1
@@ -229,18 +224,16 @@ ApplicationWindow {
         _restoringWindowGeometry = false
     }
 
-    // The cursor arguments are optional; the handles leave them out and the
-    // real cursor is used.
-    function beginResize(cursorX, cursorY) {
+    function beginResize() {
         resizingWindow = true
-        resizeStartMousePos = Qt.point(cursorX !== undefined ? cursorX : ScreenTools.mouseX(),
-                                       cursorY !== undefined ? cursorY : ScreenTools.mouseY())
         resizeStartWindowPos = Qt.point(x, y)
         resizeStartWindowSize = Qt.size(width, height)
         resizeFixedRight = x + width
         resizeFixedBottom = y + height
     }
 
+    // The cursor arguments are optional; the handles leave them out and the
+    // real cursor is used.
     function resizeWindow(resizeLeft, resizeTop, resizeRight, resizeBottom, cursorX, cursorY) {
         var cx = cursorX !== undefined ? cursorX : ScreenTools.mouseX()
         var cy = cursorY !== undefined ? cursorY : ScreenTools.mouseY()
@@ -249,22 +242,17 @@ ApplicationWindow {
                                   fixedRight: resizeFixedRight, fixedBottom: resizeFixedBottom },
                                 cx, cy, resizeLeft, resizeTop, resizeRight, resizeBottom,
                                 minimumWidth, minimumHeight)
-        queueResize(Math.round(g.x), Math.round(g.y), Math.round(g.width), Math.round(g.height),
-                    resizeLeft, resizeTop, resizeRight, resizeBottom)
+        queueResize(Math.round(g.x), Math.round(g.y), Math.round(g.width), Math.round(g.height))
     }
 
     // Mouse moves only record the wanted geometry; the timer applies the
     // latest one, so the window (and every page layout) changes at most once
     // per 16 ms however fast the pointer moves.
-    function queueResize(newX, newY, newWidth, newHeight, resizeLeft, resizeTop, resizeRight, resizeBottom) {
+    function queueResize(newX, newY, newWidth, newHeight) {
         pendingResizeX = newX
         pendingResizeY = newY
         pendingResizeWidth = newWidth
         pendingResizeHeight = newHeight
-        pendingResizeLeft = resizeLeft
-        pendingResizeTop = resizeTop
-        pendingResizeRight = resizeRight
-        pendingResizeBottom = resizeBottom
         pendingResizeValid = true
         if (!resizeApplyTimer.running)
             resizeApplyTimer.start()
@@ -304,10 +292,7 @@ ApplicationWindow {
         // not echo a request back to it.
         _suppressUiControlSync = true
         rightStack.currentIndex = index
-        if (typeof menuTool.selectIndex === "function")
-            menuTool.selectIndex(index, false)
-        else
-            menuTool.currentIndex = index
+        menuTool.selectIndex(index, false)
         _suppressUiControlSync = false
     }
 
@@ -384,13 +369,14 @@ ApplicationWindow {
         objectName: "shadowLoader"
         anchors.fill: rect
         active: mainwindows._loadWindowEffects && mainwindows.windowBackgroundOpacity >= 0.8
-        source: active ? "qrc:/qml/customize/WindowDropShadow.qml" : ""
+        source: "qrc:/qml/customize/WindowDropShadow.qml"
         onLoaded: {
             item.targetItem = rect
             item.radiusValue = Qt.binding(function () { return mainwindows.radiusValue })
+            // The loader is active only at 0.8 and above, so that part of
+            // the rule needs no second check here.
             item.shadowVisible = Qt.binding(function () {
                 return mainwindows.frameMargin > 0 && !mainwindows.resizingWindow
-                        && mainwindows.windowBackgroundOpacity >= 0.8
             })
         }
     }
@@ -423,7 +409,7 @@ ApplicationWindow {
             objectName: "titleStrip"
             Layout.fillWidth: true
             Layout.preferredHeight: 6 * mainwindows._w
-            color: Qt.rgba(_palette.window.r, _palette.window.g, _palette.window.b, mainwindows.windowBackgroundOpacity)
+            color: rect.color
             radius: rect.radius
 
             GenTitleBar {
@@ -535,6 +521,7 @@ ApplicationWindow {
                         // Pages are separate work items; one that is not
                         // built into this program yet simply stays empty.
                         property bool _pageAvailable: false
+                        property bool _probed: false
 
                         function _copyResizing() {
                             if (!item)
@@ -552,9 +539,13 @@ ApplicationWindow {
                         source: (active && _pageAvailable) ? pageUrl : ""
                         onLoaded: _copyResizing()
 
-                        Component.onCompleted: {
-                            // Probe without instantiating anything, so a missing
-                            // page file costs no warning.
+                        // Probe without instantiating anything, so a missing
+                        // page file costs no warning. Only once the page is
+                        // first shown: a page never opened is never compiled.
+                        onActiveChanged: {
+                            if (!active || _probed)
+                                return
+                            _probed = true
                             var probe = Qt.createComponent(pageUrl, Component.Asynchronous)
                             var settle = function () {
                                 if (probe.status === Component.Ready)

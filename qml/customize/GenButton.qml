@@ -27,7 +27,6 @@ Button {
     }
     property alias _hoverGuardInterval: _hoverGuard.interval
 
-    readonly property bool _hovered: _hoverArea.containsMouse && !_hoverForcedOff
     readonly property bool _highlighted: control.checked || ((control.pressed || _hoverArea.containsMouse) && !_hoverForcedOff)
 
     function fadedColor(c, opacity) {

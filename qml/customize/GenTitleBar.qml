@@ -11,39 +11,24 @@ import "." as Customize
 Item {
     id: root
 
-    property bool isMaximized: false
-    property real hr: 1
-    property real wr: 1
     property real buttonW: 18
 
     readonly property var _window: Window.window
+    readonly property bool isMaximized: _window ? _window.visibility === Window.Maximized : false
     readonly property bool _onTop: _window && _window.alwaysOnTop === true
     readonly property color _textColor: GenToolbox.genPalette.text
 
-    function updateMaximizedState() {
-        isMaximized = _window ? _window.visibility === Window.Maximized : false
-    }
-
     function toggleMaximized() {
-        updateMaximizedState()
         if (!_window)
             return
-        var wasMaximized = isMaximized
-        if (wasMaximized)
+        if (isMaximized)
             _window.showNormal()
         else
             _window.showMaximized()
-        isMaximized = !wasMaximized
     }
 
     height: 35
     z: 1
-
-    Connections {
-        target: root._window
-        function onVisibilityChanged() { root.updateMaximizedState() }
-    }
-    Component.onCompleted: updateMaximizedState()
 
     MouseArea {
         id: dragArea
@@ -135,7 +120,7 @@ Item {
     TitleButton {
         id: minBtn
         objectName: "minBtn"
-        anchors.right: normBtn.visible ? normBtn.left : closeBtn.left
+        anchors.right: normBtn.left
         anchors.rightMargin: 10
         iconSource: "qrc:/basic/max.svg"
         color: hovered ? "red" : "transparent"

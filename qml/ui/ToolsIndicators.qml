@@ -57,15 +57,6 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    // Buttons are created by the repeater after completion; the zero-delay
-    // timer lets them exist before their checked states are set.
-    Timer {
-        id: syncTimer
-        interval: 0
-        onTriggered: root.selectIndex(root.currentIndex, false)
-    }
-    Component.onCompleted: syncTimer.start()
-
     Controls1.ExclusiveGroup { id: group }
 
     Column {
@@ -79,7 +70,6 @@ Flickable {
 
         Repeater {
             id: repeater
-            onCountChanged: if (count > 0) syncTimer.start()
 
             delegate: GenButton {
                 id: entryButton
@@ -91,6 +81,8 @@ Flickable {
                 exclusiveGroup: group
                 text: ""
                 backgroundOpacity: root.backgroundOpacity
+                // A new button starts in step with currentIndex; selectIndex()
+                // keeps the buttons in step after that.
                 checked: index === root.currentIndex
                 onClicked: root.selectIndex(index, true)
 
