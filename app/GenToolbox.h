@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AmpliqVersion.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -39,7 +41,7 @@ public:
     ToolsManager* toolsManager() const { return m_toolsManager; }
     HidLink* hidLink() const { return m_hidLink; }
     SystemManager* systemManager() const { return m_systemManager; }
-    QString version() const { return QStringLiteral("1.1.4"); }
+    QString version() const { return QStringLiteral(AMPLIQ_VERSION); }
 
     Q_INVOKABLE QString byteArrayToHexString(const QByteArray& data) const;
 

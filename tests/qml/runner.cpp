@@ -1,6 +1,7 @@
 // Runs the Qt Quick tests of one folder against the real application object
 // and toolbox (linked against the simulated instrument). Charts need a
 // QApplication, which GenApplication is.
+#include "AmpliqVersion.h"
 #include "app/GenApplication.h"
 #include "tests/common/TestEnv.h"
 
@@ -16,7 +17,9 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("GenApp"), GenApplication::instance());
-        engine->rootContext()->setContextProperty(QStringLiteral("applicationVersion"), QStringLiteral("1.1.4"));
+        engine->rootContext()->setContextProperty(QStringLiteral("applicationVersion"), QStringLiteral(AMPLIQ_VERSION));
+        // What the tests expect the program to call itself, from the one definition.
+        engine->rootContext()->setContextProperty(QStringLiteral("expectedVersion"), QStringLiteral(AMPLIQ_VERSION));
     }
 };
 

@@ -19,6 +19,8 @@ import unittest
 import urllib.request
 
 DEMO = GRAB = SERVER = OUT = None
+# The program's version, handed in by CTest from the one place it is defined.
+VERSION = os.environ["AMPLIQ_VERSION"]
 
 # Window geometry stored before the start, so the menu button sits at a known place.
 WIN_X, WIN_Y, WIN_W, WIN_H = 40, 30, 1400, 860
@@ -86,7 +88,7 @@ class DemoScreens(unittest.TestCase):
         shutil.rmtree(self.root, ignore_errors=True)
 
     def set_check_answer(self, offer_update):
-        answer = {"code": 0, "data": {"need_update": offer_update, "latest_version": "1.2.0" if offer_update else "1.1.4",
+        answer = {"code": 0, "data": {"need_update": offer_update, "latest_version": "1.2.0" if offer_update else VERSION,
                                       "desc": "Faster charts\nMultimeter history export",
                                       "url": self.server.base + "/installer", "sha256": "0" * 64}}
         self.server.call("/__routes", {
@@ -125,7 +127,7 @@ class DemoScreens(unittest.TestCase):
         wait_until(self.window, 20, "the main window")
         # The automatic update check goes out 1.8 s after start.
         checks = wait_until(lambda: self.requests("/api/check_version"), 20, "the update check")
-        self.assertEqual(json.loads(checks[0]["body"]), {"platform": "linux", "version": "1.1.4"})
+        self.assertEqual(json.loads(checks[0]["body"]), {"platform": "linux", "version": VERSION})
         # The system manager asks for the firmware catalogue on start.
         wait_until(lambda: self.requests("/api/mcu/firmware_list"), 20, "the catalogue request")
         # Give the window a moment to lay out and draw the answer; pictures are for people.

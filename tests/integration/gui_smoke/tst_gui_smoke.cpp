@@ -8,6 +8,7 @@
 // runs the same application object in-process: GenApplication::init() loads
 // the same main.qml that ampliq-demo shows, against the same simulated
 // instrument.
+#include "AmpliqVersion.h"
 #include "app/GenApplication.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
@@ -115,7 +116,7 @@ private slots:
         QVERIFY2(save(QStringLiteral("upgrade_checking") + suffix, &message), qPrintable(message));
 
         QVERIFY(QMetaObject::invokeMethod(dialog(), "showManualResult", Q_ARG(QVariant, true),
-                                          Q_ARG(QVariant, QStringLiteral("1.1.4")), Q_ARG(QVariant, QStringLiteral("1.2.0")),
+                                          Q_ARG(QVariant, QStringLiteral(AMPLIQ_VERSION)), Q_ARG(QVariant, QStringLiteral("1.2.0")),
                                           Q_ARG(QVariant, QStringLiteral("Faster start-up; a clearer multimeter table; fixes for the wave chart read-out.")),
                                           Q_ARG(QVariant, QStringLiteral("http://127.0.0.1:9/Ampliq-installer")),
                                           Q_ARG(QVariant, QString())));

@@ -6,8 +6,8 @@ TestCase {
     name: "Toolbox"
 
     function test_version() {
-        compare(GenToolbox.version, "1.1.4")
-        compare(applicationVersion, "1.1.4")
+        compare(GenToolbox.version, expectedVersion)
+        compare(applicationVersion, expectedVersion)
     }
 
     function test_tools_present() {

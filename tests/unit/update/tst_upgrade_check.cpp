@@ -1,5 +1,6 @@
 // The update check against the loopback server, through the real
 // application object and its settings store.
+#include "AmpliqVersion.h"
 #include "app/GenApplication.h"
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
@@ -113,7 +114,7 @@ void TstUpgradeCheck::automaticCheckAfterStart()
     QCOMPARE(request.value("path").toString(), kCheckPath);
     QCOMPARE(request.value("headers").toObject().value("Content-Type").toString(), QStringLiteral("application/json"));
     QCOMPARE(request.value("body").toString(),
-             QStringLiteral("{\n    \"platform\": \"linux\",\n    \"version\": \"1.1.4\"\n}\n"));
+             QStringLiteral("{\n    \"platform\": \"linux\",\n    \"version\": \"" AMPLIQ_VERSION "\"\n}\n"));
 }
 
 void TstUpgradeCheck::answers_data()
@@ -130,16 +131,16 @@ void TstUpgradeCheck::answers_data()
     const QString invalid = QStringLiteral("Invalid update response.");
     QTest::newRow("1.1.10 is newer") << json(offer(true, "1.1.10")) << true << true << "1.1.10" << "Faster charts"
                                      << kInstallerUrl << "";
-    QTest::newRow("1.1.4.1 is newer") << json(offer(true, "1.1.4.1")) << true << true << "1.1.4.1" << "Faster charts"
+    QTest::newRow("one more digit is newer") << json(offer(true, AMPLIQ_VERSION ".1")) << true << true << AMPLIQ_VERSION ".1" << "Faster charts"
                                       << kInstallerUrl << "";
     QTest::newRow("1.1 is not") << json(offer(true, "1.1")) << false << false << "1.1" << "Faster charts"
                                 << kInstallerUrl << latest;
-    QTest::newRow("1.1.4.0 is not") << json(offer(true, "1.1.4.0")) << false << false << "1.1.4.0" << "Faster charts"
+    QTest::newRow("a trailing .0 is not") << json(offer(true, AMPLIQ_VERSION ".0")) << false << false << AMPLIQ_VERSION ".0" << "Faster charts"
                                     << kInstallerUrl << latest;
-    QTest::newRow("need_update as string") << json(offer("true", "1.2")) << false << false << "1.1.4" << "" << ""
+    QTest::newRow("need_update as string") << json(offer("true", "1.2")) << false << false << AMPLIQ_VERSION << "" << ""
                                            << latest;
-    QTest::newRow("need_update false") << json(offer(false, "1.2")) << false << false << "1.1.4" << "" << "" << latest;
-    QTest::newRow("data not an object") << R"({"data":"need_update"})" << false << false << "1.1.4" << "" << ""
+    QTest::newRow("need_update false") << json(offer(false, "1.2")) << false << false << AMPLIQ_VERSION << "" << "" << latest;
+    QTest::newRow("data not an object") << R"({"data":"need_update"})" << false << false << AMPLIQ_VERSION << "" << ""
                                         << latest;
     QTest::newRow("root not an object") << R"([{"data":{"need_update":true}}])" << false << false << "" << "" << ""
                                         << invalid;
@@ -171,7 +172,7 @@ void TstUpgradeCheck::answers()
     QVERIFY(manual.wait(5000));
     const QList<QVariant> args = manual.takeFirst();
     QCOMPARE(args.at(0).toBool(), need);
-    QCOMPARE(args.at(1).toString(), QStringLiteral("1.1.4"));
+    QCOMPARE(args.at(1).toString(), QStringLiteral(AMPLIQ_VERSION));
     QCOMPARE(args.at(2).toString(), latest);
     QCOMPARE(args.at(3).toString(), desc);
     QCOMPARE(args.at(4).toString(), url);
@@ -223,7 +224,7 @@ void TstUpgradeCheck::failures()
     QCOMPARE(status.takeFirst().at(0).toInt(), int(CUpgradeControl::UPC_NetworkError));
     const QList<QVariant> args = manual.takeFirst();
     QCOMPARE(args.at(0).toBool(), false);
-    QCOMPARE(args.at(1).toString(), QStringLiteral("1.1.4"));
+    QCOMPARE(args.at(1).toString(), QStringLiteral(AMPLIQ_VERSION));
     QCOMPARE(args.at(2).toString(), QString());
     QCOMPARE(args.at(4).toString(), QString());
     const QString error = args.at(5).toString();
@@ -299,7 +300,7 @@ void TstUpgradeCheck::ignoreVersionWrites()
 
 void TstUpgradeCheck::resultTextsAreTranslated()
 {
-    QVERIFY(setAnswer(200, json(offer(false, "1.1.4"))));
+    QVERIFY(setAnswer(200, json(offer(false, AMPLIQ_VERSION))));
     QVERIFY(GenApplication::instance()->setLanguage(0));
     CUpgradeControl control(-1, nullptr);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
