@@ -90,6 +90,60 @@ bool HidTransport::openDevice()
     return tryOpenDevice(true);
 }
 
+std::vector<HidTransport::Candidate> HidTransport::enumerateCandidates() const
+{
+    std::vector<Candidate> candidates;
+    hid_device_info* devices = hid_enumerate(kVendorId, kProductId);
+    for (const hid_device_info* d = devices; d; d = d->next) {
+        Candidate c;
+        c.path = d->path ? QByteArray(d->path) : QByteArray();
+        c.description = QStringLiteral("path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
+                                       "manufacturer=%6 product=%7 serial=%8")
+                            .arg(QString::fromLocal8Bit(c.path), QString::number(d->interface_number),
+                                 hex4(d->usage_page), hex4(d->usage), hex4(d->release_number),
+                                 wide(d->manufacturer_string), wide(d->product_string), wide(d->serial_number));
+        candidates.push_back(std::move(c));
+    }
+    hid_free_enumeration(devices);
+    return candidates;
+}
+
+hid_device* HidTransport::openBlocking(const QByteArray& path)
+{
+    hid_device* handle = hid_open_path(path.constData());
+    if (handle)
+        hid_set_nonblocking(handle, 0);
+    return handle;
+}
+
+hid_device* HidTransport::probeCandidate(const QByteArray& path, QByteArray* initialPacket) const
+{
+    hid_device* probe = openBlocking(path);
+    if (!probe)
+        return nullptr;
+    for (int attempt = 0; attempt < m_timings.probeReads && !m_stopping; ++attempt) {
+        unsigned char buffer[packet::kReportSize] = {};
+        const int n = hid_read_timeout(probe, buffer, sizeof buffer, m_timings.probeReadTimeoutMs);
+        if (n < 0) {
+            m_log.append(QStringLiteral("HID probe read failed: path=%1").arg(QString::fromLocal8Bit(path)));
+            break;
+        }
+        if (n == 0)
+            continue;
+        const QByteArray received(reinterpret_cast<const char*>(buffer), n);
+        m_log.append(QStringLiteral("HID probe packet: path=%1 packet=%2")
+                         .arg(QString::fromLocal8Bit(path), packet::traceText(received)));
+        if (packet::isValid(received)) {
+            *initialPacket = received;
+            return probe;
+        }
+        m_log.append(QStringLiteral("HID probe packet rejected as invalid protocol packet: path=%1")
+                         .arg(QString::fromLocal8Bit(path)));
+    }
+    hid_close(probe);
+    return nullptr;
+}
+
 bool HidTransport::tryOpenDevice(bool reportFailure)
 {
     if (m_stopping || !ensureHidInitialised())
@@ -102,93 +156,46 @@ bool HidTransport::tryOpenDevice(bool reportFailure)
 
     m_log.append(QStringLiteral("tryOpenDevice started. vid=0x%1 pid=0x%2").arg(hex4(kVendorId), hex4(kProductId)));
 
-    hid_device_info* devices = hid_enumerate(kVendorId, kProductId);
-    int entries = 0;
-    for (const hid_device_info* d = devices; d; d = d->next)
-        ++entries;
-
+    const std::vector<Candidate> candidates = enumerateCandidates();
     hid_device* handle = nullptr;
     QByteArray selectedPath;
     QByteArray initialPacket;
     QByteArray fallbackPath;
 
-    for (const hid_device_info* d = devices; d && !handle && !m_stopping; d = d->next) {
-        const QByteArray path = d->path ? QByteArray(d->path) : QByteArray();
-        m_log.append(QStringLiteral("HID candidate: path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
-                                    "manufacturer=%6 product=%7 serial=%8")
-                         .arg(QString::fromLocal8Bit(path), QString::number(d->interface_number), hex4(d->usage_page),
-                              hex4(d->usage), hex4(d->release_number), wide(d->manufacturer_string),
-                              wide(d->product_string), wide(d->serial_number)));
-        if (path.isEmpty())
+    for (auto c = candidates.cbegin(); c != candidates.cend() && !handle && !m_stopping; ++c) {
+        m_log.append(QStringLiteral("HID candidate: ") + c->description);
+        if (c->path.isEmpty())
             continue;
         if (fallbackPath.isEmpty())
-            fallbackPath = path;
+            fallbackPath = c->path;
 
-        if (entries == 1) {
+        if (candidates.size() == 1) {
             // Nothing to choose between: a silent instrument is still ours.
             m_log.append(QStringLiteral("Single HID candidate detected. Opening directly without synchronous probe. path=%1")
-                             .arg(QString::fromLocal8Bit(path)));
-            if (hid_device* h = hid_open_path(path.constData())) {
-                hid_set_nonblocking(h, 0);
-                handle = h;
-                selectedPath = path;
-            }
-            continue;
+                             .arg(QString::fromLocal8Bit(c->path)));
+            handle = openBlocking(c->path);
+        } else {
+            // Several interfaces share the identity; only the one that streams
+            // protocol packets is the instrument's data interface.
+            handle = probeCandidate(c->path, &initialPacket);
         }
-
-        // Several interfaces share the identity; only the one that streams
-        // protocol packets is the instrument's data interface.
-        hid_device* probe = hid_open_path(path.constData());
-        if (!probe)
-            continue;
-        hid_set_nonblocking(probe, 0);
-        for (int attempt = 0; attempt < m_timings.probeReads && !m_stopping; ++attempt) {
-            unsigned char buffer[packet::kReportSize] = {};
-            const int n = hid_read_timeout(probe, buffer, sizeof buffer, m_timings.probeReadTimeoutMs);
-            if (n < 0) {
-                m_log.append(QStringLiteral("HID probe read failed: path=%1").arg(QString::fromLocal8Bit(path)));
-                break;
-            }
-            if (n == 0)
-                continue;
-            const QByteArray received(reinterpret_cast<const char*>(buffer), n);
-            m_log.append(QStringLiteral("HID probe packet: path=%1 packet=%2")
-                             .arg(QString::fromLocal8Bit(path), packet::traceText(received)));
-            if (packet::isValid(received)) {
-                handle = probe;
-                selectedPath = path;
-                initialPacket = received;
-                break;
-            }
-            m_log.append(QStringLiteral("HID probe packet rejected as invalid protocol packet: path=%1")
-                             .arg(QString::fromLocal8Bit(path)));
-        }
-        if (!handle)
-            hid_close(probe);
+        if (handle)
+            selectedPath = c->path;
     }
 
     if (!handle && !fallbackPath.isEmpty()) {
         m_log.append(QStringLiteral("No HID candidate produced protocol data. Falling back to first path=%1")
                          .arg(QString::fromLocal8Bit(fallbackPath)));
-        if (hid_device* h = hid_open_path(fallbackPath.constData())) {
-            hid_set_nonblocking(h, 0);
-            handle = h;
+        handle = openBlocking(fallbackPath);
+        if (handle)
             selectedPath = fallbackPath;
-        }
     }
 
-    hid_free_enumeration(devices);
     if (m_stopping) {
         if (handle)
             hid_close(handle);
         return false;
     }
-
-    {
-        std::lock_guard<std::mutex> lock(m_deviceMutex);
-        m_device = handle;
-    }
-
     if (!handle) {
         m_log.append(QStringLiteral("tryOpenDevice failed: no HID handle opened."));
         if (reportFailure)
@@ -196,11 +203,20 @@ bool HidTransport::tryOpenDevice(bool reportFailure)
                 QStringLiteral("Failed to open HID device: VID=0x%1 PID=0x%2").arg(hex4(kVendorId), hex4(kProductId)));
         return false;
     }
+    adoptDevice(handle, selectedPath, initialPacket);
+    return true;
+}
 
+void HidTransport::adoptDevice(hid_device* handle, const QByteArray& path, const QByteArray& initialPacket)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        m_device = handle;
+    }
     m_log.append(QStringLiteral("HID opened successfully. selectedPath=%1 initialPacketSize=%2")
-                     .arg(QString::fromLocal8Bit(selectedPath))
+                     .arg(QString::fromLocal8Bit(path))
                      .arg(initialPacket.size()));
-    m_log.append(QStringLiteral("HID report descriptor size=%1").arg(readReportDescriptor(handle, selectedPath)));
+    m_log.append(QStringLiteral("HID report descriptor size=%1").arg(readReportDescriptor(handle, path)));
     m_reopenTicks = 0;
     m_openedAtMs = nowMs();
     m_packetSinceOpen = !initialPacket.isEmpty();
@@ -211,7 +227,6 @@ bool HidTransport::tryOpenDevice(bool reportFailure)
     startReader();
     if (!initialPacket.isEmpty())
         handleIncomingPacket(initialPacket);
-    return true;
 }
 
 int HidTransport::readReportDescriptor(hid_device* handle, const QByteArray& path) const

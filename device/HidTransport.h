@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 struct hid_device_;
 typedef struct hid_device_ hid_device;
@@ -74,6 +75,18 @@ signals:
     void closed();
 
 private:
+    // Discovery, in its three jobs: list the interfaces with our identity,
+    // probe one for protocol packets, take the chosen handle into use.
+    struct Candidate
+    {
+        QByteArray path;
+        QString description; //!< the interface's identity as the link log writes it
+    };
+    std::vector<Candidate> enumerateCandidates() const;
+    hid_device* probeCandidate(const QByteArray& path, QByteArray* initialPacket) const;
+    static hid_device* openBlocking(const QByteArray& path);
+    void adoptDevice(hid_device* handle, const QByteArray& path, const QByteArray& initialPacket);
+
     void startReader();
     void stopReader();
     void readLoop(quint64 session);
