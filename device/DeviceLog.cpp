@@ -1,18 +1,33 @@
 #include "device/DeviceLog.h"
 
-#include <QDir>
-#include <QFile>
 #include <QVariantMap>
+
+namespace {
+QString stampOf(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+} // namespace
+
+DeviceLog::DeviceLog(const LinkEnvironment& env)
+    : m_env(env)
+    , m_file([&env] { return env.logFolder(); }, QStringLiteral("device_log_%1.txt"),
+             [](const QDateTime& when, const QString& message) {
+                 return QStringLiteral("[%1] %2\n").arg(stampOf(when), message);
+             },
+             {}, QIODevice::Text)
+{
+}
 
 QString DeviceLog::filePathFor(const QDateTime& when) const
 {
-    return m_env.logFolder() + QStringLiteral("/device_log_%1.txt").arg(when.date().toString(QStringLiteral("yyyyMMdd")));
+    return m_file.filePathFor(when);
 }
 
 void DeviceLog::append(const QString& text)
 {
     const QDateTime now = m_env.clock();
-    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString stamp = stampOf(now);
     m_last = QStringLiteral("[%1] %2").arg(stamp, text);
 
     QVariantMap entry;
@@ -22,8 +37,5 @@ void DeviceLog::append(const QString& text)
     while (m_entries.size() > kMaxEntries)
         m_entries.removeLast();
 
-    QDir().mkpath(m_env.logFolder());
-    QFile file(filePathFor(now));
-    if (file.open(QIODevice::Append | QIODevice::Text))
-        file.write((m_last + QLatin1Char('\n')).toUtf8());
+    m_file.write(now, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DailyLog.h"
 #include "device/LinkEnvironment.h"
 
 #include <QString>
@@ -13,10 +14,7 @@ class DeviceLog
 public:
     static constexpr int kMaxEntries = 500;
 
-    explicit DeviceLog(const LinkEnvironment& env)
-        : m_env(env)
-    {
-    }
+    explicit DeviceLog(const LinkEnvironment& env);
 
     // Records one line; an empty text is the caller's to drop.
     void append(const QString& text);
@@ -28,6 +26,7 @@ public:
 
 private:
     const LinkEnvironment& m_env;
+    const DailyLog m_file;   // always written, whatever the debug flag says
     QString m_last;          // "[yyyy-MM-dd HH:mm:ss] text"
     QVariantList m_entries;  // {"dateTime", "message"}, newest first
 };

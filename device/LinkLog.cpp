@@ -1,20 +1,21 @@
 #include "device/LinkLog.h"
 
-#include <QDir>
-#include <QFile>
+LinkLog::LinkLog(const LinkEnvironment& env)
+    : m_env(env)
+    , m_file([&env] { return env.logFolder(); }, QStringLiteral("hid_link_%1.log"),
+             [](const QDateTime& when, const QString& message) {
+                 return QStringLiteral("[%1] %2\n").arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), message);
+             },
+             [&env] { return env.flag(linkkeys::usbDebugEnabled()); }, QIODevice::Text)
+{
+}
 
 QString LinkLog::filePathFor(const QDateTime& when) const
 {
-    return m_env.logFolder() + QStringLiteral("/hid_link_%1.log").arg(when.date().toString(QStringLiteral("yyyyMMdd")));
+    return m_file.filePathFor(when);
 }
 
 void LinkLog::write(const QString& message) const
 {
-    const QDateTime now = m_env.clock();
-    QDir().mkpath(m_env.logFolder());
-    QFile file(filePathFor(now));
-    if (!file.open(QIODevice::Append | QIODevice::Text))
-        return;
-    const QString line = QStringLiteral("[%1] %2\n").arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), message);
-    file.write(line.toUtf8());
+    m_file.write(m_env.clock(), message);
 }

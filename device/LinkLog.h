@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DailyLog.h"
 #include "device/LinkEnvironment.h"
 
 #include <QString>
@@ -11,14 +12,11 @@
 class LinkLog
 {
 public:
-    explicit LinkLog(const LinkEnvironment& env)
-        : m_env(env)
-    {
-    }
+    explicit LinkLog(const LinkEnvironment& env);
 
     // The debug flag, read now. Hot paths check it once and then call
     // write(), so that a packet costs one settings read when logging is off.
-    bool enabled() const { return m_env.flag(linkkeys::usbDebugEnabled()); }
+    bool enabled() const { return m_file.enabled(); }
 
     void append(const QString& message) const
     {
@@ -33,4 +31,5 @@ public:
 
 private:
     const LinkEnvironment& m_env;
+    const DailyLog m_file;
 };

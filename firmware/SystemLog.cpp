@@ -8,6 +8,11 @@
 SystemLog::SystemLog(QString folder, EnabledCheck enabled)
     : m_folder(std::move(folder))
     , m_enabled(std::move(enabled))
+    , m_file([folder = m_folder] { return folder; }, QStringLiteral("system_manager_%1.log"),
+             [](const QDateTime& when, const QString& message) {
+                 return QLatin1Char('[') + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ")
+                        + message + QStringLiteral("\r\n");
+             })
 {
 }
 
@@ -22,16 +27,11 @@ QString SystemLog::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Ampliq/Logs");
 }
 
-QString SystemLog::pathFor(const QDateTime& now) const
-{
-    QDir().mkpath(m_folder);
-    return m_folder + QStringLiteral("/system_manager_%1.log").arg(now.date().toString(QStringLiteral("yyyyMMdd")));
-}
-
 QString SystemLog::filePath() const
 {
     QMutexLocker lock(&m_mutex);
-    return pathFor(m_clock());
+    QDir().mkpath(m_folder);
+    return m_file.filePathFor(m_clock());
 }
 
 void SystemLog::write(const QString& message)
@@ -41,11 +41,5 @@ void SystemLog::write(const QString& message)
         return;
     // One clock reading for the file name and the stamp, so a line written
     // at midnight never lands in yesterday's file with today's date.
-    const QDateTime now = m_clock();
-    QFile file(pathFor(now));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QString line = QLatin1Char('[') + now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                         + QStringLiteral("] ") + message + QStringLiteral("\r\n");
-    file.write(line.toUtf8());
+    m_file.write(m_clock(), message);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DailyLog.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QString>
@@ -33,10 +35,9 @@ public:
     static QString defaultFolder();
 
 private:
-    QString pathFor(const QDateTime& now) const;
-
     const QString m_folder;
     const EnabledCheck m_enabled;
+    const DailyLog m_file;
     Clock m_clock = [] { return QDateTime::currentDateTime(); };
     mutable QMutex m_mutex; //!< Guards m_clock; held for the whole of write(): flag read and append
 };
