@@ -64,6 +64,9 @@ void GenApplication::registerTypes()
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ScreenToolsController(); });
     qmlRegisterSingletonType<CUpgradeControl>("CUpgradeControl", 1, 0, "CUpgradeControl",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new CUpgradeControl(); });
+    // Every settings group and key with its default, for the pages.
+    qmlRegisterSingletonType("GenSettingKeys", 1, 0, "SettingKeys",
+        [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });
 }
 
 bool GenApplication::init()
@@ -105,7 +108,7 @@ void GenApplication::updateTranslation()
 {
     int language = m_currentLanguage;
     if (m_toolbox && m_toolbox->genSettings())
-        language = m_toolbox->genSettings()->iValue(QStringLiteral("language"), 0, QString());
+        language = m_toolbox->genSettings()->value(SettingsKeys::Language);
 
     const bool english = language != 0;
     const QString file = english ? m_englishFile : m_chineseFile;
@@ -140,6 +143,6 @@ bool GenApplication::setLanguage(int language)
         return m_currentLanguage == wanted;
     }
     // The store reacts to the key "language" by updating the translation.
-    settings->setValue(QStringLiteral("language"), wanted, QString());
+    settings->setValue(SettingsKeys::Language, wanted);
     return m_currentLanguage == wanted;
 }

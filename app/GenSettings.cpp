@@ -60,7 +60,7 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
         }
     }
     // Outside the lock: the translation update reads the store again.
-    if (key == QLatin1String("language")) {
+    if (key == SettingsKeys::Language.keyName()) {
         if (GenApplication* application = GenApplication::instance())
             application->updateTranslation();
     }
@@ -95,4 +95,30 @@ double GenSettings::dValue(const QString& key, double defaultValue, const QStrin
 bool GenSettings::bValue(const QString& key, bool defaultValue, const QString& group)
 {
     return read(key, defaultValue, group).toBool();
+}
+
+QVariant GenSettings::readKey(const QVariantMap& key)
+{
+    const QVariant defaultValue = key.value(QStringLiteral("defaultValue"));
+    QVariant v = read(key.value(QStringLiteral("key")).toString(), defaultValue,
+                      key.value(QStringLiteral("group")).toString());
+    // The ini file keeps everything as text: convert to the default's type
+    // exactly as the typed readers do (text that is no number reads as 0).
+    switch (defaultValue.userType()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+        return v.toInt();
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QString:
+        return v.toString();
+    default:
+        return v;
+    }
+}
+
+void GenSettings::writeKey(const QVariantMap& key, const QVariant& value)
+{
+    setValue(key.value(QStringLiteral("key")).toString(), value, key.value(QStringLiteral("group")).toString());
 }

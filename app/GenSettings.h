@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GenTool.h"
+#include "app/SettingsKeys.h"
 
 #include <QMutex>
 #include <QString>
@@ -28,6 +29,25 @@ public:
     Q_INVOKABLE double dValue(const QString& key, double defaultValue = 0.0, const QString& group = QString());
     Q_INVOKABLE bool bValue(const QString& key, bool defaultValue = false, const QString& group = QString());
 
+    // The keys of SettingsKeys, read with the default they carry.
+    bool value(const SettingsKeys::Key<bool>& key) { return bValue(key.keyName(), key.defaultValue, key.groupName()); }
+    int value(const SettingsKeys::Key<int>& key) { return iValue(key.keyName(), key.defaultValue, key.groupName()); }
+    double value(const SettingsKeys::Key<double>& key) { return dValue(key.keyName(), key.defaultValue, key.groupName()); }
+    QString value(const SettingsKeys::Key<SettingsKeys::Text>& key)
+    {
+        return sValue(key.keyName(), QString::fromLatin1(key.defaultValue), key.groupName());
+    }
+    template <typename T>
+    void setValue(const SettingsKeys::Key<T>& key, const QVariant& value)
+    {
+        setValue(key.keyName(), value, key.groupName());
+    }
+
+    // The same for QML, with an entry of the "SettingKeys" table
+    // ({"group", "key", "defaultValue"}); the answer has the default's type.
+    Q_INVOKABLE QVariant readKey(const QVariantMap& key);
+    Q_INVOKABLE void writeKey(const QVariantMap& key, const QVariant& value);
+
     // Where the file lives; empty when the folder could not be created.
     QString filePath() const { return m_filePath; }
 
@@ -38,6 +58,6 @@ private:
 
     mutable QMutex m_mutex;               //!< Serialises every use of m_settings
     std::unique_ptr<QSettings> m_settings; //!< null when the folder could not be made
-    QString m_group = QStringLiteral("system");
+    QString m_group = QString::fromLatin1(SettingsKeys::Group_Default);
     QString m_filePath;
 };

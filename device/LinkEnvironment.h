@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SettingsKeys.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,7 +26,7 @@ struct LinkEnvironment
 };
 
 namespace linkkeys {
-inline QString usbDebugEnabled() { return QStringLiteral("usbDebugEnabled"); }
-inline QString saveMultimeterHistoryToFile() { return QStringLiteral("saveMultimeterHistoryToFile"); }
-inline QString group() { return QStringLiteral("sysSettings"); }
+inline QString usbDebugEnabled() { return SettingsKeys::UsbDebugEnabled.keyName(); }
+inline QString saveMultimeterHistoryToFile() { return SettingsKeys::SaveMultimeterHistoryToFile.keyName(); }
+inline QString group() { return QString::fromLatin1(SettingsKeys::Group_SysSettings); }
 } // namespace linkkeys

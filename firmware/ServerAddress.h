@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SettingsKeys.h"
+
 #include <QString>
 
 // Address rules of the firmware/update server. Pure functions: the manager
@@ -8,9 +10,9 @@ namespace ServerAddress {
 
 // Built into the product; an installation points elsewhere through the seed
 // settings file next to the executable.
-inline constexpr const char* defaultHost = "http://127.0.0.1";
-inline constexpr int defaultDocsPort = 8000;
-inline constexpr int defaultApiPort = 8078;
+inline constexpr const char* defaultHost = SettingsKeys::ServerHost.defaultValue;
+inline constexpr int defaultDocsPort = SettingsKeys::DocsPort.defaultValue;
+inline constexpr int defaultApiPort = SettingsKeys::ApiPort.defaultValue;
 
 // Trimmed, empty replaced by the default host, trailing slashes removed and
 // "http://" put in front unless the text already names http or https.

@@ -17,11 +17,7 @@
 #include <QTimer>
 
 namespace {
-const QString group = QStringLiteral("sysSettings");
-const QString keyServerHost = QStringLiteral("serverHost");
-const QString keyDocsPort = QStringLiteral("docsPort");
-const QString keyApiPort = QStringLiteral("apiPort");
-const QString keyUsbDebug = QStringLiteral("usbDebugEnabled");
+using namespace SettingsKeys;
 } // namespace
 
 SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
@@ -37,15 +33,15 @@ SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
     // only through the guard, which is cut before the manager goes.
     m_log = std::make_unique<SystemLog>(SystemLog::defaultFolder(), [this] {
         GenSettings* s = settings();
-        return s && s->bValue(keyUsbDebug, false, group);
+        return s && s->value(UsbDebugEnabled);
     });
     m_guard = std::make_shared<TaskGuard>(this, [log = m_log.get()](const QString& m) { log->write(m); });
 
     if (GenSettings* s = settings()) {
-        m_serverHost = ServerAddress::normalizeServerHost(s->sValue(keyServerHost, m_serverHost, group));
-        m_docsPort = ServerAddress::validPort(s->iValue(keyDocsPort, ServerAddress::defaultDocsPort, group),
+        m_serverHost = ServerAddress::normalizeServerHost(s->sValue(ServerHost.keyName(), m_serverHost, ServerHost.groupName()));
+        m_docsPort = ServerAddress::validPort(s->value(DocsPort),
                                               ServerAddress::defaultDocsPort);
-        m_apiPort = ServerAddress::validPort(s->iValue(keyApiPort, ServerAddress::defaultApiPort, group),
+        m_apiPort = ServerAddress::validPort(s->value(ApiPort),
                                              ServerAddress::defaultApiPort);
     }
     writeSystemLog(QStringLiteral("SystemManager constructed. appDir=%1").arg(m_appDir));
@@ -151,7 +147,7 @@ void SystemManager::setServerHost(const QString& host)
         return;
     m_serverHost = h;
     if (GenSettings* s = settings())
-        s->setValue(keyServerHost, h, group);
+        s->setValue(ServerHost, h);
     emit serverHostChanged();
     requestServerStatus();
     requestMcuTypes(QString());
@@ -159,26 +155,26 @@ void SystemManager::setServerHost(const QString& host)
 
 // The port, or the fallback when it is out of range, kept and stored; false
 // when that is the value already in use.
-bool SystemManager::storePort(int& current, int port, int fallback, const QString& key)
+bool SystemManager::storePort(int& current, int port, const SettingsKeys::Key<int>& key)
 {
-    const int p = ServerAddress::validPort(port, fallback);
+    const int p = ServerAddress::validPort(port, key.defaultValue);
     if (p == current)
         return false;
     current = p;
     if (GenSettings* s = settings())
-        s->setValue(key, p, group);
+        s->setValue(key, p);
     return true;
 }
 
 void SystemManager::setDocsPort(int port)
 {
-    if (storePort(m_docsPort, port, ServerAddress::defaultDocsPort, keyDocsPort))
+    if (storePort(m_docsPort, port, DocsPort))
         emit docsPortChanged();
 }
 
 void SystemManager::setApiPort(int port)
 {
-    if (!storePort(m_apiPort, port, ServerAddress::defaultApiPort, keyApiPort))
+    if (!storePort(m_apiPort, port, ApiPort))
         return;
     emit apiPortChanged();
     requestServerStatus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GenTool.h"
+#include "app/SettingsKeys.h"
 #include "firmware/SystemLog.h"
 #include "firmware/TaskGuard.h"
 
@@ -123,7 +124,7 @@ public:
 
 private:
     GenSettings* settings() const;
-    bool storePort(int& current, int port, int fallback, const QString& key);
+    bool storePort(int& current, int port, const SettingsKeys::Key<int>& key);
     QString buildApiUrl(const QString& path) const;
     QNetworkAccessManager* network();
     void deferredInit();

@@ -18,9 +18,6 @@
 
 namespace {
 constexpr int kAutoCheckDelayMs = 1800;
-const QString kSysGroup = QStringLiteral("sysSettings");
-const QString kUpgradeGroup = QStringLiteral("upgrade");
-const QString kIgnoredVersionKey = QStringLiteral("ignoredVersion");
 
 // The settings store, when the application and its toolbox exist.
 GenSettings* settingsStore()
@@ -73,8 +70,8 @@ QString CUpgradeControl::buildCheckUrl(const QString& path) const
     QString host = defaultUpdateServerHost();
     int port = kDefaultApiPort;
     if (GenSettings* settings = settingsStore()) {
-        host = settings->sValue(QStringLiteral("serverHost"), host, kSysGroup);
-        port = settings->iValue(QStringLiteral("apiPort"), port, kSysGroup);
+        host = settings->sValue(SettingsKeys::ServerHost.keyName(), host, SettingsKeys::ServerHost.groupName());
+        port = settings->iValue(SettingsKeys::ApiPort.keyName(), port, SettingsKeys::ApiPort.groupName());
     }
     return ::buildCheckUrl(host, port, path);
 }
@@ -94,7 +91,7 @@ void CUpgradeControl::ignoreVersion(const QString& version)
     const QString v = version.trimmed();
     GenSettings* settings = settingsStore();
     if (!v.isEmpty() && settings)
-        settings->setValue(kIgnoredVersionKey, v, kUpgradeGroup);
+        settings->setValue(SettingsKeys::IgnoredVersion, v);
 }
 
 void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
@@ -148,7 +145,7 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, bool manual)
 
     if (!manual) {
         if (GenSettings* settings = settingsStore()) {
-            const QString ignored = settings->sValue(kIgnoredVersionKey, QString(), kUpgradeGroup);
+            const QString ignored = settings->value(SettingsKeys::IgnoredVersion);
             if (ignored == m_latestVersion) {
                 qDebug() << "update ignored version:" << ignored;
                 return;
