@@ -1,6 +1,7 @@
 #include "app/GenSettings.h"
 
 #include "app/GenApplication.h"
+#include "app/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -16,7 +17,7 @@ GenSettings::GenSettings(GenApplication* app, GenToolbox* toolbox)
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString dir = QStringLiteral("%1//Ampliq").arg(docs);
     if (docs.isEmpty() || !QDir().mkpath(dir)) {
-        qDebug() << QStringLiteral("Ampliq::_init make dir(%1) failed").arg(dir);
+        qCDebug(lcApp) << QStringLiteral("Ampliq::_init make dir(%1) failed").arg(dir);
         return;
     }
 
@@ -30,11 +31,11 @@ GenSettings::GenSettings(GenApplication* app, GenToolbox* toolbox)
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             }
         } else {
-            qDebug() << QStringLiteral("SettingTool::_init not find ini file(%1)").arg(seed);
+            qCDebug(lcApp) << QStringLiteral("SettingTool::_init not find ini file(%1)").arg(seed);
         }
     }
 
-    qDebug() << "filePath:" << path;
+    qCDebug(lcApp) << "filePath:" << path;
     m_filePath = path;
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     m_settings->setIniCodec("utf-8");

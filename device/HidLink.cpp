@@ -2,6 +2,7 @@
 
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "app/LogCategories.h"
 #include "device/CurveArchive.h"
 #include "platform/RevealPath.h"
 
@@ -153,7 +154,7 @@ void HidLink::handleUiControl(const QByteArray& packet, bool debug)
                             .arg(r.layer1)
                             .arg(r.layer2)
                             .arg(r.layer3));
-        qDebug() << "[HID][10H][RX]"
+        qCDebug(lcDevice) << "[HID][10H][RX]"
                  << "direction=" << r.direction << "layer0=" << r.layer0 << "layer1=" << r.layer1 << "layer2=" << r.layer2
                  << "layer3=" << r.layer3;
     }
@@ -165,7 +166,7 @@ void HidLink::handleMultimeter(const QByteArray& packet, bool debug)
     const packet::MultimeterReading reading = packet::multimeterReading(packet);
     const MultimeterModel::Changes changes = m_multimeter.handleReading(reading.mode, reading.text);
     if (debug)
-        qDebug() << "[HID][04][Multimeter]"
+        qCDebug(lcDevice) << "[HID][04][Multimeter]"
                  << "mode=" << m_multimeter.mode() << "value=" << m_multimeter.value();
     emitMultimeterChanges(changes);
     emit multimeterChanged();

@@ -1,5 +1,6 @@
 #include "device/HidTransport.h"
 
+#include "app/LogCategories.h"
 #include "device/PacketCodec.h"
 #include "platform/HidrawDescriptor.h"
 
@@ -419,7 +420,7 @@ void HidTransport::handleIncomingPacket(const QByteArray& received)
     if (debug) {
         const QString trace = packet::traceText(received);
         m_log.write(QStringLiteral("HID RX: %1").arg(trace));
-        qDebug().noquote() << "[HID][RX]" << trace;
+        qCDebug(lcDevice).noquote() << "[HID][RX]" << trace;
         if (!packet::isValid(received))
             m_log.write(QStringLiteral("Received invalid/unknown HID packet: %1").arg(trace));
     }
@@ -441,7 +442,7 @@ bool HidTransport::writePacket(const QByteArray& data)
     if (m_log.enabled()) {
         const QString trace = packet::traceText(data);
         m_log.write(QStringLiteral("HID TX: %1").arg(trace));
-        qDebug().noquote() << "[HID][TX]" << trace;
+        qCDebug(lcDevice).noquote() << "[HID][TX]" << trace;
     }
 
     const QByteArray report = packet::writeReport(data);

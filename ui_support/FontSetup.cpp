@@ -1,5 +1,7 @@
 #include "ui_support/FontSetup.h"
 
+#include "app/LogCategories.h"
+
 #include <QFontDatabase>
 #include <QtDebug>
 
@@ -9,7 +11,7 @@ int registerApplicationFonts()
         const QString path = QStringLiteral(":/fonts/HarmonyOS_Sans_SC_Medium.ttf");
         const int fontId = QFontDatabase::addApplicationFont(path);
         if (fontId < 0)
-            qWarning() << "registerApplicationFonts failed. file=" << path;
+            qCWarning(lcApp) << "registerApplicationFonts failed. file=" << path;
         return fontId;
     }();
     return id;

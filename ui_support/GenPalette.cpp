@@ -1,5 +1,7 @@
 #include "ui_support/GenPalette.h"
 
+#include "app/LogCategories.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -112,7 +114,7 @@ GenPalette::GenPalette(GenApplication* app, GenToolbox* toolbox)
 GenPalette::~GenPalette()
 {
     if (!shared().livePalettes.removeOne(this))
-        qWarning() << "Internal error";
+        qCWarning(lcApp) << "Internal error";
 }
 
 void GenPalette::setToolbox(GenToolbox* toolbox)
