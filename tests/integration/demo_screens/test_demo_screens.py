@@ -145,10 +145,18 @@ class DemoScreens(unittest.TestCase):
         self.start_demo(language, offer_update=False)
         collapsed = self.grab("%s_menu_collapsed" % tag)
         subprocess.run(["xdotool", "mousemove", str(WIN_X + 40), str(WIN_Y + 105), "click", "1"], check=True)
-        time.sleep(0.6)  # the menu animates over 220 ms
-        expanded = self.grab("%s_menu_expanded" % tag)
-        self.assertTrue(open(collapsed, "rb").read() != open(expanded, "rb").read(),
-                        "the menu button click changed nothing")
+        before = open(collapsed, "rb").read()
+
+        def menu_moved():
+            # The menu animates over 220 ms; on a loaded machine the first
+            # frames come later, so look again until the picture changes.
+            time.sleep(0.3)
+            path = self.grab("%s_menu_expanded" % tag)
+            return open(path, "rb").read() != before
+
+        wait_until(menu_moved, 15, "the menu button click to change the window")
+        time.sleep(0.6)  # let the animation finish before the picture people look at
+        self.grab("%s_menu_expanded" % tag)
         self.assertIsNone(self.proc.poll(), "ampliq-demo must keep running")
         self.stop_demo()
         # A newer version offered: the automatic check opens the notice.
