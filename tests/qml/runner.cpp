@@ -3,6 +3,7 @@
 // QApplication, which GenApplication is.
 #include "AmpliqVersion.h"
 #include "app/GenApplication.h"
+#include "tests/common/QmlSimScenario.h"
 #include "tests/common/TestEnv.h"
 
 #include <QQmlContext>
@@ -20,7 +21,11 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("applicationVersion"), QStringLiteral(AMPLIQ_VERSION));
         // What the tests expect the program to call itself, from the one definition.
         engine->rootContext()->setContextProperty(QStringLiteral("expectedVersion"), QStringLiteral(AMPLIQ_VERSION));
+        engine->rootContext()->setContextProperty(QStringLiteral("SimScenario"), &m_sim);
     }
+
+private:
+    QmlSimScenario m_sim;
 };
 
 int main(int argc, char** argv)

@@ -1,0 +1,259 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtQuick.Layouts 1.15
+import GenToolbox 1.0
+import GenTool.GenPalette 1.0
+import GenControl.ScreenTools 1.0
+import "../customize"
+import "multimeter"
+import "multimeter/multimeterLogic.js" as Logic
+
+// The multimeter: the instrument's reading and function, the five function
+// buttons that switch the instrument, and the table of recorded readings.
+Item {
+    id: multimeterRoot
+    objectName: "multimeterRoot"
+
+    readonly property real _w: ScreenTools.defaultFontPixelWidth
+    readonly property var _hidLink: GenToolbox.hidLink
+    readonly property var _settings: GenToolbox.genSettings
+    readonly property bool _light: GenToolbox.genPalette.globalTheme === GenPalette.Light
+
+    readonly property real pageBackgroundOpacity: (Window.window && Window.window.windowBackgroundOpacity !== undefined)
+                                                  ? Window.window.windowBackgroundOpacity : 1
+
+    property int _selectedGaugeMode: 0
+    property bool _historyTableVisible: _settings.bValue("historyTableVisible", true, "multimeterGauge")
+    readonly property real historyTableExpandedHeight: Logic.tableExpandedHeight(_w, height)
+    property real _dateTimewidth: 26 * _w
+    property int _contextMenuRow: -1
+    property real _contextMenuX: 0
+    property real _contextMenuY: 0
+    property bool _contextMenuVisible: false
+
+    readonly property color pageTop: "#101820"
+    readonly property color pageBottom: "#070C11"
+    readonly property color mainPageColor: "#0D1319"
+    readonly property color selectTabelItemColor: "#061014"
+    readonly property color itemSelectColor: "#17323A"
+    readonly property color highlightTextColor: "#36E0D0"
+    readonly property color valueTextColor: "#F7FBFE"
+    readonly property color dimTextColor: "#8FA1B1"
+    readonly property color panelDeepColor: "#111A22"
+    readonly property color cardBorderColor: "#263642"
+    readonly property color panelColor: "#141C24"
+    readonly property color panelBorderColor: "#2B3A46"
+    readonly property color modeActiveColor: "#36E0D0"
+    readonly property color modeIdleColor: "#1A252E"
+    readonly property color warningColor: "#F0D36A"
+
+    // Indexed by Logic.modeIndex: 0 is "no function".
+    readonly property var _modeLabels: [
+        qsTr("Disable", "禁用"),
+        qsTr("Voltage Gear", "电压档"),
+        qsTr("Resistance Gear", "电阻档"),
+        qsTr("Capacitance Gear", "电容档"),
+        qsTr("Diode Gear", "二极管档"),
+        qsTr("Buzzer Gear", "蜂鸣档")
+    ]
+    readonly property var _modeButtonTexts: [
+        qsTr("Disable", "禁用"),
+        qsTr("Voltage", "电压档"),
+        qsTr("Resistance", "电阻档"),
+        qsTr("Capacitance", "电容档"),
+        qsTr("Diode", "二极管档"),
+        qsTr("Buzzer", "蜂鸣档")
+    ]
+
+    function bgColor(colorValue, opacity) {
+        var c = Qt.darker(colorValue, 1.0)
+        return Qt.rgba(c.r, c.g, c.b, Logic.alpha(opacity, pageBackgroundOpacity))
+    }
+    function modeLabel(mode) { return _modeLabels[Logic.modeIndex(mode)] }
+    function modeButtonText(mode) { return _modeButtonTexts[Logic.modeIndex(mode)] }
+    function hid10GaugeFuncForMode(mode) { return Logic.gaugeFuncForMode(mode) }
+    function modeFromHid10Layer1(layer1) { return Logic.modeFromLayer1(layer1) }
+    function effectiveGaugeMode() { return Logic.effectiveMode(_selectedGaugeMode, _hidLink.multimeterMode) }
+    function applyMeasuredMode(mode) { _selectedGaugeMode = Logic.selectionAfterReport(_selectedGaugeMode, mode) }
+
+    function selectGaugeMode(mode) {
+        var args = Logic.controlPacketFor(mode)
+        if (args === null)
+            return
+        _selectedGaugeMode = Logic.modeIndex(mode)
+        _hidLink.sendUiControlPacket(args[0], args[1], args[2], args[3], args[4])
+    }
+
+    function reloadHistory() {
+        var table = _hidLink.multimeterCurrentTable
+        var rows = []
+        for (var i = 0; i < table.length; ++i)
+            rows.push(Logic.historyRow(table[i]))
+        historyModel.clear()
+        // One append of the whole list: one insert for the view, not 1000.
+        if (rows.length > 0)
+            historyModel.append(rows)
+    }
+
+    function setHistoryTableVisible(visible) {
+        _historyTableVisible = visible
+        _settings.setValue("historyTableVisible", visible, "multimeterGauge")
+    }
+
+    function showTableContextMenu(row, sceneX, sceneY) {
+        if (row < 0)
+            return
+        var p = multimeterRoot.mapFromItem(null, sceneX, sceneY)
+        var at = Logic.menuPosition(p.x, p.y, width, height, contextMenu.width, contextMenu.height)
+        _contextMenuRow = row
+        recordsTable.selectRow(row)
+        _contextMenuX = at.x
+        _contextMenuY = at.y
+        _contextMenuVisible = true
+    }
+
+    function closeContextMenu() {
+        _contextMenuVisible = false
+    }
+
+    function deleteContextMenuRow() {
+        var row = Logic.deletableRow(_contextMenuRow, historyModel.count)
+        if (row >= 0)
+            _hidLink.removeMultimeterCurrentTableRow(row)
+        _contextMenuRow = -1
+        closeContextMenu()
+    }
+
+    Component.onCompleted: {
+        applyMeasuredMode(_hidLink.multimeterMode)
+        reloadHistory()
+    }
+
+    Connections {
+        target: multimeterRoot._hidLink
+        function onMultimeterChanged() { multimeterRoot.applyMeasuredMode(multimeterRoot._hidLink.multimeterMode) }
+        function onMultimeterCurrentTableChanged() { multimeterRoot.reloadHistory() }
+        function onUiControlRequested(direction, layer0, layer1, layer2, layer3) {
+            multimeterRoot._selectedGaugeMode = Logic.selectionAfterRequest(multimeterRoot._selectedGaugeMode, layer0, layer1)
+        }
+    }
+
+    ListModel {
+        id: historyModel
+        objectName: "historyModel"
+    }
+
+    PageBackdrop {
+        anchors.fill: parent
+        page: multimeterRoot
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 1.6 * multimeterRoot._w
+        spacing: 1.2 * multimeterRoot._w
+
+        ReadoutPanel {
+            id: topPanelRow
+            objectName: "topPanelRow"
+            page: multimeterRoot
+            Layout.fillWidth: true
+            Layout.preferredHeight: Logic.readoutPanelHeight(multimeterRoot._historyTableVisible, multimeterRoot.height)
+            Behavior on Layout.preferredHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        }
+
+        FunctionBar {
+            objectName: "functionBar"
+            page: multimeterRoot
+            Layout.fillWidth: true
+            Layout.preferredHeight: 6.6 * multimeterRoot._w
+        }
+
+        RowLayout {
+            objectName: "toolRow"
+            Layout.alignment: Qt.AlignRight
+            Layout.preferredHeight: 3.2 * multimeterRoot._w
+            Layout.maximumHeight: 3.2 * multimeterRoot._w
+            spacing: 0.8 * multimeterRoot._w
+
+            ToolRowButton {
+                id: tableToggleBtn
+                objectName: "tableToggleBtn"
+                page: multimeterRoot
+                Layout.preferredWidth: 13 * multimeterRoot._w
+                Layout.fillHeight: true
+                showsArrow: true
+                arrowTurned: multimeterRoot._historyTableVisible
+                text: multimeterRoot._historyTableVisible ? qsTr("Hide Records", "隐藏记录") : qsTr("Show Records", "显示记录")
+                hoverFill: Qt.rgba(0.22, 0.88, 0.82, Logic.alpha(0.9, multimeterRoot.pageBackgroundOpacity))
+                idleFill: Qt.rgba(0.02, 0.06, 0.08, Logic.alpha(0.34, multimeterRoot.pageBackgroundOpacity))
+                hoverBorderAlpha: 0.78
+                idleBorderAlpha: 0.36
+                onClicked: multimeterRoot.setHistoryTableVisible(!multimeterRoot._historyTableVisible)
+            }
+
+            ToolRowButton {
+                id: clearBtn
+                objectName: "clearBtn"
+                page: multimeterRoot
+                Layout.preferredWidth: 9 * multimeterRoot._w
+                Layout.fillHeight: true
+                text: qsTr("Clear", "清除")
+                hoverFill: multimeterRoot.highlightTextColor
+                idleFill: Qt.rgba(0.02, 0.06, 0.08, Logic.alpha(0.32, multimeterRoot.pageBackgroundOpacity))
+                hoverBorderAlpha: 0.7
+                idleBorderAlpha: 0.34
+                onClicked: multimeterRoot._hidLink.clearMultimeterCurrentTable()
+            }
+        }
+
+        Item {
+            id: historyTablePanel
+            objectName: "historyTablePanel"
+            Layout.fillWidth: true
+            Layout.preferredHeight: multimeterRoot._historyTableVisible ? multimeterRoot.historyTableExpandedHeight : 0
+            Behavior on Layout.preferredHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            clip: true
+
+            RecordsTable {
+                id: recordsTable
+                anchors.fill: parent
+                page: multimeterRoot
+                model: historyModel
+                light: multimeterRoot._light
+                opacity: multimeterRoot._historyTableVisible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+                onRowContextRequested: multimeterRoot.showTableContextMenu(row, sceneX, sceneY)
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: multimeterRoot._historyTableVisible
+        }
+    }
+
+    // A press anywhere outside the menu closes it.
+    MouseArea {
+        id: contextMenuCatcher
+        objectName: "contextMenuCatcher"
+        anchors.fill: parent
+        z: 90
+        enabled: multimeterRoot._contextMenuVisible
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: multimeterRoot.closeContextMenu()
+    }
+
+    RecordsContextMenu {
+        id: contextMenu
+        objectName: "contextMenuPanel"
+        page: multimeterRoot
+        z: 100
+        x: multimeterRoot._contextMenuX
+        y: multimeterRoot._contextMenuY
+        width: 16 * multimeterRoot._w
+        height: 4.8 * multimeterRoot._w
+        visible: multimeterRoot._contextMenuVisible
+        onDeleteRequested: multimeterRoot.deleteContextMenuRow()
+    }
+}

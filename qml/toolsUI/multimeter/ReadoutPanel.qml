@@ -1,0 +1,136 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import GenControl.ScreenTools 1.0
+import "../../customize"
+import "multimeterLogic.js" as Logic
+
+// The read-out: the function, the connection state and the reading itself.
+Rectangle {
+    id: panel
+    property var page
+
+    readonly property real _w: ScreenTools.defaultFontPixelWidth
+    readonly property real _op: page.pageBackgroundOpacity
+    readonly property var _hidLink: page._hidLink
+
+    radius: 1.2 * _w
+    border.width: 1
+    border.color: page.bgColor(page.panelBorderColor, 1)
+    gradient: Gradient {
+        GradientStop { position: 0; color: panel.page.bgColor(Qt.rgba(0.11, 0.16, 0.2, 1), 1) }
+        GradientStop { position: 0.55; color: panel.page.bgColor(Qt.rgba(0.08, 0.12, 0.16, 1), 1) }
+        GradientStop { position: 1; color: panel.page.bgColor(panel.page.panelColor, 1) }
+    }
+
+    Rectangle {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: panel.radius
+        anchors.rightMargin: panel.radius
+        height: 1
+        color: Qt.rgba(0.2, 0.91, 0.76, 0.3 * panel._op)
+    }
+    Rectangle {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 0.32 * parent.height
+        radius: panel.radius
+        color: Qt.rgba(1, 1, 1, 0.035 * panel._op)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 1.6 * panel._w
+        spacing: 0.8 * panel._w
+
+        Text {
+            id: modeLabelText
+            objectName: "modeLabelText"
+            text: panel.page.modeLabel(panel.page.effectiveGaugeMode())
+            color: panel.page.valueTextColor
+            font.family: GenFontManager.mainFontFamily
+            font.pointSize: 16
+        }
+
+        Row {
+            spacing: 8
+            Rectangle {
+                id: connectionDot
+                objectName: "connectionDot"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 10
+                height: 10
+                radius: 5
+                color: panel._hidLink.connected ? "#7DE78E" : "#7D8287"
+            }
+            Text {
+                objectName: "connectionText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: panel._hidLink.connected ? qsTranslate("MultimeterGauge", "Connected", "已连接")
+                                               : qsTranslate("MultimeterGauge", "Not Connected", "未连接")
+                color: panel._hidLink.connected ? "#7DE78E" : panel.page.dimTextColor
+                font.family: GenFontManager.mainFontFamily
+                font.pointSize: 10
+            }
+        }
+
+        Item {
+            id: valueArea
+            objectName: "valueArea"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 0.56 * panel.height
+
+            Text {
+                id: numericText
+                objectName: "numericText"
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: valueArea.width - 4 * panel._w
+                height: Math.min(valueArea.height, 0.5 * panel.height)
+                text: Logic.numericText(panel._hidLink.multimeterNumericValue)
+                color: panel.page.valueTextColor
+                font.family: GenFontManager.mainFontFamily
+                font.bold: true
+                font.pixelSize: Math.max(1, Logic.numericPixelSize(panel.width, panel.height))
+                fontSizeMode: Text.Fit
+                minimumPixelSize: Logic.numericMinimumPixelSize(panel._w)
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+
+            Text {
+                id: unitText
+                objectName: "unitText"
+                anchors.right: parent.right
+                anchors.rightMargin: 2.2 * panel._w
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 0.2 * panel._w
+                // Measured at the full size: the text's own content size
+                // would depend on the width it is fitted into.
+                width: Math.max(7 * panel._w, unitMetrics.width + 1 * panel._w)
+                height: Math.max(3.2 * panel._w, unitMetrics.height)
+                text: Logic.unitText(panel._hidLink.multimeterUnit)
+                color: panel.page.highlightTextColor
+                font.family: GenFontManager.mainFontFamily
+                font.pixelSize: Math.max(1, Logic.unitPixelSize(panel.height, panel._w))
+                fontSizeMode: Text.Fit
+                minimumPixelSize: Logic.unitMinimumPixelSize(panel._w)
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignBottom
+
+                TextMetrics {
+                    id: unitMetrics
+                    font: unitText.font
+                    text: unitText.text
+                }
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+}

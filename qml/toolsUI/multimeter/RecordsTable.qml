@@ -1,0 +1,146 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4 as QC1
+import QtQuick.Controls.Styles 1.4
+import "../../customize"
+
+// The recorded readings, newest first, in the light or the dark dress.
+QC1.TableView {
+    id: historyTable
+    objectName: "historyTable"
+
+    property var page
+    property bool light: false
+    readonly property real _op: page.pageBackgroundOpacity
+
+    // A right click on a row; row is -1 below the last row.
+    signal rowContextRequested(int row, real sceneX, real sceneY)
+
+    function selectRow(row) {
+        currentRow = row
+        selection.clear()
+        selection.select(row)
+    }
+
+    alternatingRowColors: true
+    selectionMode: QC1.SelectionMode.SingleSelection
+
+    QC1.TableViewColumn {
+        role: "dateTime"
+        title: qsTranslate("MultimeterGauge", "Date Time", "时间日期")
+        width: historyTable.page._dateTimewidth
+    }
+    QC1.TableViewColumn {
+        role: "VoltageValue"
+        title: qsTranslate("MultimeterGauge", "Voltage", "电压档")
+        width: 125
+    }
+    QC1.TableViewColumn {
+        role: "ResistanceValue"
+        title: qsTranslate("MultimeterGauge", "Resistance", "电阻档")
+        width: 125
+    }
+    QC1.TableViewColumn {
+        role: "CapacitanceValue"
+        title: qsTranslate("MultimeterGauge", "Capacitance", "电容档")
+        width: 125
+    }
+    QC1.TableViewColumn {
+        role: "DiodeValue"
+        title: qsTranslate("MultimeterGauge", "Diode/Buzzer", "二极管/蜂鸣")
+        width: 125
+    }
+
+    headerDelegate: Rectangle {
+        height: 40
+        border.width: 0.5
+        border.color: Qt.rgba(0.7, 0.84, 0.9, 0.1 * historyTable._op)
+        color: historyTable.light ? "white" : historyTable.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: styleData.value
+            elide: Text.ElideRight
+            font.family: GenFontManager.mainFontFamily
+            font.pointSize: 11
+            color: styleData.pressed ? historyTable.page.warningColor
+                                     : (historyTable.light ? "black" : historyTable.page.highlightTextColor)
+        }
+    }
+
+    itemDelegate: Text {
+        objectName: "cell_" + styleData.row + "_" + styleData.column
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: styleData.elideMode
+        text: styleData.value !== undefined && styleData.value !== null ? String(styleData.value) : ""
+        font.pointSize: 11
+        color: historyTable.light ? "black" : historyTable.page.valueTextColor
+    }
+
+    rowDelegate: Rectangle {
+        objectName: "row_" + styleData.row
+        height: 50
+        // The filler rows below the last record carry no row number.
+        visible: styleData.row !== undefined && styleData.row >= 0
+        border.width: 0.5
+        border.color: styleData.selected ? historyTable.page.highlightTextColor
+                                         : Qt.rgba(0.7, 0.84, 0.9, 0.06 * historyTable._op)
+        color: historyTable.light
+               ? (styleData.selected ? "#ccffff" : (styleData.alternate ? "#ffffff" : "#E0E0E0"))
+               : historyTable.page.bgColor(styleData.selected ? historyTable.page.itemSelectColor
+                                                              : (styleData.alternate ? historyTable.page.panelDeepColor
+                                                                                     : historyTable.page.mainPageColor), 1)
+        x: 2
+    }
+
+    style: TableViewStyle {
+        textColor: historyTable.page.valueTextColor
+        highlightedTextColor: historyTable.page.selectTabelItemColor
+        backgroundColor: historyTable.light ? "#F0F0F0" : historyTable.page.bgColor(historyTable.page.mainPageColor, 1)
+        transientScrollBars: false
+        scrollToClickedPosition: true
+        frame: Rectangle {
+            radius: 12
+            color: historyTable.light ? "transparent" : historyTable.page.bgColor(historyTable.page.panelDeepColor, 1)
+            border.width: 1
+            border.color: historyTable.light ? "#cccccc" : historyTable.page.bgColor(historyTable.page.panelBorderColor, 1)
+        }
+        handle: Rectangle {
+            implicitWidth: 10
+            implicitHeight: 7
+            color: historyTable.light ? "#ADADAD" : historyTable.page.highlightTextColor
+        }
+        scrollBarBackground: Rectangle {
+            implicitWidth: 10
+            implicitHeight: 10
+            color: historyTable.light ? "white" : historyTable.page.bgColor(historyTable.page.pageBottom, 1)
+        }
+        incrementControl: Rectangle {
+            implicitWidth: 10
+            implicitHeight: 7
+            color: historyTable.light ? "#ADADAD" : historyTable.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+        }
+        decrementControl: Rectangle {
+            implicitWidth: 10
+            implicitHeight: 7
+            color: historyTable.light ? "#ADADAD" : historyTable.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+        }
+    }
+
+    // Right clicks only; left clicks and the wheel stay with the table.
+    MouseArea {
+        objectName: "rowContextArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onPressed: {
+            // A row's band spans the whole view, also right of its last
+            // column, where the view itself finds no row.
+            var row = historyTable.rowAt(1, mouse.y)
+            if (row < 0)
+                return
+            var scene = mapToItem(null, mouse.x, mouse.y)
+            historyTable.rowContextRequested(row, scene.x, scene.y)
+        }
+    }
+}

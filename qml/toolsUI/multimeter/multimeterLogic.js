@@ -1,0 +1,136 @@
+.pragma library
+
+// The multimeter page's rules, kept apart from its layout so that they can be
+// checked without building the page.
+//
+// Mode numbers are the instrument's own (1 voltage, 2 resistance,
+// 3 capacitance, 4 diode, 5 buzzer, anything else: none). On the instrument's
+// multimeter screen (screen 4) the same functions are numbered from 0 in the
+// second layer of a control packet.
+
+var screenMultimeter = 4
+var unusedLayer = 255
+var directionToInstrument = 1
+var modeDiode = 4
+var modeBuzzer = 5
+
+// Index into the page's text lists: the mode for 1..5, 0 (none) otherwise.
+function modeIndex(mode) {
+    var m = Number(mode)
+    return (m >= 1 && m <= 5 && Math.floor(m) === m) ? m : 0
+}
+
+function gaugeFuncForMode(mode) {
+    var m = modeIndex(mode)
+    return m > 0 ? m - 1 : unusedLayer
+}
+
+function modeFromLayer1(layer1) {
+    var l = Number(layer1)
+    return (l >= 0 && l <= 4 && Math.floor(l) === l) ? l + 1 : 0
+}
+
+function effectiveMode(selectedMode, reportedMode) {
+    return selectedMode > 0 ? selectedMode : reportedMode
+}
+
+// The selection after the instrument reported a mode. The instrument reports
+// its buzzer function as diode, so that report must not undo a chosen buzzer.
+function selectionAfterReport(selectedMode, reportedMode) {
+    if (!(reportedMode > 0))
+        return selectedMode
+    if (reportedMode === modeDiode && (selectedMode === modeDiode || selectedMode === modeBuzzer))
+        return selectedMode
+    return reportedMode
+}
+
+// The selection after a control request from the instrument's own screen;
+// only its multimeter screen concerns this page.
+function selectionAfterRequest(selectedMode, layer0, layer1) {
+    if (layer0 !== screenMultimeter)
+        return selectedMode
+    var m = modeFromLayer1(layer1)
+    return m > 0 ? m : selectedMode
+}
+
+// The control packet's arguments for a function button, in the order
+// sendUiControlPacket takes them, or null when the mode has no function.
+function controlPacketFor(mode) {
+    var f = gaugeFuncForMode(mode)
+    if (f === unusedLayer)
+        return null
+    return [screenMultimeter, f, unusedLayer, unusedLayer, directionToInstrument]
+}
+
+function _present(value) {
+    return value !== undefined && value !== null && String(value) !== ""
+}
+
+// A row of the records table from one entry of the link's current table.
+function historyRow(entry) {
+    var e = (entry !== undefined && entry !== null) ? entry : {}
+    function valueText(key) {
+        return _present(e[key]) ? String(e[key]) : "--"
+    }
+    return {
+        dateTime: _present(e.dateTime) ? String(e.dateTime) : "",
+        VoltageValue: valueText("VoltageValue"),
+        ResistanceValue: valueText("ResistanceValue"),
+        CapacitanceValue: valueText("CapacitanceValue"),
+        DiodeValue: valueText("DiodeValue")
+    }
+}
+
+function numericText(value) {
+    return _present(value) ? String(value) : "--"
+}
+
+// A blank rather than nothing, so the unit's line keeps its height.
+function unitText(unit) {
+    return _present(unit) ? String(unit) : " "
+}
+
+function alpha(opacity, pageOpacity) {
+    var a = Number(opacity) * Number(pageOpacity)
+    if (isNaN(a))
+        return 0
+    return Math.max(0, Math.min(1, a))
+}
+
+// Where the context menu opens: at the pointer, but kept at least 8 px
+// inside the page on the right and at the bottom.
+function menuPosition(x, y, pageWidth, pageHeight, menuWidth, menuHeight) {
+    return {
+        x: Math.max(0, Math.min(x, pageWidth - menuWidth - 8)),
+        y: Math.max(0, Math.min(y, pageHeight - menuHeight - 8))
+    }
+}
+
+// The row a delete may act on, or -1 when the table has shrunk under it.
+function deletableRow(row, rowCount) {
+    return (row >= 0 && row < rowCount) ? row : -1
+}
+
+function tableExpandedHeight(w, pageHeight) {
+    return Math.max(18 * w, 0.42 * pageHeight)
+}
+
+function readoutPanelHeight(tableVisible, pageHeight) {
+    return (tableVisible ? 0.32 : 0.52) * pageHeight
+}
+
+function numericPixelSize(panelWidth, panelHeight) {
+    return Math.min(0.68 * panelHeight, 0.18 * panelWidth)
+}
+
+function numericMinimumPixelSize(w) {
+    return Math.max(40, 4.4 * w)
+}
+
+function unitPixelSize(panelHeight, w) {
+    return Math.min(0.2 * panelHeight, 5.5 * w)
+}
+
+function unitMinimumPixelSize(w) {
+    return Math.max(22, 2.2 * w)
+}

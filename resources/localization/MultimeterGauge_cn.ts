@@ -1,0 +1,102 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MultimeterGauge</name>
+    <message>
+        <source>Voltage Gear</source>
+        <comment>电压档</comment>
+        <translation>电压档</translation>
+    </message>
+    <message>
+        <source>Resistance Gear</source>
+        <comment>电阻档</comment>
+        <translation>电阻档</translation>
+    </message>
+    <message>
+        <source>Capacitance Gear</source>
+        <comment>电容档</comment>
+        <translation>电容档</translation>
+    </message>
+    <message>
+        <source>Diode Gear</source>
+        <comment>二极管档</comment>
+        <translation>二极管档</translation>
+    </message>
+    <message>
+        <source>Buzzer Gear</source>
+        <comment>蜂鸣档</comment>
+        <translation>蜂鸣档</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <comment>禁用</comment>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <comment>电压档</comment>
+        <translation>电压档</translation>
+    </message>
+    <message>
+        <source>Resistance</source>
+        <comment>电阻档</comment>
+        <translation>电阻档</translation>
+    </message>
+    <message>
+        <source>Capacitance</source>
+        <comment>电容档</comment>
+        <translation>电容档</translation>
+    </message>
+    <message>
+        <source>Diode</source>
+        <comment>二极管档</comment>
+        <translation>二极管档</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <comment>蜂鸣档</comment>
+        <translation>蜂鸣档</translation>
+    </message>
+    <message>
+        <source>Date Time</source>
+        <comment>时间日期</comment>
+        <translation>时间日期</translation>
+    </message>
+    <message>
+        <source>Diode/Buzzer</source>
+        <comment>二极管/蜂鸣</comment>
+        <translation>二极管/蜂鸣</translation>
+    </message>
+    <message>
+        <source>Delete Item</source>
+        <comment>删除此项</comment>
+        <translation>删除此项</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>已连接</comment>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <comment>未连接</comment>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Show Records</source>
+        <comment>显示记录</comment>
+        <translation>显示记录</translation>
+    </message>
+    <message>
+        <source>Hide Records</source>
+        <comment>隐藏记录</comment>
+        <translation>隐藏记录</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <comment>清除</comment>
+        <translation>清除</translation>
+    </message>
+</context>
+</TS>

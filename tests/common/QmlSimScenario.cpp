@@ -1,0 +1,108 @@
+#include "tests/common/QmlSimScenario.h"
+
+#include "sim/SimScenario.h"
+#include "tests/unit/device/PacketBuilders.h"
+
+namespace {
+
+QByteArray bytes(const QString& path)
+{
+    return path.toUtf8();
+}
+
+QString hex(const QByteArray& data)
+{
+    return QString::fromLatin1(data.toHex(' ').toUpper());
+}
+
+} // namespace
+
+QString QmlSimScenario::demoPath() const
+{
+    return QString::fromUtf8(ampliqsim::demoPath());
+}
+
+void QmlSimScenario::reset()
+{
+    ampliqsim::reset();
+}
+
+void QmlSimScenario::addInterface(const QString& path)
+{
+    ampliqsim::InterfaceSpec spec;
+    spec.path = bytes(path);
+    ampliqsim::addInterface(spec);
+}
+
+void QmlSimScenario::addDemoInstrument(const QString& path)
+{
+    ampliqsim::addDemoInstrument(bytes(path));
+}
+
+bool QmlSimScenario::unplug(const QString& path)
+{
+    return ampliqsim::unplug(bytes(path));
+}
+
+bool QmlSimScenario::replug(const QString& path)
+{
+    return ampliqsim::replug(bytes(path));
+}
+
+void QmlSimScenario::setSilent(const QString& path, bool silent)
+{
+    ampliqsim::setSilent(bytes(path), silent);
+}
+
+bool QmlSimScenario::queueMultimeter(const QString& path, int mode, const QString& text)
+{
+    return ampliqsim::queuePacket(bytes(path), testpackets::multimeter(mode, text.toUtf8()));
+}
+
+bool QmlSimScenario::queueUiControl(const QString& path, int direction, int layer0, int layer1, int layer2, int layer3)
+{
+    return ampliqsim::queuePacket(bytes(path), testpackets::uiControl(direction, layer0, layer1, layer2, layer3));
+}
+
+QStringList QmlSimScenario::writtenReports(const QString& path) const
+{
+    QStringList out;
+    for (const QByteArray& r : ampliqsim::writtenReports(bytes(path)))
+        out << hex(r);
+    return out;
+}
+
+void QmlSimScenario::clearWrittenReports(const QString& path)
+{
+    ampliqsim::clearWrittenReports(bytes(path));
+}
+
+int QmlSimScenario::openHandleCount(const QString& path) const
+{
+    return ampliqsim::openHandleCount(bytes(path));
+}
+
+int QmlSimScenario::pendingPackets(const QString& path) const
+{
+    return ampliqsim::pendingPackets(bytes(path));
+}
+
+qint64 QmlSimScenario::packetsRead(const QString& path) const
+{
+    return ampliqsim::packetsRead(bytes(path));
+}
+
+bool QmlSimScenario::demoRequestScreen(const QString& path, int screen, int function)
+{
+    return ampliqsim::demoRequestScreen(bytes(path), screen, function);
+}
+
+int QmlSimScenario::demoScreen(const QString& path) const
+{
+    return ampliqsim::demoScreen(bytes(path));
+}
+
+int QmlSimScenario::demoFunction(const QString& path) const
+{
+    return ampliqsim::demoFunction(bytes(path));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The simulated instrument's scenario API for Qt Quick tests (context
+// property "SimScenario"). Paths are plain strings; packets are built as the
+// instrument sends them (tests/unit/device/PacketBuilders.h); written reports come back
+// as upper-case hexadecimal pairs so a test can compare them with the bytes
+// it expects.
+class QmlSimScenario : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString demoPath() const;
+    Q_INVOKABLE void reset();
+    Q_INVOKABLE void addInterface(const QString& path);
+    Q_INVOKABLE void addDemoInstrument(const QString& path);
+    Q_INVOKABLE bool unplug(const QString& path);
+    Q_INVOKABLE bool replug(const QString& path);
+    Q_INVOKABLE void setSilent(const QString& path, bool silent);
+    // A multimeter report: mode byte and display text (UTF-8, 20 bytes).
+    Q_INVOKABLE bool queueMultimeter(const QString& path, int mode, const QString& text);
+    // A control report from the instrument (direction 2: its own screen).
+    Q_INVOKABLE bool queueUiControl(const QString& path, int direction, int layer0, int layer1 = 255, int layer2 = 255,
+                                    int layer3 = 255);
+    Q_INVOKABLE QStringList writtenReports(const QString& path) const;
+    Q_INVOKABLE void clearWrittenReports(const QString& path);
+    Q_INVOKABLE int openHandleCount(const QString& path) const;
+    Q_INVOKABLE int pendingPackets(const QString& path) const;
+    Q_INVOKABLE qint64 packetsRead(const QString& path) const;
+    Q_INVOKABLE bool demoRequestScreen(const QString& path, int screen, int function = 255);
+    Q_INVOKABLE int demoScreen(const QString& path) const;
+    Q_INVOKABLE int demoFunction(const QString& path) const;
+};

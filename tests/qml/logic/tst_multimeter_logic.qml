@@ -1,0 +1,198 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/qml/toolsUI/multimeter/multimeterLogic.js" as Logic
+
+// The multimeter page's rules, without the page.
+TestCase {
+    name: "MultimeterLogic"
+
+    function test_mode_tables_data() {
+        return [
+            { tag: "voltage", mode: 1, index: 1, func: 0 },
+            { tag: "resistance", mode: 2, index: 2, func: 1 },
+            { tag: "capacitance", mode: 3, index: 3, func: 2 },
+            { tag: "diode", mode: 4, index: 4, func: 3 },
+            { tag: "buzzer", mode: 5, index: 5, func: 4 },
+            { tag: "none", mode: 0, index: 0, func: 255 },
+            { tag: "negative", mode: -1, index: 0, func: 255 },
+            { tag: "six", mode: 6, index: 0, func: 255 },
+            { tag: "fraction", mode: 2.5, index: 0, func: 255 },
+            { tag: "undefined", mode: undefined, index: 0, func: 255 },
+        ]
+    }
+    function test_mode_tables(data) {
+        compare(Logic.modeIndex(data.mode), data.index)
+        compare(Logic.gaugeFuncForMode(data.mode), data.func)
+    }
+
+    function test_mode_from_layer1_data() {
+        return [
+            { tag: "0", layer1: 0, mode: 1 },
+            { tag: "1", layer1: 1, mode: 2 },
+            { tag: "2", layer1: 2, mode: 3 },
+            { tag: "3", layer1: 3, mode: 4 },
+            { tag: "4", layer1: 4, mode: 5 },
+            { tag: "5", layer1: 5, mode: 0 },
+            { tag: "7", layer1: 7, mode: 0 },
+            { tag: "255", layer1: 255, mode: 0 },
+            { tag: "-1", layer1: -1, mode: 0 },
+        ]
+    }
+    function test_mode_from_layer1(data) {
+        compare(Logic.modeFromLayer1(data.layer1), data.mode)
+    }
+
+    // Round trip: the function a button sends selects that button again
+    // when the instrument asks for it.
+    function test_function_codes_round_trip() {
+        for (var mode = 1; mode <= 5; ++mode)
+            compare(Logic.modeFromLayer1(Logic.gaugeFuncForMode(mode)), mode)
+    }
+
+    function test_selection_after_report_data() {
+        return [
+            { tag: "first report", selected: 0, reported: 1, result: 1 },
+            { tag: "report replaces voltage", selected: 1, reported: 2, result: 2 },
+            { tag: "zero ignored", selected: 3, reported: 0, result: 3 },
+            { tag: "negative ignored", selected: 3, reported: -2, result: 3 },
+            { tag: "diode keeps buzzer", selected: 5, reported: 4, result: 5 },
+            { tag: "diode keeps diode", selected: 4, reported: 4, result: 4 },
+            { tag: "diode replaces voltage", selected: 1, reported: 4, result: 4 },
+            { tag: "diode with none selected", selected: 0, reported: 4, result: 4 },
+            { tag: "voltage replaces buzzer", selected: 5, reported: 1, result: 1 },
+            { tag: "buzzer replaces diode", selected: 4, reported: 5, result: 5 },
+            { tag: "unknown code taken as reported", selected: 2, reported: 9, result: 9 },
+        ]
+    }
+    function test_selection_after_report(data) {
+        compare(Logic.selectionAfterReport(data.selected, data.reported), data.result)
+    }
+
+    function test_selection_after_request_data() {
+        return [
+            { tag: "capacitance", selected: 1, layer0: 4, layer1: 2, result: 3 },
+            { tag: "voltage", selected: 5, layer0: 4, layer1: 0, result: 1 },
+            { tag: "unknown function", selected: 2, layer0: 4, layer1: 7, result: 2 },
+            { tag: "no function", selected: 2, layer0: 4, layer1: 255, result: 2 },
+            { tag: "other screen", selected: 2, layer0: 3, layer1: 0, result: 2 },
+        ]
+    }
+    function test_selection_after_request(data) {
+        compare(Logic.selectionAfterRequest(data.selected, data.layer0, data.layer1), data.result)
+    }
+
+    function test_effective_mode() {
+        compare(Logic.effectiveMode(0, 3), 3)
+        compare(Logic.effectiveMode(5, 4), 5)
+        compare(Logic.effectiveMode(0, 0), 0)
+    }
+
+    function test_control_packet() {
+        compare(Logic.controlPacketFor(1), [4, 0, 255, 255, 1])
+        compare(Logic.controlPacketFor(5), [4, 4, 255, 255, 1])
+        compare(Logic.controlPacketFor(0), null)
+        compare(Logic.controlPacketFor(6), null)
+    }
+
+    function test_history_row_data() {
+        return [
+            { tag: "voltage record",
+              entry: { id: "x", dateTime: "2026-12-18 10:00:00", VoltageValue: "5.017V", ResistanceValue: "",
+                       CapacitanceValue: "", DiodeValue: "" },
+              row: { dateTime: "2026-12-18 10:00:00", VoltageValue: "5.017V", ResistanceValue: "--",
+                     CapacitanceValue: "--", DiodeValue: "--" } },
+            { tag: "keys missing",
+              entry: { DiodeValue: "0.612V" },
+              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "0.612V" } },
+            { tag: "null values",
+              entry: { dateTime: null, VoltageValue: null, ResistanceValue: "1.2 kΩ" },
+              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "1.2 kΩ", CapacitanceValue: "--", DiodeValue: "--" } },
+            { tag: "numbers as text",
+              entry: { dateTime: 20261218, VoltageValue: 0 },
+              row: { dateTime: "20261218", VoltageValue: "0", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
+            { tag: "empty entry", entry: {},
+              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
+            { tag: "no entry", entry: null,
+              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
+        ]
+    }
+    function test_history_row(data) {
+        var row = Logic.historyRow(data.entry)
+        compare(Object.keys(row).sort(), Object.keys(data.row).sort())
+        for (var key in data.row)
+            compare(row[key], data.row[key], key)
+    }
+
+    function test_readout_texts() {
+        compare(Logic.numericText(""), "--")
+        compare(Logic.numericText(undefined), "--")
+        compare(Logic.numericText("0.000"), "0.000")
+        compare(Logic.unitText(""), " ")
+        compare(Logic.unitText(null), " ")
+        compare(Logic.unitText("kΩ"), "kΩ")
+    }
+
+    function test_alpha_data() {
+        return [
+            { tag: "plain", opacity: 0.5, page: 1, result: 0.5 },
+            { tag: "scaled", opacity: 0.5, page: 0.5, result: 0.25 },
+            { tag: "above one", opacity: 1, page: 1.5, result: 1 },
+            { tag: "negative", opacity: -0.2, page: 1, result: 0 },
+            { tag: "not a number", opacity: undefined, page: 1, result: 0 },
+        ]
+    }
+    function test_alpha(data) {
+        compare(Logic.alpha(data.opacity, data.page), data.result)
+    }
+
+    // Page 800 x 600, menu 128 x 38.
+    function test_menu_position_data() {
+        return [
+            { tag: "free", x: 100, y: 200, px: 100, py: 200 },
+            { tag: "bottom right corner", x: 795, y: 598, px: 800 - 128 - 8, py: 600 - 38 - 8 },
+            { tag: "right edge only", x: 700, y: 10, px: 664, py: 10 },
+            { tag: "bottom edge only", x: 10, y: 580, px: 10, py: 554 },
+            { tag: "left of the page", x: -20, y: -5, px: 0, py: 0 },
+        ]
+    }
+    function test_menu_position(data) {
+        var p = Logic.menuPosition(data.x, data.y, 800, 600, 128, 38)
+        compare(p.x, data.px)
+        compare(p.y, data.py)
+    }
+
+    function test_menu_position_on_a_page_smaller_than_the_menu() {
+        var p = Logic.menuPosition(50, 50, 100, 30, 128, 38)
+        compare(p.x, 0)
+        compare(p.y, 0)
+    }
+
+    function test_deletable_row_data() {
+        return [
+            { tag: "first", row: 0, count: 3, result: 0 },
+            { tag: "last", row: 2, count: 3, result: 2 },
+            { tag: "stale", row: 3, count: 3, result: -1 },
+            { tag: "empty table", row: 0, count: 0, result: -1 },
+            { tag: "none", row: -1, count: 3, result: -1 },
+        ]
+    }
+    function test_deletable_row(data) {
+        compare(Logic.deletableRow(data.row, data.count), data.result)
+    }
+
+    function test_sizes() {
+        // max(18 w, 0.42 h): the table keeps a usable height on a low page.
+        fuzzyCompare(Logic.tableExpandedHeight(8, 1000), 420, 1e-9)
+        fuzzyCompare(Logic.tableExpandedHeight(8, 200), 144, 1e-9)
+        fuzzyCompare(Logic.readoutPanelHeight(true, 1000), 320, 1e-9)
+        fuzzyCompare(Logic.readoutPanelHeight(false, 1000), 520, 1e-9)
+        fuzzyCompare(Logic.numericPixelSize(1000, 300), 180, 1e-9)
+        fuzzyCompare(Logic.numericPixelSize(400, 300), 72, 1e-9)
+        fuzzyCompare(Logic.numericMinimumPixelSize(8), 40, 1e-9)
+        fuzzyCompare(Logic.numericMinimumPixelSize(10), 44, 1e-9)
+        fuzzyCompare(Logic.unitPixelSize(300, 8), 44, 1e-9)
+        fuzzyCompare(Logic.unitPixelSize(100, 8), 20, 1e-9)
+        fuzzyCompare(Logic.unitMinimumPixelSize(8), 22, 1e-9)
+        fuzzyCompare(Logic.unitMinimumPixelSize(12), 26.4, 1e-9)
+    }
+}

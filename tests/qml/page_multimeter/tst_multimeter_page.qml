@@ -1,0 +1,422 @@
+import QtQuick 2.15
+import QtTest 1.15
+import GenToolbox 1.0
+import GenTool.GenPalette 1.0
+
+// The multimeter page against the real toolbox and link, with a simulated
+// instrument built for these tests (no demo readings getting in the way).
+Item {
+    id: scene
+    width: 1000
+    height: 720
+
+    TestCase {
+        id: testCase
+        name: "MultimeterPage"
+        when: windowShown
+
+        readonly property string devicePath: "sim-multimeter-page"
+        readonly property var hidLink: GenToolbox.hidLink
+        property var page: null
+
+        SignalSpy {
+            id: requestSpy
+            target: GenToolbox.hidLink
+            signalName: "uiControlRequested"
+        }
+        SignalSpy {
+            id: tableSpy
+            target: GenToolbox.hidLink
+            signalName: "multimeterCurrentTableChanged"
+        }
+
+        // What the instrument receives for a function button: report number 0,
+        // then type 0x10, length 0x40, direction 1, screen 4, the function and
+        // two unused layers, zero padded to 64 bytes.
+        function expectedButtonReport(func) {
+            var b = [0x00, 0x00, 0x10, 0x40, 0x01, 0x04, func, 0xFF, 0xFF]
+            while (b.length < 65)
+                b.push(0)
+            return b.map(function (v) { return (v < 16 ? "0" : "") + v.toString(16).toUpperCase() }).join(" ")
+        }
+
+        function createPage() {
+            var component = Qt.createComponent("qrc:/qml/toolsUI/MultimeterGauge.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            var p = createTemporaryObject(component, scene, { width: scene.width, height: scene.height })
+            verify(p !== null)
+            page = p
+            return p
+        }
+
+        function item(name) {
+            var found = findChild(page, name)
+            verify(found !== null, "no item " + name)
+            return found
+        }
+
+        // Queues the packets and waits until the link has handled all of them.
+        function instrumentSends(mode, text, count) {
+            var before = SimScenario.packetsRead(devicePath)
+            var n = count === undefined ? 1 : count
+            for (var i = 0; i < n; ++i)
+                verify(SimScenario.queueMultimeter(devicePath, mode, text))
+            tryVerify(function () { return SimScenario.packetsRead(devicePath) >= before + n }, 5000)
+            // The worker hands packets over as queued calls; the last one has
+            // been handled once the link shows its text.
+            tryVerify(function () { return hidLink.multimeterValue === text.replace("Ohm", "Ω") }, 5000)
+            wait(0)
+        }
+
+        // A reading held for five packets becomes one record.
+        function record(mode, text) {
+            var rows = hidLink.multimeterCurrentTable.length
+            instrumentSends(mode, text, 5)
+            tryVerify(function () { return hidLink.multimeterCurrentTable.length === rows + 1 }, 5000,
+                      "no record of " + text)
+        }
+
+        function table() { return item("historyTable") }
+
+        // The centre of a row's cell in the table's own coordinates.
+        function rowPoint(row) {
+            var t = table()
+            var y = 40 + 50 * row + 25
+            compare(t.rowAt(60, y), row, "row " + row + " is not at y " + y)
+            return Qt.point(60, y)
+        }
+
+        function initTestCase() {
+            SimScenario.reset()
+            SimScenario.addInterface(devicePath)
+            tryCompare(hidLink, "connected", true, 15000)
+            compare(SimScenario.openHandleCount(devicePath), 1)
+            // Nothing stored yet: the table starts shown.
+            compare(GenToolbox.genSettings.bValue("historyTableVisible", false, "multimeterGauge"), false)
+            createPage()
+            compare(page._historyTableVisible, true)
+        }
+
+        function init() {
+            // No function reported, no reading tracked, no records.
+            instrumentSends(0, "")
+            hidLink.clearMultimeterCurrentTable()
+            SimScenario.clearWrittenReports(devicePath)
+            GenApp.setLanguage(0)
+            GenToolbox.genPalette.globalTheme = GenPalette.Dark
+            requestSpy.clear()
+            tableSpy.clear()
+            createPage()
+        }
+
+        function test_buttons_send_the_function_data() {
+            return [
+                { tag: "voltage", mode: 1, func: 0, label: "电压档" },
+                { tag: "resistance", mode: 2, func: 1, label: "电阻档" },
+                { tag: "capacitance", mode: 3, func: 2, label: "电容档" },
+                { tag: "diode", mode: 4, func: 3, label: "二极管档" },
+                { tag: "buzzer", mode: 5, func: 4, label: "蜂鸣档" },
+            ]
+        }
+        function test_buttons_send_the_function(data) {
+            mouseClick(item("modeButton" + data.mode))
+            tryVerify(function () { return SimScenario.writtenReports(devicePath).length === 1 }, 3000)
+            compare(SimScenario.writtenReports(devicePath)[0], expectedButtonReport(data.func))
+            compare(page._selectedGaugeMode, data.mode)
+            compare(item("modeLabelText").text, data.label)
+            for (var m = 1; m <= 5; ++m)
+                compare(item("modeButton" + m).active, m === data.mode, "button " + m)
+        }
+
+        function test_chosen_buzzer_survives_a_diode_report() {
+            mouseClick(item("modeButton5"))
+            instrumentSends(4, "0.612V")
+            compare(hidLink.multimeterMode, 4)
+            compare(page._selectedGaugeMode, 5)
+            verify(item("modeButton5").active)
+            verify(!item("modeButton4").active)
+            compare(item("modeLabelText").text, "蜂鸣档")
+
+            instrumentSends(1, "5.017V")
+            compare(page._selectedGaugeMode, 1)
+            verify(item("modeButton1").active)
+            compare(item("modeLabelText").text, "电压档")
+            compare(item("numericText").text, "5.017")
+            compare(item("unitText").text, "V")
+        }
+
+        function test_mode_zero_changes_nothing() {
+            // Before any selection the read-out follows the reported mode.
+            compare(page._selectedGaugeMode, 0)
+            compare(item("modeLabelText").text, "禁用")
+            for (var m = 1; m <= 5; ++m)
+                verify(!item("modeButton" + m).active)
+
+            mouseClick(item("modeButton2"))
+            instrumentSends(0, "1.000 kOhm")
+            compare(page._selectedGaugeMode, 2)
+            compare(item("modeLabelText").text, "电阻档")
+            verify(item("modeButton2").active)
+        }
+
+        function test_instrument_screen_request() {
+            mouseClick(item("modeButton1"))
+            verify(SimScenario.queueUiControl(devicePath, 2, 4, 7))
+            requestSpy.wait(3000)
+            compare(page._selectedGaugeMode, 1)
+
+            verify(SimScenario.queueUiControl(devicePath, 2, 4, 2))
+            tryCompare(requestSpy, "count", 2, 3000)
+            compare(page._selectedGaugeMode, 3)
+            verify(item("modeButton3").active)
+            compare(item("modeLabelText").text, "电容档")
+            // Another screen is the main window's business, not this page's.
+            verify(SimScenario.queueUiControl(devicePath, 2, 3, 0))
+            tryCompare(requestSpy, "count", 3, 3000)
+            compare(page._selectedGaugeMode, 3)
+            // The page answers nothing beyond the one button press.
+            compare(SimScenario.writtenReports(devicePath).length, 1)
+        }
+
+        function test_empty_reading_keeps_the_layout() {
+            instrumentSends(1, "3.302V")
+            var numeric = item("numericText")
+            var unit = item("unitText")
+            compare(numeric.text, "3.302")
+            compare(unit.text, "V")
+            var unitBox = Qt.rect(unit.x, unit.y, unit.width, unit.height)
+            var numericBox = Qt.rect(numeric.x, numeric.y, numeric.width, numeric.height)
+            verify(unit.height > 0)
+
+            instrumentSends(1, "")
+            compare(numeric.text, "--")
+            compare(unit.text, " ")
+            compare(Qt.rect(unit.x, unit.y, unit.width, unit.height), unitBox)
+            compare(Qt.rect(numeric.x, numeric.y, numeric.width, numeric.height), numericBox)
+        }
+
+        function test_records_fill_the_table() {
+            record(1, "1.234V")
+            record(2, "47.10 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 2)
+            // Newest first; the other columns of a row show "--".
+            var newest = t.model.get(0)
+            compare(newest.ResistanceValue, "47.10 kΩ")
+            compare(newest.VoltageValue, "--")
+            compare(newest.CapacitanceValue, "--")
+            compare(newest.DiodeValue, "--")
+            verify(/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(newest.dateTime), newest.dateTime)
+            compare(t.model.get(1).VoltageValue, "1.234V")
+            tryVerify(function () { return findChild(t, "cell_0_2") !== null })
+            compare(findChild(t, "cell_0_2").text, "47.10 kΩ")
+            compare(findChild(t, "cell_0_1").text, "--")
+            compare(findChild(t, "cell_1_1").text, "1.234V")
+        }
+
+        function test_clear_forgets_recent_readings() {
+            record(1, "1.234V")
+            // The probes come off and go back on: the same reading again is
+            // an equivalent of the one just recorded and is not recorded...
+            instrumentSends(1, "OL")
+            instrumentSends(1, "1.234V", 5)
+            compare(hidLink.multimeterCurrentTable.length, 1)
+            // ...until the table is cleared, which forgets what was recent.
+            instrumentSends(1, "OL")
+            mouseClick(item("clearBtn"))
+            tryCompare(table(), "rowCount", 0)
+            instrumentSends(1, "1.234V", 4)
+            compare(hidLink.multimeterCurrentTable.length, 0)
+            instrumentSends(1, "1.234V", 1)
+            tryCompare(table(), "rowCount", 1)
+            compare(table().model.get(0).VoltageValue, "1.234V")
+        }
+
+        function test_context_menu_stays_inside_the_page() {
+            record(2, "1.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 1)
+            var menu = item("contextMenuPanel")
+            // A right click on the row, at the table's right end.
+            var p = rowPoint(0)
+            mouseClick(t, t.width - 4, p.y, Qt.RightButton)
+            verify(menu.visible)
+            compare(page._contextMenuRow, 0)
+            compare(t.currentRow, 0)
+            verify(menu.x + menu.width <= page.width - 8)
+
+            // Opened at the page's bottom-right corner.
+            mouseClick(page, 5, 5) // closes it
+            verify(!menu.visible)
+            var corner = page.mapToItem(null, page.width - 2, page.height - 2)
+            page.showTableContextMenu(0, corner.x, corner.y)
+            verify(menu.visible)
+            compare(menu.x, page.width - menu.width - 8)
+            compare(menu.y, page.height - menu.height - 8)
+
+            // What is drawn there is the menu: its fill, not the page's.
+            var image = grabImage(page)
+            var fill = image.pixel(menu.x + menu.width / 2, menu.y + menu.height - 2)
+            compare(Qt.colorEqual(fill, page.pageTop), true, "menu fill " + fill)
+        }
+
+        function test_right_click_below_the_last_row_does_nothing() {
+            record(2, "1.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 1)
+            var y = 40 + 50 + 40
+            verify(y < t.height - 10)
+            compare(t.rowAt(60, y), -1)
+            mouseClick(t, 60, y, Qt.RightButton)
+            verify(!item("contextMenuPanel").visible)
+            compare(page._contextMenuRow, -1)
+            // The header is no row either.
+            mouseClick(t, 60, 20, Qt.RightButton)
+            verify(!item("contextMenuPanel").visible)
+        }
+
+        function test_delete_item_removes_the_row() {
+            record(2, "1.000 kOhm")
+            record(2, "2.000 kOhm")
+            record(2, "3.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 3)
+            var p = rowPoint(1)
+            mouseClick(t, p.x, p.y, Qt.RightButton)
+            verify(item("contextMenuPanel").visible)
+            tableSpy.clear()
+            mouseClick(item("deleteItem"))
+            tryCompare(t, "rowCount", 2)
+            compare(tableSpy.count, 1)
+            compare(t.model.get(0).ResistanceValue, "3.000 kΩ")
+            compare(t.model.get(1).ResistanceValue, "1.000 kΩ")
+            verify(!item("contextMenuPanel").visible)
+            compare(page._contextMenuRow, -1)
+        }
+
+        function test_delete_with_a_stale_row_only_closes() {
+            record(2, "1.000 kOhm")
+            record(2, "2.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 2)
+            var p = rowPoint(1)
+            mouseClick(t, p.x, p.y, Qt.RightButton)
+            compare(page._contextMenuRow, 1)
+            // The table shrinks while the menu is open.
+            hidLink.removeMultimeterCurrentTableRow(0)
+            tryCompare(t, "rowCount", 1)
+            tableSpy.clear()
+            mouseClick(item("deleteItem"))
+            verify(!item("contextMenuPanel").visible)
+            compare(page._contextMenuRow, -1)
+            wait(50)
+            compare(tableSpy.count, 0)
+            compare(t.rowCount, 1)
+            compare(t.model.get(0).ResistanceValue, "1.000 kΩ")
+        }
+
+        function test_a_click_elsewhere_closes_the_menu_data() {
+            return [
+                { tag: "left", button: Qt.LeftButton },
+                { tag: "right", button: Qt.RightButton },
+            ]
+        }
+        function test_a_click_elsewhere_closes_the_menu(data) {
+            record(2, "1.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 1)
+            var p = rowPoint(0)
+            mouseClick(t, p.x, p.y, Qt.RightButton)
+            verify(item("contextMenuPanel").visible)
+            // On a function button: closes the menu and presses nothing.
+            mouseClick(item("modeButton3"), 10, 10, data.button)
+            verify(!item("contextMenuPanel").visible)
+            compare(SimScenario.writtenReports(devicePath).length, 0)
+            compare(t.rowCount, 1)
+        }
+
+        function test_table_toggle_is_stored() {
+            var panel = item("historyTablePanel")
+            var toggle = item("tableToggleBtn")
+            tryCompare(panel, "height", page.historyTableExpandedHeight)
+            compare(findChild(toggle, "label").text, "隐藏记录")
+            var shownPanelHeight = item("topPanelRow").height
+
+            mouseClick(toggle)
+            compare(page._historyTableVisible, false)
+            compare(GenToolbox.genSettings.bValue("historyTableVisible", true, "multimeterGauge"), false)
+            tryCompare(panel, "height", 0)
+            tryCompare(table(), "opacity", 0)
+            compare(findChild(toggle, "label").text, "显示记录")
+            tryCompare(item("topPanelRow"), "height", 0.52 * page.height)
+            verify(item("topPanelRow").height > shownPanelHeight)
+
+            // A new page (the next visit or the next run) takes the stored value.
+            createPage()
+            compare(page._historyTableVisible, false)
+            mouseClick(item("tableToggleBtn"))
+            compare(GenToolbox.genSettings.bValue("historyTableVisible", false, "multimeterGauge"), true)
+            tryCompare(item("historyTablePanel"), "height", page.historyTableExpandedHeight)
+            tryCompare(item("topPanelRow"), "height", 0.32 * page.height)
+        }
+
+        function test_connection_state() {
+            compare(findChild(page, "connectionText").text, "已连接")
+            verify(Qt.colorEqual(item("connectionDot").color, "#7DE78E"))
+            verify(SimScenario.unplug(devicePath))
+            tryCompare(hidLink, "connected", false, 5000)
+            compare(findChild(page, "connectionText").text, "未连接")
+            verify(Qt.colorEqual(item("connectionDot").color, "#7D8287"))
+            verify(SimScenario.replug(devicePath))
+            tryCompare(hidLink, "connected", true, 15000)
+            compare(findChild(page, "connectionText").text, "已连接")
+        }
+
+        // The catalogue is swapped for the whole program; pages made after
+        // that show the new language (the main window's engine is told to
+        // re-translate, this test's engine is not).
+        function test_english_texts() {
+            GenApp.setLanguage(1)
+            createPage()
+            compare(item("modeLabelText").text, "Disable")
+            compare(findChild(item("modeButton4"), "modeButtonText").text, "Diode")
+            compare(findChild(item("clearBtn"), "label").text, "Clear")
+            compare(findChild(item("tableToggleBtn"), "label").text, "Hide Records")
+            compare(findChild(page, "connectionText").text, "Connected")
+            mouseClick(item("modeButton5"))
+            compare(item("modeLabelText").text, "Buzzer Gear")
+            GenApp.setLanguage(0)
+            createPage()
+            mouseClick(item("modeButton5"))
+            compare(item("modeLabelText").text, "蜂鸣档")
+            compare(findChild(item("modeButton4"), "modeButtonText").text, "二极管档")
+        }
+
+        // The rows' fills in the two themes (page opacity 1 in this window).
+        function test_row_colours_follow_the_theme_data() {
+            return [
+                { tag: "dark", theme: GenPalette.Dark, row0: "#0D1319", row1: "#111A22", selected: "#17323A" },
+                { tag: "light", theme: GenPalette.Light, row0: "#E0E0E0", row1: "#ffffff", selected: "#ccffff" },
+            ]
+        }
+        function test_row_colours_follow_the_theme(data) {
+            GenToolbox.genPalette.globalTheme = data.theme
+            record(2, "1.000 kOhm")
+            record(2, "2.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 2)
+            tryVerify(function () { return findChild(t, "row_1") !== null })
+            function fillAt(row) {
+                var r = findChild(t, "row_" + row)
+                var p = r.mapToItem(page, r.width / 2, 5)
+                return grabImage(page).pixel(p.x, p.y)
+            }
+            verify(Qt.colorEqual(fillAt(0), data.row0), "row 0: " + fillAt(0))
+            verify(Qt.colorEqual(fillAt(1), data.row1), "row 1: " + fillAt(1))
+            var p = rowPoint(1)
+            mouseClick(t, p.x, p.y)
+            compare(t.currentRow, 1)
+            tryVerify(function () { return Qt.colorEqual(fillAt(1), data.selected) }, 2000, "selected: " + fillAt(1))
+        }
+    }
+}
