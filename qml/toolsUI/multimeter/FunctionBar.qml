@@ -20,18 +20,33 @@ Rectangle {
         anchors.margins: 1 * bar._w
         spacing: 0.9 * bar._w
 
-        Repeater {
-            model: [1, 2, 3, 4, 5]
-            ModeButton {
-                objectName: "modeButton" + modelData
-                page: bar.page
-                mode: modelData
-                active: bar.page.effectiveGaugeMode() === modelData
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.preferredWidth: 1 // equal shares of the row
-                onClicked: bar.page.selectGaugeMode(mode)
-            }
+        // Five buttons written out rather than repeated: the page is loaded
+        // inside the main window's own repeater, whose index and modelData
+        // a delegate here would see instead of its own.
+        ModeButton {
+            objectName: "modeButton1"
+            page: bar.page
+            mode: 1
+        }
+        ModeButton {
+            objectName: "modeButton2"
+            page: bar.page
+            mode: 2
+        }
+        ModeButton {
+            objectName: "modeButton3"
+            page: bar.page
+            mode: 3
+        }
+        ModeButton {
+            objectName: "modeButton4"
+            page: bar.page
+            mode: 4
+        }
+        ModeButton {
+            objectName: "modeButton5"
+            page: bar.page
+            mode: 5
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
 
@@ -7,8 +8,11 @@ Rectangle {
     id: button
     property var page
     property int mode: 0
-    property bool active: false
-    signal clicked()
+    readonly property bool active: page.effectiveGaugeMode() === mode
+
+    Layout.fillWidth: true
+    Layout.fillHeight: true
+    Layout.preferredWidth: 1 // equal shares of the row
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
     readonly property real _op: page.pageBackgroundOpacity
@@ -101,6 +105,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: button.clicked()
+        onClicked: button.page.selectGaugeMode(button.mode)
     }
 }
