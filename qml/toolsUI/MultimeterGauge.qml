@@ -4,6 +4,7 @@ import QtQuick.Layouts 1.15
 import GenToolbox 1.0
 import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
+import GenSettingKeys 1.0
 import "../customize"
 import "multimeter"
 import "multimeter/multimeterLogic.js" as Logic
@@ -23,7 +24,7 @@ Item {
                                                   ? Window.window.windowBackgroundOpacity : 1
 
     property int _selectedGaugeMode: 0
-    property bool _historyTableVisible: _settings.bValue("historyTableVisible", true, "multimeterGauge")
+    property bool _historyTableVisible: _settings.readKey(SettingKeys.MultimeterHistoryTableVisible)
     readonly property real historyTableExpandedHeight: Logic.tableExpandedHeight(_w, height)
     property real _dateTimewidth: 26 * _w
     property int _contextMenuRow: -1
@@ -97,7 +98,7 @@ Item {
 
     function setHistoryTableVisible(visible) {
         _historyTableVisible = visible
-        _settings.setValue("historyTableVisible", visible, "multimeterGauge")
+        _settings.writeKey(SettingKeys.MultimeterHistoryTableVisible, visible)
     }
 
     function showTableContextMenu(row, sceneX, sceneY) {
