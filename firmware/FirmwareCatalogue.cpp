@@ -41,3 +41,13 @@ bool isSafeCacheFileName(const QString& name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
            && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
+
+QString firmwareEntryVersion(const QJsonObject& firmwareEntry)
+{
+    const QJsonValue version = firmwareEntry.value(QStringLiteral("version"));
+    if (version.isString())
+        return version.toString().trimmed();
+    if (version.isDouble())
+        return QString::number(version.toDouble(), 'g', 15);
+    return QString();
+}

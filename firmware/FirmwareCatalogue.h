@@ -27,6 +27,10 @@ struct DownloadPlan
 
 DownloadPlan planDownloads(const QJsonObject& firmwareEntry);
 
+// The entry's "version" member as text (a string as it stands, a number in
+// its shortest form); "" when the member is missing or of another type.
+QString firmwareEntryVersion(const QJsonObject& firmwareEntry);
+
 // All text after the last "/" of the URL, query included: the name an
 // image is stored under in the cache.
 QString urlFileName(const QString& url);

@@ -42,6 +42,9 @@ class SystemManager : public GenTool, public QAbstractNativeEventFilter
     Q_PROPERTY(int docsPort READ docsPort NOTIFY docsPortChanged FINAL)
     Q_PROPERTY(int apiPort READ apiPort NOTIFY apiPortChanged FINAL)
     Q_PROPERTY(bool felDriverInstallBusy READ felDriverInstallBusy NOTIFY felDriverInstallBusyChanged FINAL)
+    // True where the driver actions raise the Windows permission prompt; the
+    // settings page words its request after it.
+    Q_PROPERTY(bool windowsPermissionPrompt READ windowsPermissionPrompt CONSTANT FINAL)
 
 public:
     SystemManager(GenApplication* app, GenToolbox* toolbox);
@@ -71,6 +74,7 @@ public:
     bool felReady() const { return m_felReady; }
     bool serverConnected() const { return m_serverConnected; }
     bool felDriverInstallBusy() const { return m_felDriverInstallBusy; }
+    bool windowsPermissionPrompt() const;
     bool connectionCheckBusy() const { return m_connectionCheckBusy; }
     int flashStep() const { return m_flashStep; }
 
@@ -121,6 +125,9 @@ public:
     Q_INVOKABLE void installFelDriver();
     Q_INVOKABLE void uninstallFelDriver();
     Q_INVOKABLE void launchLegacyFelDriverInstaller();
+    // The "version" member of a type's catalogue entry, or "" when the
+    // entry has none (or the type is unknown).
+    Q_INVOKABLE QString firmwareVersion(const QString& type) const;
 
 private:
     GenSettings* settings() const;

@@ -86,3 +86,8 @@ QString SystemManager::exportLogsArchive()
                             r.stdErr.simplified()));
     return (r.ok && r.exitCode == 0 && QFile::exists(archive)) ? archive : QString();
 }
+
+bool SystemManager::windowsPermissionPrompt() const
+{
+    return permissionPrompt() == PermissionPrompt::Windows;
+}

@@ -39,6 +39,11 @@ void SystemManager::onMcuTypesReply(QNetworkReply* reply)
     reply->deleteLater();
 }
 
+QString SystemManager::firmwareVersion(const QString& type) const
+{
+    return firmwareEntryVersion(m_firmwareByType.value(type));
+}
+
 void SystemManager::startUpgrade(const QString& type)
 {
     writeSystemLog(QStringLiteral("startUpgrade(type) called. type=%1").arg(type));

@@ -26,3 +26,8 @@ ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QSt
 // Exit code that means the user dismissed the permission prompt
 // (pkexec: 126; Windows: ERROR_CANCELLED, 1223).
 int userDeclinedExitCode();
+
+// Whose permission prompt an elevated start shows: the settings page names
+// it when it asks the user to approve a driver action.
+enum class PermissionPrompt { Windows, System };
+PermissionPrompt permissionPrompt();

@@ -53,3 +53,8 @@ int userDeclinedExitCode()
 {
     return 126;
 }
+
+PermissionPrompt permissionPrompt()
+{
+    return PermissionPrompt::System;
+}

@@ -63,3 +63,8 @@ int userDeclinedExitCode()
 {
     return 1223;
 }
+
+PermissionPrompt permissionPrompt()
+{
+    return PermissionPrompt::Windows;
+}

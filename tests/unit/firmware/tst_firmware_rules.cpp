@@ -9,6 +9,7 @@
 #include "platform/Elevation.h"
 #include "tests/common/TestEnv.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 class TestFirmwareRules : public QObject
@@ -34,6 +35,8 @@ private slots:
     void downloadPlan();
     void urlFileName_data();
     void urlFileName();
+    void entryVersion_data();
+    void entryVersion();
 
     void driverMessage_data();
     void driverMessage();
@@ -244,6 +247,26 @@ void TestFirmwareRules::urlFileName()
     QFETCH(bool, safe);
     QCOMPARE(::urlFileName(url), name);
     QCOMPARE(isSafeCacheFileName(name), safe);
+}
+
+void TestFirmwareRules::entryVersion_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("string") << QByteArray(R"({"type":"A","version":"2.0.3"})") << "2.0.3";
+    QTest::newRow("blanks trimmed") << QByteArray(R"({"version":" 2.1 "})") << "2.1";
+    QTest::newRow("number") << QByteArray(R"({"version":3})") << "3";
+    QTest::newRow("decimal number") << QByteArray(R"({"version":1.25})") << "1.25";
+    QTest::newRow("missing") << QByteArray(R"({"type":"A"})") << "";
+    QTest::newRow("object") << QByteArray(R"({"version":{"major":1}})") << "";
+    QTest::newRow("null") << QByteArray(R"({"version":null})") << "";
+}
+
+void TestFirmwareRules::entryVersion()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, version);
+    QCOMPARE(firmwareEntryVersion(QJsonDocument::fromJson(entry).object()), version);
 }
 
 void TestFirmwareRules::driverMessage_data()

@@ -1,0 +1,144 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
+import GenControl.ScreenTools 1.0
+import "../customize"
+import "userSettings"
+import "userSettings/userSettings.js" as Logic
+
+// The account area: sign-in, registration and password change. No account
+// service sits behind it, so its action buttons do nothing and nothing typed
+// here is checked, stored or sent.
+Item {
+    id: root
+    objectName: "userSettingsRoot"
+
+    readonly property int loginPage: 0
+    readonly property int registerPage: 1
+    readonly property int resetPasswordPage: 2
+    property int currentPage: loginPage
+
+    readonly property real pageBackgroundOpacity: Logic.pageOpacity(Window.window)
+    readonly property color pageBgTop: "#0E1826"
+    readonly property color pageBgBottom: "#111111"
+    readonly property color heroCard: "#153044"
+    readonly property color heroAccent: "#49C6D9"
+    readonly property color formCard: "#1B1D22"
+    readonly property color formCardBorder: "#383D46"
+    readonly property color inputTextColor: "#F3F6F8"
+    readonly property color dimTextColor: "#9BA8B5"
+    readonly property color linkColor: "#9ed0ff"
+
+    readonly property real unit: ScreenTools.defaultFontPixelWidth
+    property real pageMargin: 2 * unit
+    readonly property bool compactLayout: Logic.compactLayout(userSettingsCard.width, unit)
+    readonly property real contentScale: Logic.contentScale(width, height)
+
+    function scaledPoint(size) {
+        return Logic.scaledPoint(size, contentScale)
+    }
+
+    function bgColor(colorValue, opacity) {
+        var c = Qt.darker(colorValue, 1)
+        return Qt.rgba(c.r, c.g, c.b, Logic.panelAlpha(opacity, pageBackgroundOpacity))
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0.055, 0.094, 0.149, root.pageBackgroundOpacity) }
+            GradientStop { position: 1; color: Qt.rgba(0.067, 0.067, 0.067, root.pageBackgroundOpacity) }
+        }
+    }
+    Rectangle {
+        width: 0.36 * parent.width
+        height: 0.52 * parent.height
+        x: -0.28 * width
+        y: -0.08 * height
+        radius: Math.min(width, height) / 2
+        color: Qt.rgba(0.1, 0.62, 0.75, 0.09 * root.pageBackgroundOpacity)
+    }
+    Rectangle {
+        width: 0.28 * parent.width
+        height: 0.4 * parent.height
+        x: 0.72 * parent.width
+        y: 0.02 * parent.height
+        radius: Math.min(width, height) / 2
+        color: Qt.rgba(0.22, 0.7, 0.9, 0.07 * root.pageBackgroundOpacity)
+    }
+
+    Flickable {
+        id: settingsFlick
+        objectName: "settingsFlick"
+        anchors.fill: parent
+        anchors.margins: root.pageMargin
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: Logic.contentHeight(height, userSettingsCard.height, root.pageMargin)
+
+        Rectangle {
+            id: userSettingsCard
+            objectName: "userSettingsCard"
+            width: Logic.cardWidth(settingsFlick.width)
+            height: Logic.cardHeight(root.compactLayout, settingsFlick.height, root.unit)
+            x: (settingsFlick.width - width) / 2
+            y: Logic.cardY(settingsFlick.contentHeight, height, root.pageMargin)
+            radius: 18
+            color: root.bgColor(Qt.rgba(0.08, 0.1, 0.12, 1), 0.92)
+            border.width: 1
+            border.color: root.formCardBorder
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.margins: root.compactLayout ? 1.2 * root.unit : 2 * root.unit
+                spacing: 2 * root.unit
+
+                UserHeroPanel {
+                    objectName: "userHeroPanel"
+                    page: root
+                    visible: !root.compactLayout
+                    Layout.preferredWidth: 0.4 * userSettingsCard.width
+                    Layout.fillHeight: true
+                }
+
+                Rectangle {
+                    id: formPanel
+                    objectName: "formPanel"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    radius: 16
+                    color: root.bgColor(root.formCard, 0.92)
+                    border.width: 1
+                    border.color: root.formCardBorder
+
+                    StackLayout {
+                        id: formStack
+                        objectName: "formStack"
+                        anchors.fill: parent
+                        anchors.margins: root.compactLayout ? 1.4 * root.unit : 2.2 * root.unit
+                        currentIndex: root.currentPage
+
+                        LoginForm {
+                            objectName: "loginForm"
+                            page: root
+                            onForgotPassword: root.currentPage = root.resetPasswordPage
+                            onNoAccount: root.currentPage = root.registerPage
+                        }
+                        RegisterForm {
+                            objectName: "registerForm"
+                            page: root
+                            onBack: root.currentPage = root.loginPage
+                        }
+                        ModifyPasswordForm {
+                            objectName: "modifyPasswordForm"
+                            page: root
+                            onBack: root.currentPage = root.loginPage
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,214 @@
+import QtQuick 2.15
+import "../../customize"
+
+// Device identity, language, manuals, log export and the two switches.
+SettingsSection {
+    id: panel
+
+    readonly property real unit: page ? page.unit : 8
+    readonly property var _link: page ? page.hidLink : null
+    readonly property bool _linked: _link ? _link.connected : false
+    property alias languageCombo: languageCombo
+
+    signal languageChosen(int index)
+    signal manualClicked(bool chinese)
+    signal exportClicked()
+    signal exportStatusClicked()
+    signal usbDebugToggled(bool checked)
+    signal meterHistoryToggled(bool checked)
+
+    title: qsTranslate("SysSettings", "Other Settings", "其他设置")
+    subtitle: qsTranslate("SysSettings", "Review device identity information, switch the interface language, and open online manuals.",
+                          "查看设备身份信息、切换界面语言并打开在线文档。")
+
+    Column {
+        width: parent.width
+        spacing: panel.unit
+
+        Grid {
+            id: tiles
+            width: parent.width
+            columns: Math.max(2, Math.min(4, Math.floor((width + columnSpacing) / (20 * panel.unit))))
+            columnSpacing: panel.unit
+            rowSpacing: panel.unit
+            readonly property real _tileWidth: (width - (columns - 1) * columnSpacing) / columns
+            readonly property real _tileHeight: 8 * panel.unit
+
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Host ID", "主机ID")
+                PageText {
+                    objectName: "hostIdValue"
+                    page: panel.page
+                    width: parent.width
+                    text: panel.page ? panel.page.orDashes(panel._link ? panel._link.deviceId : "") : "--"
+                    designSize: 13
+                    font.bold: true
+                    color: panel._linked ? panel.page.accentColor : panel.page.warnColor
+                }
+            }
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Host Version", "主机版本号")
+                PageText {
+                    objectName: "hostVersionValue"
+                    page: panel.page
+                    width: parent.width
+                    text: panel.page ? panel.page.orDashes(panel._link ? panel._link.deviceVersion : "") : "--"
+                    designSize: 13
+                    font.bold: true
+                    color: panel._linked ? panel.page.accentColor : panel.page.warnColor
+                }
+            }
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Language", "语言切换")
+                GenCombobox {
+                    id: languageCombo
+                    objectName: "languageCombo"
+                    width: parent.width
+                    height: 3.8 * panel.unit
+                    model: panel.page ? panel.page._languageOptions : []
+                    onActivated: panel.languageChosen(index)
+                }
+            }
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Online Docs", "在线文档中心")
+                Row {
+                    width: parent.width
+                    spacing: 1.2 * panel.unit
+                    PageText {
+                        objectName: "chineseManualLink"
+                        page: panel.page
+                        text: qsTranslate("SysSettings", "Chinese Manual", "中文手册")
+                        designSize: 11
+                        font.underline: true
+                        color: panel.page ? panel.page.accentColor : "#3EC7DA"
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: panel.manualClicked(true)
+                        }
+                    }
+                    PageText {
+                        objectName: "englishManualLink"
+                        page: panel.page
+                        text: qsTranslate("SysSettings", "English Manual")
+                        designSize: 11
+                        font.underline: true
+                        color: panel.page ? panel.page.accentColor : "#3EC7DA"
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: panel.manualClicked(false)
+                        }
+                    }
+                }
+            }
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Export Logs to Desktop", "日志导出到桌面")
+                GenTextButton {
+                    objectName: "exportButton"
+                    width: Math.min(parent.width, 10 * panel.unit)
+                    height: 3.6 * panel.unit
+                    minHeight: 3.6 * panel.unit
+                    minWidth: 8 * panel.unit
+                    text: qsTranslate("SysSettings", "Export", "导出")
+                    onClicked: panel.exportClicked()
+                }
+            }
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "USB Debug", "USB调试")
+                Row {
+                    width: parent.width
+                    spacing: panel.unit
+                    GenSwitch {
+                        id: usbDebugSwitch
+                        objectName: "usbDebugSwitch"
+                        anchors.verticalCenter: parent.verticalCenter
+                        checked: panel.page ? panel.page._usbDebugEnabled : false
+                        backgroundOpacity: panel.page ? panel.page._windowBackgroundOpacity : 1
+                        onToggled: panel.usbDebugToggled(checked)
+                    }
+                    PageText {
+                        objectName: "usbDebugLine"
+                        page: panel.page
+                        width: parent.width - usbDebugSwitch.width - parent.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: usbDebugSwitch.checked ? qsTranslate("SysSettings", "Detailed USB logs are enabled.", "USB详细日志已开启。")
+                                                     : qsTranslate("SysSettings", "Detailed USB logs are disabled.", "USB详细日志已关闭。")
+                        designSize: 10
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        color: usbDebugSwitch.checked ? panel.page.accentColor : panel.page.dimTextColor
+                    }
+                }
+            }
+            SettingTile {
+                page: panel.page
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Save Meter History", "保存万用表历史")
+                Row {
+                    width: parent.width
+                    spacing: panel.unit
+                    GenSwitch {
+                        id: historySwitch
+                        objectName: "meterHistorySwitch"
+                        anchors.verticalCenter: parent.verticalCenter
+                        checked: panel.page ? panel.page._saveMultimeterHistoryToFile : false
+                        backgroundOpacity: panel.page ? panel.page._windowBackgroundOpacity : 1
+                        onToggled: panel.meterHistoryToggled(checked)
+                    }
+                    PageText {
+                        objectName: "meterHistoryLine"
+                        page: panel.page
+                        width: parent.width - historySwitch.width - parent.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: historySwitch.checked ? qsTranslate("SysSettings", "Multimeter history will be saved to file.", "万用表历史数据将保存到文件。")
+                                                    : qsTranslate("SysSettings", "Multimeter history is kept for this session only.", "万用表历史数据仅保留在本次运行中。")
+                        designSize: 10
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        color: historySwitch.checked ? panel.page.accentColor : panel.page.dimTextColor
+                    }
+                }
+            }
+        }
+
+        PageText {
+            id: exportStatus
+            objectName: "logsArchiveStatus"
+            page: panel.page
+            width: parent.width
+            visible: text !== ""
+            text: panel.page ? panel.page._logsArchiveStatus : ""
+            designSize: 11
+            readonly property bool clickable: panel.page ? panel.page._logsArchivePath !== "" : false
+            font.underline: clickable
+            color: panel.page ? (panel.page.exportStatusIsAccent(text) ? panel.page.accentColor : panel.page.warnColor) : "white"
+            MouseArea {
+                objectName: "logsArchiveStatusArea"
+                anchors.fill: parent
+                enabled: exportStatus.clickable
+                cursorShape: exportStatus.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: panel.exportStatusClicked()
+            }
+        }
+    }
+}

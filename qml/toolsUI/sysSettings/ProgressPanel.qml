@@ -1,0 +1,118 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../../customize"
+
+// Progress of a firmware upgrade, its buttons and its state line. The page
+// owns the state; this only shows it.
+SettingsSection {
+    id: panel
+
+    readonly property real unit: page ? page.unit : 8
+    readonly property var _manager: page ? page.systemManager : null
+    readonly property bool _busy: _manager ? _manager.felDriverInstallBusy : false
+    property alias progressBar: progressBar
+    property alias perLabel: perLabel
+    property alias upgradeStateLabel: upgradeStateLabel
+
+    signal upgradeClicked()
+    signal installClicked()
+    signal uninstallClicked()
+
+    title: qsTranslate("SysSettings", "Upgrade Progress", "升级进度")
+
+    PageText {
+        id: perLabel
+        objectName: "perLabel"
+        parent: panel
+        page: panel.page
+        anchors.right: parent.right
+        anchors.rightMargin: panel.padding
+        y: panel.padding
+        text: qsTranslate("SysSettings", "0%", "0%")
+        designSize: 16
+        font.bold: true
+        color: panel.page ? panel.page.accentColor : "#3EC7DA"
+    }
+
+    Column {
+        width: parent.width
+        spacing: 1.6 * panel.unit
+
+        ProgressBar {
+            id: progressBar
+            objectName: "progressBar"
+            width: parent.width
+            height: 1.1 * panel.unit
+            from: 0
+            to: 100
+            value: 0
+            background: Rectangle {
+                implicitHeight: 1.1 * panel.unit
+                radius: height / 2
+                color: "#5E6470"
+            }
+            contentItem: Item {
+                implicitHeight: 1.1 * panel.unit
+                Rectangle {
+                    objectName: "progressFill"
+                    width: progressBar.visualPosition * parent.width
+                    height: parent.height
+                    radius: height / 2
+                    visible: width > 0
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: "#39B6D0" }
+                        GradientStop { position: 1; color: "#3DC473" }
+                    }
+                }
+            }
+        }
+
+        Row {
+            id: buttons
+            width: parent.width
+            spacing: panel.unit
+
+            GenTextButton {
+                objectName: "installFelDriverButton"
+                visible: panel.page ? panel.page._showProDriverTools : false
+                width: 17 * panel.unit
+                minHeight: 4.4 * panel.unit
+                enabled: !panel._busy
+                text: panel._busy ? qsTranslate("SysSettings", "Installing...", "安装中...")
+                                  : qsTranslate("SysSettings", "Install FEL Driver", "安装FEL驱动")
+                onClicked: panel.installClicked()
+            }
+            GenTextButton {
+                objectName: "uninstallFelDriverButton"
+                visible: panel.page ? panel.page._showProDriverTools : false
+                width: 17 * panel.unit
+                minHeight: 4.4 * panel.unit
+                enabled: !panel._busy
+                text: panel._busy ? qsTranslate("SysSettings", "Processing...", "处理中...")
+                                  : qsTranslate("SysSettings", "Uninstall FEL Driver", "卸载FEL驱动")
+                onClicked: panel.uninstallClicked()
+            }
+            GenTextButton {
+                id: upgradeButton
+                objectName: "upgradeButton"
+                primary: true
+                width: 14 * panel.unit
+                minHeight: 4.4 * panel.unit
+                enabled: panel._manager ? panel._manager.felReady : false
+                text: qsTranslate("SysSettings", "Upgrade", "升级")
+                onClicked: panel.upgradeClicked()
+            }
+            PageText {
+                id: upgradeStateLabel
+                objectName: "upgradeStateLabel"
+                page: panel.page
+                height: 4.4 * panel.unit
+                width: Math.max(0, buttons.width - upgradeButton.x - upgradeButton.width - buttons.spacing)
+                text: panel.page ? panel.page._upgradeStateText : ""
+                color: panel.page ? panel.page._upgradeStateColor : "white"
+                designSize: 12
+            }
+        }
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick 2.15
+import "../../customize"
+
+// Where the firmware and update server lives: host, docs port, API port.
+SettingsSection {
+    id: panel
+
+    readonly property real unit: page ? page.unit : 8
+    property alias serverHostField: serverHostField
+    property alias docsPortField: docsPortField
+    property alias apiPortField: apiPortField
+
+    signal applyClicked()
+    signal resetClicked()
+
+    title: qsTranslate("SysSettings", "Server Host", "服务器地址")
+
+    Column {
+        width: parent.width
+        spacing: panel.unit
+        readonly property real _labelWidth: 10 * panel.unit
+        readonly property real _fieldHeight: 4.4 * panel.unit
+
+        Row {
+            width: parent.width
+            spacing: panel.unit
+            PageText {
+                page: panel.page
+                width: parent.parent._labelWidth
+                height: parent.parent._fieldHeight
+                text: qsTranslate("SysSettings", "Host", "主机地址")
+            }
+            GenTextField {
+                id: serverHostField
+                objectName: "serverHostField"
+                width: parent.width - parent.parent._labelWidth - parent.spacing
+                height: parent.parent._fieldHeight
+                showClearButton: true
+                color: "white"
+                focus: false
+                text: panel.page ? panel.page._serverHostText : ""
+                placeholderText: qsTranslate("SysSettings", "Example: http://127.0.0.1", "例如：http://127.0.0.1")
+                onEditingFinished: panel.page._serverHostText = text
+            }
+        }
+
+        Row {
+            width: parent.width
+            spacing: panel.unit
+            readonly property real _portWidth: (width - 2 * parent._labelWidth - 3 * spacing) / 2
+            PageText {
+                page: panel.page
+                width: parent.parent._labelWidth
+                height: parent.parent._fieldHeight
+                text: qsTranslate("SysSettings", "Docs Port", "文档端口")
+            }
+            GenTextField {
+                id: docsPortField
+                objectName: "docsPortField"
+                width: parent._portWidth
+                height: parent.parent._fieldHeight
+                showClearButton: true
+                color: "white"
+                focus: false
+                inputMethodHints: Qt.ImhDigitsOnly
+                validator: RegExpValidator { regExp: /[0-9]*/ }
+                text: panel.page ? panel.page._docsPortText : ""
+                placeholderText: qsTranslate("SysSettings", "8000", "8000")
+                onEditingFinished: panel.page._docsPortText = text
+            }
+            PageText {
+                page: panel.page
+                width: parent.parent._labelWidth
+                height: parent.parent._fieldHeight
+                text: qsTranslate("SysSettings", "API Port", "API端口")
+            }
+            GenTextField {
+                id: apiPortField
+                objectName: "apiPortField"
+                width: parent._portWidth
+                height: parent.parent._fieldHeight
+                showClearButton: true
+                color: "white"
+                focus: false
+                inputMethodHints: Qt.ImhDigitsOnly
+                validator: RegExpValidator { regExp: /[0-9]*/ }
+                text: panel.page ? panel.page._apiPortText : ""
+                placeholderText: qsTranslate("SysSettings", "8078", "8078")
+                onEditingFinished: panel.page._apiPortText = text
+            }
+        }
+
+        Row {
+            spacing: panel.unit
+            GenTextButton {
+                objectName: "resetDefaultButton"
+                width: 12 * panel.unit
+                minHeight: 4.2 * panel.unit
+                text: qsTranslate("SysSettings", "Reset Default", "恢复默认")
+                onClicked: panel.resetClicked()
+            }
+            GenTextButton {
+                objectName: "applyButton"
+                primary: true
+                width: 10 * panel.unit
+                minHeight: 4.2 * panel.unit
+                text: qsTranslate("SysSettings", "Apply", "应用")
+                onClicked: panel.applyClicked()
+            }
+        }
+
+        PageText {
+            objectName: "serverConfigStatus"
+            page: panel.page
+            width: parent.width
+            visible: text !== ""
+            text: panel.page ? panel.page._serverConfigStatus : ""
+            color: panel.page ? panel.page.accentColor : "#3EC7DA"
+        }
+        PageText {
+            page: panel.page
+            width: parent.width
+            text: qsTranslate("SysSettings", "Configure host, docs port, and API port separately.", "可分别配置主机地址、文档端口和API端口。")
+            designSize: 10
+            color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+        }
+    }
+}

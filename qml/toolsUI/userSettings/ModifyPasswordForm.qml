@@ -1,0 +1,43 @@
+import QtQuick 2.15
+import "../../customize"
+
+// Password change; "Confirm" does nothing.
+FormCard {
+    id: form
+
+    signal back()
+
+    readonly property real _buttonWidth: page && page.compactLayout ? 116 : 160
+
+    title: qsTranslate("UserSettings", "Modify Password", "修改密码")
+    line: qsTranslate("UserSettings", "Update your credentials securely before returning to login.", "完成密码修改后再返回登录。")
+
+    FormGridBase {
+        id: grid
+        page: form.page
+        width: parent.width
+        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "User Name:", "用户名:") }
+        FormField { objectName: "resetUserName"; page: form.page; width: grid.fieldWidth }
+        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "Old Password:", "旧密码：") }
+        FormField { objectName: "resetOldPassword"; page: form.page; width: grid.fieldWidth; password: true }
+        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "New Password:", "新密码：") }
+        FormField { objectName: "resetNewPassword"; page: form.page; width: grid.fieldWidth; password: true }
+        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "Confirm Password:", "确认密码：") }
+        FormField { objectName: "resetConfirmPassword"; page: form.page; width: grid.fieldWidth; password: true }
+    }
+
+    buttons: [
+        GenTextButton {
+            objectName: "resetBackButton"
+            width: form._buttonWidth
+            text: qsTranslate("UserSettings", "Back", "返回")
+            onClicked: form.back()
+        },
+        GenTextButton {
+            objectName: "confirmButton"
+            primary: true
+            width: form._buttonWidth
+            text: qsTranslate("UserSettings", "Confirm", "确认")
+        }
+    ]
+}
