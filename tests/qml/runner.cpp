@@ -4,6 +4,7 @@
 #include "AmpliqVersion.h"
 #include "app/GenApplication.h"
 #include "tests/common/QmlSimScenario.h"
+#include "tests/common/QmlTestBench.h"
 #include "tests/common/TestEnv.h"
 
 #include <QQmlContext>
@@ -22,6 +23,7 @@ public slots:
         // What the tests expect the program to call itself, from the one definition.
         engine->rootContext()->setContextProperty(QStringLiteral("expectedVersion"), QStringLiteral(AMPLIQ_VERSION));
         engine->rootContext()->setContextProperty(QStringLiteral("SimScenario"), &m_sim);
+        engine->rootContext()->setContextProperty(QStringLiteral("TestBench"), new QmlTestBench(engine));
     }
 
 private:

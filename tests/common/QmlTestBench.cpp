@@ -1,0 +1,165 @@
+#include "tests/common/QmlTestBench.h"
+
+#include "app/GenApplication.h"
+#include "app/GenToolbox.h"
+#include "firmware/SystemManager.h"
+#include "tests/common/HttpFixture.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(AMPLIQ_TEST_FIXTURES_DIR "/") + name;
+}
+
+bool writeFile(const QString& path, const QByteArray& content, bool executable = false)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+        return false;
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return true;
+}
+
+SystemManager* manager()
+{
+    GenApplication* app = GenApplication::instance();
+    return app && app->toolbox() ? app->toolbox()->systemManager() : nullptr;
+}
+
+const char* const kFelDevice = "/1-1.4";
+
+} // namespace
+
+QmlTestBench::QmlTestBench(QObject* parent)
+    : QObject(parent)
+    , m_appDir(m_dir.path() + QStringLiteral("/app"))
+    , m_sysfsRoot(m_dir.path() + QStringLiteral("/sysfs"))
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+}
+
+QmlTestBench::~QmlTestBench()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+bool QmlTestBench::useFirmwareBench()
+{
+    SystemManager* m = manager();
+    if (!m || !m_dir.isValid() || !QDir().mkpath(m_sysfsRoot))
+        return false;
+    const QString tools = m_appDir + QStringLiteral("/plugins/sunxi-tools");
+    if (!QFileInfo::exists(tools + QStringLiteral("/sunxi-fel"))
+        && !(QDir().mkpath(tools) && QFile::link(fixture(QStringLiteral("fake-sunxi-fel")), tools + QStringLiteral("/sunxi-fel"))))
+        return false;
+    if (!setDriverScriptExitCode(true, 0) || !setDriverScriptExitCode(false, 0))
+        return false;
+    m->setApplicationDir(m_appDir);
+    m->setUsbSysfsRoot(m_sysfsRoot);
+    m->setElevationProgram(fixture(QStringLiteral("fake-pkexec")));
+    m->setUpgradeWaits(0, 0);
+    m->setStartupCheckDelay(3600 * 1000);
+    m->setStatusInterval(3600 * 1000);
+    return true;
+}
+
+bool QmlTestBench::setDriverScriptExitCode(bool install, int exitCode)
+{
+    const QString name = install ? QStringLiteral("install-fel-udev-rules.sh") : QStringLiteral("uninstall-fel-udev-rules.sh");
+    QByteArray body = "#!/bin/sh\n";
+    if (exitCode != 0)
+        body += "echo 'udevadm: cannot reload rules' >&2\n";
+    body += "exit " + QByteArray::number(exitCode) + "\n";
+    return writeFile(m_appDir + QStringLiteral("/FELdrivers/") + name, body, true);
+}
+
+bool QmlTestBench::plugFelDevice(bool present)
+{
+    SystemManager* m = manager();
+    if (!m)
+        return false;
+    const QString dir = m_sysfsRoot + QLatin1String(kFelDevice);
+    if (present) {
+        if (!writeFile(dir + QStringLiteral("/idVendor"), "1f3a\n") || !writeFile(dir + QStringLiteral("/idProduct"), "efe8\n"))
+            return false;
+    } else if (!QDir(dir).removeRecursively()) {
+        return false;
+    }
+    m->handleDeviceChange(present ? 0x8000 : 0x8004);
+    return true;
+}
+
+void QmlTestBench::setEnv(const QString& name, const QString& value)
+{
+    qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
+}
+
+void QmlTestBench::unsetEnv(const QString& name)
+{
+    qunsetenv(name.toLocal8Bit().constData());
+}
+
+bool QmlTestBench::startHttpServer()
+{
+    if (!m_http)
+        m_http = std::make_unique<HttpFixture>();
+    return m_http->isRunning();
+}
+
+QString QmlTestBench::httpBaseUrl() const
+{
+    return m_http ? m_http->baseUrl() : QString();
+}
+
+int QmlTestBench::httpPort() const
+{
+    return m_http ? int(m_http->port()) : 0;
+}
+
+bool QmlTestBench::setHttpRoute(const QString& path, const QVariantMap& route)
+{
+    return m_http && m_http->setRoute(path, QJsonObject::fromVariantMap(route));
+}
+
+QVariantList QmlTestBench::httpRequests() const
+{
+    return m_http ? m_http->requests().toVariantList() : QVariantList();
+}
+
+void QmlTestBench::clearOpenedUrls()
+{
+    m_openedUrls.clear();
+    emit openedUrlsChanged();
+}
+
+QString QmlTestBench::makeFile(const QString& name, const QString& content)
+{
+    const QString path = m_dir.path() + QStringLiteral("/files/") + name;
+    return writeFile(path, content.toUtf8()) ? path : QString();
+}
+
+bool QmlTestBench::fileExists(const QString& path) const
+{
+    return QFileInfo::exists(path);
+}
+
+void QmlTestBench::open(const QUrl& url)
+{
+    m_openedUrls << url.toString();
+    emit openedUrlsChanged();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <memory>
+
+class HttpFixture;
+
+// What a Qt Quick test needs from outside QML, as the context property
+// "TestBench": the toolbox's system manager pointed at a throw-away
+// application folder with the fake FEL tool and driver scripts, a fake
+// sysfs tree to plug the FEL device into, the loopback HTTP server, the
+// fake tools' environment, and the URLs the program asked the desktop to
+// open (caught instead of starting a browser or a file manager).
+class QmlTestBench : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList openedUrls READ openedUrls NOTIFY openedUrlsChanged)
+
+public:
+    explicit QmlTestBench(QObject* parent = nullptr);
+    ~QmlTestBench() override;
+
+    QStringList openedUrls() const { return m_openedUrls; }
+
+    // The toolbox's system manager gets the bench's application folder,
+    // sysfs root and the fake pkexec; its waits become 0 and its own timers
+    // are pushed out of the way. Driver scripts: install exits
+    // installExitCode, uninstall 0.
+    Q_INVOKABLE bool useFirmwareBench();
+    Q_INVOKABLE bool setDriverScriptExitCode(bool install, int exitCode);
+    // Adds or removes the FEL device (1f3a:efe8) in the fake sysfs tree and
+    // reports it as a device change, as the udev monitor would.
+    Q_INVOKABLE bool plugFelDevice(bool present);
+    Q_INVOKABLE void setEnv(const QString& name, const QString& value);
+    Q_INVOKABLE void unsetEnv(const QString& name);
+
+    Q_INVOKABLE bool startHttpServer();
+    Q_INVOKABLE QString httpBaseUrl() const;
+    Q_INVOKABLE int httpPort() const;
+    Q_INVOKABLE bool setHttpRoute(const QString& path, const QVariantMap& route);
+    Q_INVOKABLE QVariantList httpRequests() const;
+
+    Q_INVOKABLE void clearOpenedUrls();
+    // A file in the bench folder, for tests that need one that exists.
+    Q_INVOKABLE QString makeFile(const QString& name, const QString& content);
+    Q_INVOKABLE bool fileExists(const QString& path) const;
+
+signals:
+    void openedUrlsChanged();
+
+private slots:
+    void open(const QUrl& url);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_appDir;
+    QString m_sysfsRoot;
+    std::unique_ptr<HttpFixture> m_http;
+    QStringList m_openedUrls;
+};
