@@ -271,6 +271,15 @@ Item {
             if (Logic.usbChangeResets(systemManager.usbConnected, progressBar.value, _upgradeState))
                 resetUpgradeStatusUi()
         }
+        // An upgrade that ends in failure while FEL stays (a write step
+        // failing, a download lost) would otherwise leave "please wait"
+        // standing for good.
+        function onUpgradeFinished(ok) {
+            if (!ok) {
+                _upgradeState = Logic.stateFailed
+                _upgradeColorRole = Logic.colorYellow
+            }
+        }
         function onFelDriverInstallFinished(ok, message) {
             _felDriverAction = "finished"
             _felDriverMessage = message

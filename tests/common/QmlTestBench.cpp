@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlEngine>
+#include <QStandardPaths>
 
 namespace {
 
@@ -46,6 +48,13 @@ QmlTestBench::QmlTestBench(QObject* parent)
     , m_appDir(m_dir.path() + QStringLiteral("/app"))
     , m_sysfsRoot(m_dir.path() + QStringLiteral("/sysfs"))
 {
+    // Without a session bus, revealing a file falls back to opening its
+    // folder through the desktop services, which the handlers below catch.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The program's own engine re-reads translated bindings when the
+    // language changes; the test engine must do the same.
+    if (auto* engine = qobject_cast<QQmlEngine*>(parent); engine && GenApplication::instance())
+        connect(GenApplication::instance(), &GenApplication::languageChanged, engine, &QQmlEngine::retranslate);
     QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
@@ -104,6 +113,12 @@ bool QmlTestBench::plugFelDevice(bool present)
     return true;
 }
 
+void QmlTestBench::refreshPresence()
+{
+    if (SystemManager* m = manager())
+        m->handleDeviceChange(0x0007);
+}
+
 void QmlTestBench::setEnv(const QString& name, const QString& value)
 {
     qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
@@ -145,6 +160,25 @@ void QmlTestBench::clearOpenedUrls()
 {
     m_openedUrls.clear();
     emit openedUrlsChanged();
+}
+
+bool QmlTestBench::blockDesktop(bool blocked)
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (blocked) {
+        QDir(desktop).removeRecursively();
+        return writeFile(desktop, "a file where the desktop folder should be");
+    }
+    QFileInfo info(desktop);
+    if (info.isFile())
+        return QFile::remove(desktop);
+    return true;
+}
+
+bool QmlTestBench::makeLogFile()
+{
+    const QString logs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Ampliq/Logs");
+    return writeFile(logs + QStringLiteral("/bench.log"), "[2026-01-01 00:00:00.000] bench\r\n");
 }
 
 QString QmlTestBench::makeFile(const QString& name, const QString& content)

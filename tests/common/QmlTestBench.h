@@ -36,6 +36,9 @@ public:
     // Adds or removes the FEL device (1f3a:efe8) in the fake sysfs tree and
     // reports it as a device change, as the udev monitor would.
     Q_INVOKABLE bool plugFelDevice(bool present);
+    // A device change that adds or removes nothing: the presence check runs
+    // again and sees what the fake FEL tool answers now.
+    Q_INVOKABLE void refreshPresence();
     Q_INVOKABLE void setEnv(const QString& name, const QString& value);
     Q_INVOKABLE void unsetEnv(const QString& name);
 
@@ -46,6 +49,11 @@ public:
     Q_INVOKABLE QVariantList httpRequests() const;
 
     Q_INVOKABLE void clearOpenedUrls();
+    // The desktop folder replaced by a plain file, so nothing can be saved
+    // there (true), or given back (false).
+    Q_INVOKABLE bool blockDesktop(bool blocked);
+    // A line in the log folder, so that a log export has something to pack.
+    Q_INVOKABLE bool makeLogFile();
     // A file in the bench folder, for tests that need one that exists.
     Q_INVOKABLE QString makeFile(const QString& name, const QString& content);
     Q_INVOKABLE bool fileExists(const QString& path) const;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QtTest>
 
 class TestGuiSmoke : public QObject
@@ -26,6 +27,20 @@ private:
     QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(GenApplication::instance()->mainWindow()); }
     QObject* dialog() const { return window()->findChild<QObject*>(QStringLiteral("upgradeWindow")); }
     QQuickItem* item(const char* name) const { return window()->findChild<QQuickItem*>(QLatin1String(name)); }
+
+    // Items made by a repeater have no QObject parent; search the item tree.
+    static QQuickItem* findItem(QQuickItem* root, const QString& name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
 
     // Two frames after a change, so that animations started by it have
     // at least begun and the grab shows the new state.
@@ -137,6 +152,65 @@ private slots:
         settle(150);
         QVERIFY2(save(QStringLiteral("upgrade_download") + suffix, &message), qPrintable(message));
         QMetaObject::invokeMethod(dialog(), "close");
+    }
+
+    // The two settings pages in both languages, at the first-run size and
+    // at the window's minimum size (where both drop their side panel).
+    void settingsPages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heroName");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("compact");
+        for (int language : {0, 1}) {
+            for (bool compact : {false, true}) {
+                const QString tag = QStringLiteral("_%1_%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                                                               compact ? QStringLiteral("compact") : QStringLiteral("wide"));
+                QTest::newRow(qPrintable(QStringLiteral("userSettings") + tag))
+                    << 4 << QStringLiteral("userSettings") + tag << QStringLiteral("userHeroPanel") << language << compact;
+                QTest::newRow(qPrintable(QStringLiteral("sysSettings") + tag))
+                    << 5 << QStringLiteral("sysSettings") + tag << QStringLiteral("heroPanel") << language << compact;
+            }
+        }
+    }
+    void settingsPages()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, name);
+        QFETCH(QString, heroName);
+        QFETCH(int, language);
+        QFETCH(bool, compact);
+        GenApplication* app = GenApplication::instance();
+        QVERIFY(app->setLanguage(language));
+        QMetaObject::invokeMethod(dialog(), "close");
+        window()->setProperty("leftMenuCollapsed", true);
+        const QSize wide(int(window()->property("_w").toReal() * 179), int(window()->property("_w").toReal() * 110));
+        const QSize small(int(window()->minimumWidth()), int(window()->minimumHeight()));
+        window()->resize(compact ? small : wide.boundedTo(window()->screen()->availableSize()));
+        QObject* menu = window()->findChild<QObject*>(QStringLiteral("menuTool"));
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, page), Q_ARG(QVariant, true)));
+        QQuickItem* loader = findItem(window()->contentItem(), QStringLiteral("pageLoader%1").arg(page));
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("item").value<QQuickItem*>());
+        auto* pageItem = loader->property("item").value<QQuickItem*>();
+        QQuickItem* hero = findItem(pageItem, heroName);
+        QVERIFY(hero);
+        settle(300);
+        QCOMPARE(hero->isVisible(), !compact);
+        QString message;
+        QVERIFY2(save(name, &message), qPrintable(message));
+        if (!compact) {
+            // The side panel is drawn where it is laid out: its blue-green
+            // gradient, not the page's dark background.
+            const QImage image = window()->grabWindow();
+            const QPointF centre = hero->mapToScene(QPointF(hero->width() / 2, hero->height() * 0.9));
+            const qreal ratio = image.width() / qreal(window()->width());
+            const QColor c = image.pixelColor(int(centre.x() * ratio), int(centre.y() * ratio));
+            QVERIFY2(c.blue() > c.red() + 15 && c.green() > c.red(), qPrintable(c.name()));
+        }
+        QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 0), Q_ARG(QVariant, true)));
     }
 
     void cleanupTestCase()

@@ -1,0 +1,572 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import GenToolbox 1.0
+import GenControl.ScreenTools 1.0
+
+// The system settings page against the real toolbox: the toolbox's system
+// manager is pointed at the test bench (fake FEL tool, fake pkexec, fake
+// sysfs tree, loopback HTTP server), the keys and clicks are real events.
+Item {
+    id: scene
+    width: 1368
+    height: 840
+
+    readonly property var manager: GenToolbox.systemManager
+    readonly property var settings: GenToolbox.genSettings
+    readonly property real unit: ScreenTools.defaultFontPixelWidth
+
+    Component {
+        id: pageComponent
+        Loader { source: "qrc:/qml/toolsUI/SysSettings.qml" }
+    }
+
+    SignalSpy { id: languageSpy; target: GenApp; signalName: "languageChanged" }
+
+    TestCase {
+        id: tc
+        name: "SysSettingsPage"
+        when: windowShown
+
+        property var page: null
+        property var progressSeen: []
+
+        Connections {
+            target: scene.manager
+            function onProgressChanged(value) { tc.progressSeen.push(value) }
+        }
+
+        function initTestCase() {
+            verify(TestBench.useFirmwareBench())
+            verify(TestBench.startHttpServer())
+        }
+
+        function init() {
+            TestBench.setEnv("FAKE_FEL_VERSION", "device")
+            TestBench.setEnv("FAKE_PKEXEC_MODE", "run")
+            TestBench.unsetEnv("FAKE_FEL_FAIL_AT")
+            TestBench.unsetEnv("FAKE_FEL_PROGRESS")
+            TestBench.plugFelDevice(false)
+            tryCompare(scene.manager, "usbConnected", false)
+            tryCompare(scene.manager, "felReady", false)
+            tryCompare(scene.manager, "felDriverInstallBusy", false)
+            if (GenApp.currentLanguage !== 0)
+                GenApp.setLanguage(0)
+            TestBench.clearOpenedUrls()
+            progressSeen = []
+        }
+
+        function cleanup() {
+            page = null
+            TestBench.blockDesktop(false)
+        }
+
+        function openPage(w, h) {
+            var loader = createTemporaryObject(pageComponent, scene, { width: w || scene.width, height: h || scene.height })
+            verify(loader)
+            tryCompare(loader, "status", Loader.Ready)
+            page = loader.item
+            page.width = Qt.binding(function () { return loader.width })
+            page.height = Qt.binding(function () { return loader.height })
+            waitForRendering(page)
+            return page
+        }
+
+        function item(name) {
+            var found = findChild(page, name)
+            verify(found !== null, "no item " + name)
+            return found
+        }
+
+        // Scrolls the right column so that the item is inside the view.
+        function reveal(target) {
+            var flick = item("rightSettingsFlick")
+            var p = target.mapToItem(flick.contentItem, 0, 0)
+            var maxY = Math.max(0, flick.contentHeight - flick.height)
+            flick.contentY = Math.max(0, Math.min(maxY, p.y - 10))
+            waitForRendering(page)
+            return target
+        }
+
+        function click(name) {
+            var target = reveal(item(name))
+            verify(target.visible, name + " is hidden")
+            mouseClick(target)
+        }
+
+        function typeCode(keys) {
+            for (var i = 0; i < keys.length; ++i) {
+                if (typeof keys[i] === "string")
+                    keyClick(keys[i])
+                else
+                    keyClick(keys[i])
+            }
+        }
+
+        // Opens the combo box with the pointer and clicks the entry.
+        function choose(combo, index) {
+            reveal(combo)
+            mouseClick(combo)
+            tryCompare(combo.popup, "opened", true)
+            var list = combo.popup.contentItem
+            tryVerify(function () { return list.itemAtIndex(index) !== null }, 3000, "no entry " + index)
+            var entry = list.itemAtIndex(index)
+            waitForRendering(entry)
+            mouseClick(entry)
+            tryCompare(combo.popup, "visible", false)
+        }
+
+        function colourIs(itemWithColour, expected) {
+            return Qt.colorEqual(itemWithColour.color, expected)
+        }
+
+        function plugFel() {
+            verify(TestBench.plugFelDevice(true))
+            tryCompare(scene.manager, "felReady", true)
+        }
+
+        // ---- Hidden driver tools ----
+
+        function test_hidden_driver_tools_data() {
+            return [
+                { tag: "lower case", keys: ["q", "z", "v"], shown: true },
+                { tag: "upper case", keys: ["Q", "Z", "V"], shown: true },
+                { tag: "stray letter first", keys: ["x", "q", "z", "v"], shown: true },
+                { tag: "keys without text between", keys: ["q", Qt.Key_Shift, "z", Qt.Key_F2, "v"], shown: true },
+                { tag: "wrong order", keys: ["z", "q", "v"], shown: false },
+                { tag: "typed twice hides", keys: ["q", "z", "v", "q", "z", "v"], shown: false },
+            ]
+        }
+        function test_hidden_driver_tools(data) {
+            openPage()
+            verify(page.activeFocus)
+            compare(item("installFelDriverButton").visible, false)
+            compare(item("uninstallFelDriverButton").visible, false)
+            typeCode(data.keys)
+            compare(item("installFelDriverButton").visible, data.shown)
+            compare(item("uninstallFelDriverButton").visible, data.shown)
+            compare(page._proKeyBuffer.length <= 3, true)
+        }
+
+        // ---- Upgrade state ----
+
+        function test_upgrade_needs_fel() {
+            openPage()
+            var button = item("upgradeButton")
+            compare(button.enabled, false)
+            compare(item("felStatus").text, "未就绪")
+            compare(item("felChipText").text, "等待连接")
+            plugFel()
+            compare(button.enabled, true)
+            compare(item("felStatus").text, "已就绪")
+            compare(item("connectionStatus").text, "已连接")
+            compare(item("felChipText").text, "FEL 已就绪")
+            verify(colourIs(item("felStatus"), page.okColor))
+            compare(item("snapshotUsb").text, "USB 已连接")
+        }
+
+        function test_complete_stays_green_when_fel_goes() {
+            openPage()
+            plugFel()
+            scene.manager.progressChanged(100)
+            var label = item("upgradeStateLabel")
+            compare(item("perLabel").text, "100%")
+            compare(item("progressBar").value, 100)
+            compare(label.text, "升级完成")
+            verify(colourIs(label, page.okColor))
+            // FEL goes, the USB device stays (the controller restarting).
+            TestBench.setEnv("FAKE_FEL_VERSION", "none")
+            TestBench.refreshPresence()
+            tryCompare(scene.manager, "felReady", false)
+            compare(scene.manager.usbConnected, true)
+            compare(label.text, "升级完成")
+            verify(colourIs(label, page.okColor))
+            // Unplugging after a finished flash clears the panel.
+            TestBench.plugFelDevice(false)
+            tryCompare(scene.manager, "usbConnected", false)
+            compare(item("perLabel").text, "0%")
+            compare(item("progressBar").value, 0)
+            compare(label.text, "")
+        }
+
+        function test_fel_lost_midway_fails_and_reconnect_resets() {
+            openPage()
+            plugFel()
+            scene.manager.progressChanged(40)
+            var label = item("upgradeStateLabel")
+            compare(item("perLabel").text, "40%")
+            verify(colourIs(label, page.textColor))
+            TestBench.setEnv("FAKE_FEL_VERSION", "none")
+            TestBench.refreshPresence()
+            tryCompare(scene.manager, "felReady", false)
+            compare(label.text, "升级失败")
+            verify(colourIs(label, "yellow"))
+            // A disconnect after the failure keeps it on show ...
+            TestBench.plugFelDevice(false)
+            tryCompare(scene.manager, "usbConnected", false)
+            compare(label.text, "升级失败")
+            compare(item("perLabel").text, "40%")
+            // ... and plugging in again starts afresh.
+            TestBench.setEnv("FAKE_FEL_VERSION", "device")
+            plugFel()
+            compare(item("perLabel").text, "0%")
+            compare(item("progressBar").value, 0)
+            compare(label.text, "")
+        }
+
+        function test_disconnect_mid_flash_keeps_state() {
+            openPage()
+            plugFel()
+            page._startUpgrade()
+            scene.manager.progressChanged(60)
+            TestBench.plugFelDevice(false)
+            tryCompare(scene.manager, "usbConnected", false)
+            compare(item("perLabel").text, "60%")
+            compare(item("progressBar").value, 60)
+        }
+
+        // ---- Firmware flow through the page ----
+
+        function catalogue(base) {
+            return JSON.stringify({ firmware: [{
+                type: "F1C100s-Ampliq", version: "2.1.0",
+                files: [
+                    { url: base + "/fw/boot_spl.bin", name: "boot_spl.bin" },
+                    { url: base + "/fw/logo.bin", name: "logo.bin" },
+                    { url: base + "/fw/f1c100s.bin", name: "f1c100s.bin" }
+                ] }, { type: "F1C100s-Lab", files: [] }] })
+        }
+
+        function test_firmware_flow_data() {
+            return [
+                { tag: "complete", failAt: "", label: "升级完成", colour: "#44D37E", last: "100%" },
+                { tag: "logo write fails", failAt: "0x6000", label: "升级失败", colour: "yellow", last: "60%" },
+            ]
+        }
+        function test_firmware_flow(data) {
+            var base = TestBench.httpBaseUrl()
+            verify(TestBench.setHttpRoute("/api/mcu/firmware_list", { body: catalogue(base) }))
+            verify(TestBench.setHttpRoute("/fw/boot_spl.bin", { size: 24576 }))
+            verify(TestBench.setHttpRoute("/fw/logo.bin", { size: 40960 }))
+            verify(TestBench.setHttpRoute("/fw/f1c100s.bin", { size: 65536 }))
+            TestBench.setEnv("FAKE_FEL_PROGRESS", "0,50,100")
+            if (data.failAt !== "")
+                TestBench.setEnv("FAKE_FEL_FAIL_AT", data.failAt)
+            openPage()
+            scene.manager.setServerHost("http://127.0.0.1")
+            scene.manager.setApiPort(TestBench.httpPort())
+            var types = item("typesCombobox")
+            tryCompare(types, "count", 2)
+            compare(types.currentText, "F1C100s-Ampliq")
+            compare(item("latestVersion").text, "2.1.0")
+            plugFel()
+
+            click("upgradeButton")
+            compare(item("upgradeStateLabel").text, "升级中，请勿拔掉连接线")
+            tryCompare(item("upgradeStateLabel"), "text", data.label, 20000)
+            verify(colourIs(item("upgradeStateLabel"), data.colour))
+            compare(item("perLabel").text, data.last)
+
+            // Downloads fill the first 30, each write step its band.
+            var seen = progressSeen.filter(function (v) { return v > 0 })
+            verify(seen.indexOf(10) >= 0 && seen.indexOf(20) >= 0 && seen.indexOf(30) >= 0, JSON.stringify(seen))
+            verify(seen.indexOf(40) >= 0 && seen.indexOf(50) >= 0, JSON.stringify(seen))
+            if (data.failAt === "") {
+                verify(seen.indexOf(60) >= 0 && seen.indexOf(70) >= 0 && seen.indexOf(85) >= 0, JSON.stringify(seen))
+                compare(seen[seen.length - 1], 100)
+            } else {
+                compare(seen.indexOf(70), -1, JSON.stringify(seen))
+            }
+            for (var i = 1; i < seen.length; ++i)
+                verify(seen[i] >= seen[i - 1], JSON.stringify(seen))
+
+            // Another type without a version shows dashes.
+            types.currentIndex = 1
+            compare(item("latestVersion").text, "--")
+            scene.manager.setApiPort(8078)
+        }
+
+        // ---- Driver buttons ----
+
+        function test_driver_buttons_data() {
+            return [
+                { tag: "install granted", install: true, mode: "run", code: 0,
+                  prompt: "正在安装FEL驱动，请确认系统权限提示。", result: "FEL WinUSB driver installed successfully.", ok: true },
+                { tag: "install declined", install: true, mode: "decline", code: 0,
+                  prompt: "正在安装FEL驱动，请确认系统权限提示。", result: "Driver installation was cancelled by the user.", ok: false },
+                { tag: "uninstall granted", install: false, mode: "run", code: 0,
+                  prompt: "正在卸载FEL驱动，请确认系统权限提示。", result: "FEL WinUSB driver uninstalled successfully.", ok: true },
+                { tag: "uninstall script fails", install: false, mode: "run", code: 3,
+                  prompt: "正在卸载FEL驱动，请确认系统权限提示。",
+                  result: "FEL driver uninstallation failed. Exit code: 3 udevadm: cannot reload rules", ok: false },
+            ]
+        }
+        function test_driver_buttons(data) {
+            verify(TestBench.setDriverScriptExitCode(data.install, data.code))
+            TestBench.setEnv("FAKE_PKEXEC_MODE", data.mode)
+            openPage()
+            typeCode(["q", "z", "v"])
+            var label = item("upgradeStateLabel")
+            compare(scene.manager.windowsPermissionPrompt, false)
+            click(data.install ? "installFelDriverButton" : "uninstallFelDriverButton")
+            compare(label.text, data.prompt)
+            compare(page._felDriverStatus, data.prompt)
+            tryCompare(label, "text", data.result, 10000)
+            compare(page._felDriverStatus, data.result)
+            verify(colourIs(label, data.ok ? page.okColor : page.warnColor))
+            tryCompare(scene.manager, "felDriverInstallBusy", false)
+            verify(TestBench.setDriverScriptExitCode(data.install, 0))
+        }
+
+        // ---- Server settings ----
+
+        function test_apply_keeps_what_the_manager_keeps() {
+            openPage()
+            scene.manager.setDocsPort(8123)
+            // The manager's change signal refreshes the field.
+            compare(item("docsPortField").text, "8123")
+            compare(page._docsPortText, "8123")
+            item("docsPortField").text = "abc"
+            var host = reveal(item("serverHostField"))
+            mouseClick(host)
+            host.selectAll()
+            keyClick(Qt.Key_Delete)
+            typeCode(["1", "2", "7", ".", "0", ".", "0", ".", "1", "/", "/"])
+            keyClick(Qt.Key_Return)
+            compare(page._serverHostText, "127.0.0.1//")
+            click("applyButton")
+            compare(scene.manager.serverHost, "http://127.0.0.1")
+            compare(item("serverHostField").text, "http://127.0.0.1")
+            compare(item("docsPortField").text, String(scene.manager.docsPort))
+            compare(scene.manager.docsPort, 8000)
+            compare(item("apiPortField").text, String(scene.manager.apiPort))
+            compare(item("serverConfigStatus").text, "服务器配置已保存。")
+            verify(item("serverConfigStatus").visible)
+        }
+
+        function test_reset_default_restores_the_managers_default() {
+            scene.manager.setServerHost("https://127.0.0.1/")
+            scene.manager.setDocsPort(8001)
+            scene.manager.setApiPort(8079)
+            openPage()
+            compare(item("serverHostField").text, "https://127.0.0.1")
+            compare(item("apiPortField").text, "8079")
+            compare(item("serverConfigStatus").visible, false)
+            verify(item("serverHostField").placeholderText.indexOf(page._defaultServerHost) > 0)
+            click("resetDefaultButton")
+            compare(scene.manager.serverHost, page._defaultServerHost)
+            compare(scene.manager.docsPort, 8000)
+            compare(scene.manager.apiPort, 8078)
+            compare(item("serverHostField").text, page._defaultServerHost)
+            compare(item("docsPortField").text, "8000")
+            compare(item("apiPortField").text, "8078")
+            compare(item("serverConfigStatus").text, "默认服务器配置已恢复。")
+        }
+
+        // ---- Log export ----
+
+        function test_export_failure_is_not_a_link() {
+            verify(TestBench.makeLogFile())
+            verify(TestBench.blockDesktop(true))
+            openPage()
+            click("exportButton")
+            var status = item("logsArchiveStatus")
+            compare(status.text, "日志导出失败。")
+            verify(colourIs(status, page.warnColor))
+            compare(status.font.underline, false)
+            compare(item("logsArchiveStatusArea").enabled, false)
+            mouseClick(status)
+            compare(TestBench.openedUrls.length, 0)
+        }
+
+        function test_export_success_reveals_the_archive() {
+            verify(TestBench.makeLogFile())
+            openPage()
+            click("exportButton")
+            var status = item("logsArchiveStatus")
+            verify(status.text.indexOf("已保存到：") === 0, status.text)
+            verify(/Ampliq_logs\.zip$/.test(page._logsArchivePath), page._logsArchivePath)
+            verify(TestBench.fileExists(page._logsArchivePath))
+            verify(colourIs(status, page.accentColor))
+            compare(status.font.underline, true)
+            mouseClick(status)
+            tryCompare(TestBench.openedUrls, "length", 1)
+            var folder = page._logsArchivePath.substring(0, page._logsArchivePath.lastIndexOf("/"))
+            compare(TestBench.openedUrls[0], "file://" + folder)
+        }
+
+        // ---- Layout ----
+
+        function test_left_panel_needs_96_units() {
+            openPage()
+            verify(item("heroPanel").visible)
+            verify(item("settingsCard").width >= 96 * scene.unit)
+            // 94 % of 800 is below 96 units of 8 px.
+            page.parent.width = 800
+            waitForRendering(page)
+            compare(page.showLeftPanel, false)
+            compare(item("heroPanel").visible, false)
+            fuzzyCompare(item("rightSettingsFlick").width, item("settingsCard").width - 4 * scene.unit, 1)
+            page.parent.width = scene.width
+            page.parent.height = 500
+            waitForRendering(page)
+            compare(item("heroPanel").visible, false)
+        }
+
+        function test_fonts_follow_content_scale() {
+            openPage()
+            compare(page.contentScale, 1)
+            page.parent.width = 590
+            page.parent.height = 400
+            compare(page.contentScale, 0.82)
+            compare(page.scaledPoint(20), 16.4)
+            compare(page.scaledPoint(11), 10)
+            compare(item("heroTitle").font.pointSize, 16.4)
+        }
+
+        // ---- Language ----
+
+        function test_choosing_the_active_language_does_nothing() {
+            openPage()
+            var combo = item("languageCombo")
+            compare(combo.currentIndex, 0)
+            compare(combo.model, ["中文", "English"])
+            languageSpy.clear()
+            choose(combo, 0)
+            compare(languageSpy.count, 0)
+            compare(GenApp.currentLanguage, 0)
+        }
+
+        function test_switching_language_rewords_the_page() {
+            openPage()
+            plugFel()
+            scene.manager.progressChanged(40)
+            TestBench.setEnv("FAKE_FEL_VERSION", "none")
+            TestBench.refreshPresence()
+            tryCompare(scene.manager, "felReady", false)
+            compare(item("upgradeStateLabel").text, "升级失败")
+            compare(item("heroTitle").text, "系统控制台")
+            var combo = item("languageCombo")
+            choose(combo, 1)
+            tryCompare(GenApp, "currentLanguage", 1)
+            compare(combo.currentIndex, 1)
+            compare(combo.model, ["Chinese", "English"])
+            compare(item("heroTitle").text, "System Console")
+            compare(item("felStatus").text, "Not Ready")
+            // The English catalogue spells the failure properly.
+            compare(item("upgradeStateLabel").text, "Upgrade failed")
+            compare(item("englishManualLink").text, "English Manual")
+            // And back, from the page again.
+            choose(combo, 0)
+            tryCompare(GenApp, "currentLanguage", 0)
+            compare(combo.model, ["中文", "English"])
+            compare(item("heroTitle").text, "系统控制台")
+            compare(item("englishManualLink").text, "English Manual")
+        }
+
+        // ---- Other settings ----
+
+        function test_manual_links_open_the_docs() {
+            openPage()
+            click("chineseManualLink")
+            tryCompare(TestBench.openedUrls, "length", 1)
+            compare(TestBench.openedUrls[0], scene.manager.docsZhUrl())
+            click("englishManualLink")
+            tryCompare(TestBench.openedUrls, "length", 2)
+            compare(TestBench.openedUrls[1], scene.manager.docsEnUrl())
+        }
+
+        function test_switches_store_their_setting_data() {
+            return [
+                { tag: "usb debug", name: "usbDebugSwitch", line: "usbDebugLine", key: "usbDebugEnabled",
+                  on: "USB详细日志已开启。", off: "USB详细日志已关闭。" },
+                { tag: "meter history", name: "meterHistorySwitch", line: "meterHistoryLine", key: "saveMultimeterHistoryToFile",
+                  on: "万用表历史数据将保存到文件。", off: "万用表历史数据仅保留在本次运行中。" },
+            ]
+        }
+        function test_switches_store_their_setting(data) {
+            scene.settings.setValue(data.key, false, "sysSettings")
+            openPage()
+            compare(item(data.name).checked, false)
+            compare(item(data.line).text, data.off)
+            click(data.name)
+            compare(scene.settings.bValue(data.key, false, "sysSettings"), true)
+            compare(item(data.line).text, data.on)
+            verify(colourIs(item(data.line), page.accentColor))
+            // A page opened afresh shows the stored state.
+            openPage()
+            compare(item(data.name).checked, true)
+            click(data.name)
+            compare(scene.settings.bValue(data.key, true, "sysSettings"), false)
+        }
+
+        function test_device_identity_tiles() {
+            openPage()
+            var link = GenToolbox.hidLink
+            // The demo instrument of the simulated hidapi answers with its
+            // identity shortly after the link opens it.
+            tryVerify(function () { return link.connected && link.deviceVersion !== "" }, 10000)
+            compare(item("hostVersionValue").text, link.deviceVersion)
+            compare(item("currentVersion").text, link.deviceVersion)
+            compare(item("hostIdValue").text, link.deviceId !== "" ? link.deviceId : "--")
+            verify(colourIs(item("hostVersionValue"), page.accentColor))
+        }
+
+        function test_server_link_strip() {
+            openPage()
+            var line = item("serverLinkLine")
+            if (scene.manager.serverConnected)
+                compare(line.text, "在线，每 10 秒自动检测一次。")
+            else
+                compare(line.text, "离线或不可达，正在自动重试。")
+            // Point the manager at the loopback server, which answers.
+            verify(TestBench.setHttpRoute("/api/mcu/firmware_list", { body: "{\"firmware\": []}" }))
+            scene.manager.setServerHost("http://127.0.0.1")
+            scene.manager.setApiPort(TestBench.httpPort())
+            tryCompare(scene.manager, "serverConnected", true, 10000)
+            compare(line.text, "在线，每 10 秒自动检测一次。")
+            verify(colourIs(item("serverDot"), page.okColor))
+            scene.manager.setApiPort(8078)
+        }
+        // ---- Window opacity ----
+
+        function test_opacity_slider_reaches_the_main_window() {
+            scene.settings.setValue("windowBackgroundOpacity", 0.92, "sysSettings")
+            var component = Qt.createComponent("qrc:/qml/main.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            var win = component.createObject(null)
+            verify(win)
+            tryCompare(win, "_loadInitialPage", true)
+            findChild(win.contentItem, "menuTool").selectIndex(5, true)
+            var loader = findChild(win.contentItem, "pageLoader5")
+            tryCompare(loader, "status", Loader.Ready)
+            var p = loader.item
+            compare(p.objectName, "syssetRoot")
+            waitForRendering(p)
+            var slider = findChild(p, "opacitySlider")
+            compare(slider.value, 0.92)
+            // Halfway along the groove.
+            mouseClick(slider, slider.leftPadding + 0.5 * slider.availableWidth, slider.height / 2)
+            tryVerify(function () { return Math.abs(win.windowBackgroundOpacity - 0.5) < 0.02 })
+            fuzzyCompare(scene.settings.dValue("windowBackgroundOpacity", 0, "sysSettings"), win.windowBackgroundOpacity, 1e-9)
+            compare(findChild(p, "opacityPercent").text, Math.round(100 * win.windowBackgroundOpacity) + "%")
+            // Dragging applies every value on the way, live.
+            var seen = []
+            var track = function () { seen.push(win.windowBackgroundOpacity) }
+            win.windowBackgroundOpacityChanged.connect(track)
+            var y = slider.height / 2
+            mousePress(slider, slider.leftPadding + 0.5 * slider.availableWidth, y)
+            for (var f = 0.5; f >= 0.2; f -= 0.05)
+                mouseMove(slider, slider.leftPadding + f * slider.availableWidth, y)
+            mouseRelease(slider, slider.leftPadding + 0.2 * slider.availableWidth, y)
+            win.windowBackgroundOpacityChanged.disconnect(track)
+            verify(seen.length >= 3, JSON.stringify(seen))
+            tryVerify(function () { return Math.abs(win.windowBackgroundOpacity - 0.2) < 0.02 })
+            fuzzyCompare(scene.settings.dValue("windowBackgroundOpacity", 0, "sysSettings"), win.windowBackgroundOpacity, 1e-9)
+            p.applyWindowBackgroundOpacity(0.92)
+            compare(win.windowBackgroundOpacity, 0.92)
+            win.close()
+            win.destroy()
+        }
+    }
+}

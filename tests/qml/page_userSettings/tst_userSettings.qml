@@ -1,0 +1,191 @@
+import QtQuick 2.15
+import QtTest 1.15
+import GenToolbox 1.0
+import GenControl.ScreenTools 1.0
+
+// The user settings page: navigation between its three forms, buttons that
+// change nothing, the compact layout, and the page in the main window.
+Item {
+    id: scene
+    width: 1368
+    height: 840
+
+    readonly property real unit: ScreenTools.defaultFontPixelWidth
+
+    Component {
+        id: pageComponent
+        Loader { source: "qrc:/qml/toolsUI/UserSettings.qml" }
+    }
+
+    TestCase {
+        name: "UserSettingsPage"
+        when: windowShown
+
+        property var page: null
+
+        function openPage(w, h) {
+            var loader = createTemporaryObject(pageComponent, scene, { width: w || scene.width, height: h || scene.height })
+            verify(loader)
+            tryCompare(loader, "status", Loader.Ready)
+            page = loader.item
+            page.width = Qt.binding(function () { return loader.width })
+            page.height = Qt.binding(function () { return loader.height })
+            waitForRendering(page)
+            return page
+        }
+
+        function item(name) {
+            var found = findChild(page, name)
+            verify(found !== null, "no item " + name)
+            return found
+        }
+
+        function type(field, text) {
+            mouseClick(field)
+            verify(field.activeFocus)
+            for (var i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function test_starts_on_sign_in_with_boxes_checked() {
+            openPage()
+            compare(page.currentPage, page.loginPage)
+            compare(item("formStack").currentIndex, 0)
+            verify(item("loginForm").visible)
+            compare(item("registerForm").visible, false)
+            for (var name of ["rememberPassword", "automaticLogin", "privacyPolicy"])
+                compare(item(name).checked, true, name)
+            compare(item("loginUserName").text, "")
+            compare(item("loginPassword").echoMode, TextInput.Password)
+            compare(findChild(item("loginForm"), "formTitle").text, "用户登录")
+        }
+
+        function test_navigation_data() {
+            return [
+                { tag: "no account, back", link: "noAccountLink", target: 1, form: "registerForm", back: "registerBackButton",
+                  title: "用户注册" },
+                { tag: "forgot password, back", link: "forgetPasswordLink", target: 2, form: "modifyPasswordForm",
+                  back: "resetBackButton", title: "修改密码" },
+            ]
+        }
+        function test_navigation(data) {
+            openPage()
+            type(item("loginUserName"), "alice")
+            mouseClick(item(data.link))
+            compare(page.currentPage, data.target)
+            verify(item(data.form).visible)
+            compare(item("loginForm").visible, false)
+            compare(findChild(item(data.form), "formTitle").text, data.title)
+            mouseClick(item(data.back))
+            compare(page.currentPage, page.loginPage)
+            verify(item("loginForm").visible)
+            // What was typed stays while the page is open.
+            compare(item("loginUserName").text, "alice")
+        }
+
+        // The action buttons and check boxes have no account service behind
+        // them: pressing them leaves the page exactly as it was.
+        function test_action_buttons_change_nothing_data() {
+            return [
+                { tag: "login, empty", page: 0, button: "loginButton", fields: [] },
+                { tag: "login, filled", page: 0, button: "loginButton", fields: ["loginUserName", "loginPassword"] },
+                { tag: "register", page: 1, button: "registerButton",
+                  fields: ["registerUserName", "registerPassword", "registerConfirmPassword", "registerEmail"] },
+                { tag: "confirm", page: 2, button: "confirmButton",
+                  fields: ["resetUserName", "resetOldPassword", "resetNewPassword", "resetConfirmPassword"] },
+            ]
+        }
+        function test_action_buttons_change_nothing(data) {
+            openPage()
+            page.currentPage = data.page
+            waitForRendering(page)
+            for (var i = 0; i < data.fields.length; ++i)
+                type(item(data.fields[i]), "x" + i)
+            var before = []
+            for (var j = 0; j < data.fields.length; ++j)
+                before.push(item(data.fields[j]).text)
+            mouseClick(item(data.button))
+            compare(page.currentPage, data.page)
+            for (var k = 0; k < data.fields.length; ++k)
+                compare(item(data.fields[k]).text, before[k])
+        }
+
+        function test_check_boxes_toggle_locally() {
+            openPage()
+            var box = item("rememberPassword")
+            mouseClick(box)
+            compare(box.checked, false)
+            mouseClick(item("automaticLogin"))
+            compare(item("automaticLogin").checked, false)
+            mouseClick(item("privacyPolicy"))
+            compare(item("privacyPolicy").checked, false)
+            // A new page starts checked again: nothing was stored.
+            openPage()
+            compare(item("rememberPassword").checked, true)
+        }
+
+        function test_compact_layout_below_82_units() {
+            openPage()
+            compare(page.compactLayout, false)
+            verify(item("userHeroPanel").visible)
+            var grid = item("loginUserName").parent
+            compare(grid.columns, 4)
+            compare(item("loginButton").width, 160)
+            // Card = flickable width = page width - 2 margins.
+            page.parent.width = 82 * scene.unit + 2 * page.pageMargin - 1
+            waitForRendering(page)
+            compare(page.compactLayout, true)
+            compare(item("userHeroPanel").visible, false)
+            compare(grid.columns, 2)
+            compare(item("loginButton").width, 116)
+            verify(item("userSettingsCard").height >= 58 * scene.unit)
+            // The card still fits inside the flickable's width.
+            compare(item("userSettingsCard").width, item("settingsFlick").width)
+        }
+
+        function test_card_geometry() {
+            openPage()
+            var card = item("userSettingsCard")
+            var flick = item("settingsFlick")
+            compare(card.width, Math.min(flick.width, 1120))
+            compare(card.height, Math.max(50 * scene.unit, Math.min(flick.height, 620)))
+            compare(card.x, (flick.width - card.width) / 2)
+            verify(card.y >= page.pageMargin)
+            compare(page.contentScale, Math.max(0.82, Math.min(1, page.width / 1180, page.height / 680)))
+            compare(findChild(item("userHeroPanel"), "heroTitle").font.pointSize, page.scaledPoint(20))
+        }
+
+        function test_page_in_the_main_window_follows_its_opacity() {
+            GenToolbox.genSettings.setValue("windowBackgroundOpacity", 0.92, "sysSettings")
+            var component = Qt.createComponent("qrc:/qml/main.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            var win = component.createObject(null)
+            tryCompare(win, "_loadInitialPage", true)
+            findChild(win.contentItem, "menuTool").selectIndex(4, true)
+            var loader = findChild(win.contentItem, "pageLoader4")
+            tryCompare(loader, "status", Loader.Ready)
+            var p = loader.item
+            compare(p.objectName, "userSettingsRoot")
+            compare(p.pageBackgroundOpacity, 0.92)
+            win.setWindowBackgroundOpacity(0.4)
+            compare(p.pageBackgroundOpacity, 0.4)
+            fuzzyCompare(findChild(p, "formPanel").color.a, 0.92 * 0.4, 0.01)
+            win.setWindowBackgroundOpacity(0.92)
+            win.close()
+            win.destroy()
+        }
+
+        function test_language_switch_rewords_the_forms() {
+            openPage()
+            type(item("loginUserName"), "bob")
+            compare(findChild(item("loginForm"), "formTitle").text, "用户登录")
+            verify(GenApp.setLanguage(1))
+            compare(findChild(item("loginForm"), "formTitle").text, "User Login")
+            compare(findChild(item("userHeroPanel"), "heroTitle").text, "Ampliq Account")
+            compare(item("loginButton").text, "Login In")
+            compare(item("loginUserName").text, "bob")
+            verify(GenApp.setLanguage(0))
+            compare(item("loginButton").text, "登录")
+        }
+    }
+}
