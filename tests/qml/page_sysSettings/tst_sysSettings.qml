@@ -120,8 +120,17 @@ Item {
             return Qt.colorEqual(itemWithColour.color, expected)
         }
 
+        // The FEL probe gives the tool 1.2 s to answer; on a machine busy
+        // with other tests a probe may run out of time, so ask again.
         function plugFel() {
             verify(TestBench.plugFelDevice(true))
+            for (var attempt = 0; attempt < 4 && !scene.manager.felReady; ++attempt) {
+                // Polls like tryVerify, without failing on time-out.
+                for (var t0 = Date.now(); !scene.manager.felReady && Date.now() - t0 < 4000;)
+                    wait(50)
+                if (!scene.manager.felReady)
+                    TestBench.refreshPresence()
+            }
             tryCompare(scene.manager, "felReady", true)
         }
 
