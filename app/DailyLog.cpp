@@ -1,7 +1,8 @@
 #include "app/DailyLog.h"
 
+#include "app/CheckedWrite.h"
+
 #include <QDir>
-#include <QFile>
 
 DailyLog::DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled,
                    QIODevice::OpenMode openMode)
@@ -28,9 +29,8 @@ bool DailyLog::write(const QDateTime& when, const QString& message) const
     const QString folder = m_folder();
     if (!QDir().mkpath(folder))
         return false;
-    QFile file(filePathFor(when));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | m_openMode))
-        return false;
-    const QByteArray line = m_format(when, message).toUtf8();
-    return file.write(line) == line.size() && file.flush();
+    // A line that does not fit on the disk is dropped whole, never left cut
+    // in half at the end of the file.
+    return CheckedWrite::appendToFile(filePathFor(when), m_format(when, message).toUtf8(),
+                                      QIODevice::WriteOnly | QIODevice::Append | m_openMode);
 }

@@ -58,6 +58,12 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
             m_settings->setValue(key, value);
             m_settings->endGroup();
             m_settings->sync();
+            // QSettings writes through a temporary file, so a failed write
+            // (a full disk) leaves the old file whole; it only says so here.
+            m_lastWriteOk = m_settings->status() == QSettings::NoError;
+            if (!m_lastWriteOk)
+                qDebug() << "GenSettings::setValue write failed:" << m_filePath << "key" << key
+                         << "status" << int(m_settings->status());
         }
     }
     // Outside the lock: the translation update reads the store again.
@@ -65,6 +71,12 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
         if (GenApplication* application = GenApplication::instance())
             application->updateTranslation();
     }
+}
+
+bool GenSettings::lastWriteOk() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastWriteOk;
 }
 
 QVariant GenSettings::read(const QString& key, const QVariant& defaultValue, const QString& group)

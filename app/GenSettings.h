@@ -51,6 +51,10 @@ public:
     // Where the file lives; empty when the folder could not be created.
     QString filePath() const { return m_filePath; }
 
+    // Whether the last setValue reached the file. A failed write (a full
+    // disk) keeps the value in memory for this run only.
+    bool lastWriteOk() const;
+
     static QString settingsFileName() { return QStringLiteral("Ampliq.ini"); }
 
 private:
@@ -60,4 +64,5 @@ private:
     std::unique_ptr<QSettings> m_settings; //!< null when the folder could not be made
     QString m_group = QString::fromLatin1(SettingsKeys::Group_Default);
     QString m_filePath;
+    bool m_lastWriteOk = true; //!< guarded by m_mutex
 };

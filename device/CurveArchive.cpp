@@ -1,11 +1,12 @@
 #include "device/CurveArchive.h"
 
+#include "app/CheckedWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace curve {
 
@@ -69,7 +70,7 @@ QString archiveFileName(const QDateTime& when)
 ArchiveResult writeArchive(const QString& folder, const Recording& recording, const QDateTime& when)
 {
     if (!QDir().mkpath(folder))
-        return { QString(), QStringLiteral("Failed to create archive directory: %1").arg(folder) };
+        return { QString(), QStringLiteral("Failed to create archive directory: %1").arg(folder), QString() };
 
     QJsonObject object;
     object.insert(QStringLiteral("created_at"), when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
@@ -80,21 +81,17 @@ ArchiveResult writeArchive(const QString& folder, const Recording& recording, co
     object.insert(QStringLiteral("current_samples"), toJson(recording.current));
 
     const QString path = QDir(folder).filePath(archiveFileName(when));
-    QSaveFile json(path);
-    if (!json.open(QIODevice::WriteOnly))
-        return { QString(), QStringLiteral("Failed to write curve archive: %1").arg(path) };
-    json.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!json.commit())
-        return { QString(), QStringLiteral("Failed to write curve archive: %1").arg(path) };
+    if (!CheckedWrite::replaceFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented)))
+        return { QString(), QStringLiteral("Failed to write curve archive: %1").arg(path), QString() };
 
+    // The archive itself is whole at this point and is kept; a companion
+    // that did not get onto the disk whole is reported with its own path
+    // instead of being left cut short.
     QString csvPath = path;
     csvPath.replace(csvPath.size() - 5, 5, QStringLiteral(".csv"));
-    QSaveFile csv(csvPath);
-    if (csv.open(QIODevice::WriteOnly)) {
-        csv.write(csvText(recording));
-        csv.commit();
-    }
-    return { path, QString() };
+    if (!CheckedWrite::replaceFile(csvPath, csvText(recording)))
+        return { path, QString(), QStringLiteral("Failed to write curve archive: %1").arg(csvPath) };
+    return { path, QString(), QString() };
 }
 
 LoadResult loadArchive(const QString& filePath)
@@ -102,7 +99,12 @@ LoadResult loadArchive(const QString& filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return { {}, QStringLiteral("Failed to open curve archive: %1").arg(filePath) };
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    return parseArchive(file.readAll(), filePath);
+}
+
+LoadResult parseArchive(const QByteArray& content, const QString& filePath)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(content);
     if (!doc.isObject())
         return { {}, QStringLiteral("Invalid curve archive: %1").arg(filePath) };
     const QJsonObject o = doc.object();

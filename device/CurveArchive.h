@@ -24,6 +24,9 @@ struct ArchiveResult
 {
     QString path;  // the JSON file; empty on failure
     QString error; // the English failure text, empty on success
+    // The archive was written but its CSV companion was not (the English
+    // failure text naming the CSV); empty otherwise.
+    QString csvError;
 };
 
 struct LoadResult
@@ -43,5 +46,8 @@ QByteArray csvText(const Recording& recording);
 QString archiveFileName(const QDateTime& when);
 ArchiveResult writeArchive(const QString& folder, const Recording& recording, const QDateTime& when);
 LoadResult loadArchive(const QString& filePath);
+// The same over an archive's content; filePath goes into the map and the
+// failure text.
+LoadResult parseArchive(const QByteArray& content, const QString& filePath);
 
 } // namespace curve

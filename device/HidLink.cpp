@@ -242,6 +242,8 @@ QString HidLink::archiveCurrentCurve(const QVariantList& voltageSamples, const Q
         emit errorOccurred(result.error);
         return QString();
     }
+    if (!result.csvError.isEmpty())
+        emit errorOccurred(result.csvError);
     emit curveArchived(result.path);
     return result.path;
 }

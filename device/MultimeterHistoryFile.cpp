@@ -1,19 +1,26 @@
 #include "device/MultimeterHistoryFile.h"
 
+#include "app/CheckedWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QDebug>
 
 QVariantList MultimeterHistoryFile::load() const
 {
-    QVariantList records;
     QFile file(path());
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return records;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        return {};
+    return parse(file.readAll());
+}
+
+QVariantList MultimeterHistoryFile::parse(const QByteArray& content)
+{
+    QVariantList records;
+    const QJsonDocument doc = QJsonDocument::fromJson(content);
     if (!doc.isArray())
         return records;
     const QJsonArray array = doc.array();
@@ -31,9 +38,11 @@ bool MultimeterHistoryFile::save(const QVariantList& records) const
     QJsonArray array;
     for (const QVariant& r : records)
         array.append(QJsonObject::fromVariantMap(r.toMap()));
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    return file.commit();
+    QString error;
+    if (CheckedWrite::replaceFile(path(), QJsonDocument(array).toJson(QJsonDocument::Indented), &error))
+        return true;
+    // The stored file stays as it was; the records are still in memory and
+    // go to disk with the next write that succeeds.
+    qDebug() << "MultimeterHistoryFile::save failed:" << path() << error;
+    return false;
 }

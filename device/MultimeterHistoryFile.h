@@ -20,9 +20,12 @@ public:
     // The object elements of the stored array, in file order; empty when the
     // file is missing, unreadable, not JSON or not an array.
     QVariantList load() const;
+    // The same rule over the file's content.
+    static QVariantList parse(const QByteArray& content);
 
-    // False when the folder or the file cannot be written; nothing is
-    // reported, the caller goes on.
+    // False when the folder or the file cannot be written whole (a full disk
+    // included); the old file is then left as it was. Nothing is reported,
+    // the caller goes on.
     bool save(const QVariantList& records) const;
 
 private:

@@ -24,19 +24,28 @@ std::optional<int> fromMessage(const QString& message, int flashStep)
     }
 }
 
+namespace {
+// A server may announce less than it sends (a chunked body with a stray
+// "Content-Length: 1"); the ratio is clamped before any conversion to int,
+// which is undefined for values out of range.
+double fraction(qint64 received, qint64 total)
+{
+    return qBound(0.0, double(received) / double(total), 1.0);
+}
+} // namespace
+
 std::optional<int> downloadPercent(qint64 received, qint64 total)
 {
     if (total < 1)
         return std::nullopt;
-    return int(double(received) / double(total) * 100.0);
+    return int(fraction(received, total) * 100.0);
 }
 
 std::optional<int> downloadOverall(int index, int count, qint64 received, qint64 total)
 {
     if (total < 1 || count < 1)
         return std::nullopt;
-    const double f = double(received) / double(total);
-    return int((index + f) / count * 30.0);
+    return int((index + fraction(received, total)) / count * 30.0);
 }
 
 } // namespace FlashProgress

@@ -20,6 +20,23 @@ namespace {
 using namespace SettingsKeys;
 } // namespace
 
+FirmwareTransferBounds FirmwareTransferBounds::defaults()
+{
+    FirmwareTransferBounds b;
+    // The status line must arrive within one 10 s probe period, so that
+    // probes never pile up on the host's few connections.
+    b.probe.headersOnly = true;
+    b.probe.silenceMs = 9000;
+    b.probe.deadlineMs = 9000;
+    b.catalogue.maxBytes = 4 * 1024 * 1024;
+    b.catalogue.silenceMs = 15000;
+    b.catalogue.deadlineMs = 30000;
+    b.image.maxBytes = kFlashBytes;
+    b.image.silenceMs = 30000;
+    b.image.deadlineMs = TransferLimits::deadlineFor(kFlashBytes);
+    return b;
+}
+
 SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
     : GenTool(app, toolbox)
     , m_flashProcess(new QProcess(this))

@@ -2,6 +2,7 @@
 
 #include "app/GenTool.h"
 #include "app/SettingsKeys.h"
+#include "firmware/BoundedReply.h"
 #include "firmware/SystemLog.h"
 #include "firmware/TaskGuard.h"
 
@@ -19,8 +20,23 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
 class UdevMonitor;
+class BoundedReply;
 struct DriverActionSpec;
 struct DriverRunResult;
+
+// The limits of the manager's requests (see TransferBounds).
+struct FirmwareTransferBounds
+{
+    // The largest SPI flash sunxi-fel's spiflash-write can address (3-byte
+    // addresses): no image for the instrument can be larger.
+    static constexpr qint64 kFlashBytes = 16 * 1024 * 1024;
+
+    TransferBounds probe;     // the status line only, within one probe period
+    TransferBounds catalogue; // a few MiB, within 30 s
+    TransferBounds image;     // the flash size, stall limit plus a size-bound deadline
+
+    static FirmwareTransferBounds defaults();
+};
 
 // The tool that looks after the instrument's controller: whether it sits in
 // the Allwinner USB boot mode (FEL) and sunxi-fel reaches it, whether the
@@ -88,6 +104,8 @@ public:
     void setStartupCheckDelay(int ms) { m_startupCheckDelayMs = ms; }
     void setUpgradeWaits(int beforeDownloadMs, int afterFlashMs);
     void setLogClock(SystemLog::Clock clock) { m_log->setClock(std::move(clock)); }
+    void setTransferBounds(const FirmwareTransferBounds& bounds) { m_bounds = bounds; }
+    const FirmwareTransferBounds& transferBounds() const { return m_bounds; }
     UdevMonitor* udevMonitor() const { return m_udevMonitor; }
 
 signals:
@@ -139,17 +157,18 @@ private:
     void onDeviceAction(quintptr code, const QString& action);
     void applyConnectionStates(bool force, bool usb, bool fel, bool synchronous);
 
-    void onMcuTypesReply(QNetworkReply* reply);
+    void onMcuTypesReply(QNetworkReply* reply, const BoundedReply* guard);
     void downloadNext();
     void onDownloadProgress(const QString& url, qint64 received, qint64 total);
-    void onDownloadFinished(QNetworkReply* reply, const QString& url);
+    void onDownloadFinished(QNetworkReply* reply, const BoundedReply* guard, const QString& url);
+    void refuseDownload(const QString& url, const QString& reason);
     void reportSaveFailure(const QString& path, const QString& error);
     void failDownload(QNetworkReply* reply);
     void startFelUpgrade();
     void runFel(const QString& address, const QString& fileName);
     void onFlashProcessError(QProcess::ProcessError error);
     void finishUpgrade(bool ok);
-    void clearCachedImages() const;
+    void clearCachedImages();
     void waitWithEvents(int ms);
 
     void startDriverAction(const DriverActionSpec& spec);
@@ -180,6 +199,10 @@ private:
     // flashing step exist, so a second upgrade is refused meanwhile.
     bool m_upgradeRunning = false;
     bool m_filterInstalled = false;
+    // Cache files the upgrades of this run stored, so that clearing the
+    // cache also removes images whose names do not end in ".bin".
+    QStringList m_storedImages;
+    FirmwareTransferBounds m_bounds = FirmwareTransferBounds::defaults();
 
     QString m_appDir;
     QString m_usbSysfsRoot;

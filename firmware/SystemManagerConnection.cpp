@@ -9,12 +9,6 @@
 #include <QNetworkRequest>
 #include <QThreadPool>
 
-namespace {
-// A probe that never gets an answer (a host that drops packets) would
-// otherwise pile up one pending request per timer tick.
-constexpr int probeTransferTimeoutMs = 30000;
-} // namespace
-
 bool SystemManager::checkUsbDevice(const QString& vid, const QString& pid)
 {
     return PresenceProbe::checkUsbDevice(vid, pid, m_usbSysfsRoot, [this](const QString& m) { writeSystemLog(m); });
@@ -82,14 +76,18 @@ void SystemManager::requestServerStatus()
     // Followed, but never from https down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Ampliq"));
-    request.setTransferTimeout(probeTransferTimeoutMs);
     QNetworkReply* reply = network()->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    // Only the status line matters: the body is never read, and a server
+    // that holds the answer back is given up within one probe period, so
+    // probes never pile up on the host's connections.
+    const BoundedReply* guard = new BoundedReply(reply, m_bounds.probe);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QNetworkReply::NetworkError error = reply->error();
-        const bool connected = ServerAddress::probeReachable(error != QNetworkReply::NoError, status);
+        const QNetworkReply::NetworkError error = guard->failed() ? reply->error() : QNetworkReply::NoError;
+        const bool connected = ServerAddress::probeReachable(guard->failed(), status);
         writeSystemLog(QStringLiteral("requestServerStatus finished. error=%1(%2) httpStatus=%3 connected=%4")
-                           .arg(QString::number(int(error)), reply->errorString(), QString::number(status),
+                           .arg(QString::number(int(error)),
+                                guard->failed() ? guard->errorText() : QStringLiteral("none"), QString::number(status),
                                 QString::number(int(connected))));
         if (connected != m_serverConnected) {
             m_serverConnected = connected;

@@ -1,7 +1,10 @@
 // Firmware catalogue, image downloads into the cache and the three FEL
 // write steps.
+#include "app/CheckedWrite.h"
+#include "firmware/BoundedReply.h"
 #include "firmware/FirmwareCatalogue.h"
 #include "firmware/FlashProgress.h"
+#include "firmware/ImageCompleteness.h"
 #include "firmware/SystemManager.h"
 #include "platform/FelTool.h"
 
@@ -23,16 +26,18 @@ void SystemManager::requestMcuTypes(const QString& api)
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network()->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onMcuTypesReply(reply); });
+    const BoundedReply* guard = new BoundedReply(reply, m_bounds.catalogue);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard] { onMcuTypesReply(reply, guard); });
 }
 
-void SystemManager::onMcuTypesReply(QNetworkReply* reply)
+void SystemManager::onMcuTypesReply(QNetworkReply* reply, const BoundedReply* guard)
 {
-    const QByteArray body = reply->readAll();
+    const QByteArray& body = guard->body();
     writeSystemLog(QStringLiteral("requestMcuTypes finished. error=%1(%2) bytes=%3")
-                       .arg(QString::number(int(reply->error())), reply->errorString(), QString::number(body.size())));
+                       .arg(QString::number(int(reply->error())), guard->errorText(), QString::number(body.size())));
     // A failed request reads as an empty catalogue: the error is only logged.
-    FirmwareCatalogue catalogue = parseFirmwareCatalogue(body);
+    // A body cut off by a bound is not parsed at all.
+    FirmwareCatalogue catalogue = parseFirmwareCatalogue(guard->failed() ? QByteArray() : body);
     m_mcuTypes = catalogue.types;
     m_firmwareByType = catalogue.byType;
     emit mcuTypesChanged();
@@ -105,13 +110,32 @@ void SystemManager::downloadNext()
         return;
     }
 
-    QNetworkRequest request{QUrl(url)};
+    // Only the server's own kind of address: a catalogue must not make the
+    // program copy a local file ("file:///etc/...") or anything else into
+    // the cache and on to the flash.
+    const QUrl target(url);
+    const QString scheme = target.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || target.host().isEmpty()) {
+        refuseDownload(url, QStringLiteral("not an http or https URL"));
+        return;
+    }
+
+    QNetworkRequest request{target};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = network()->get(request);
     m_currentDownload = reply;
+    const BoundedReply* guard = new BoundedReply(reply, m_bounds.image);
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this, url](qint64 received, qint64 total) { onDownloadProgress(url, received, total); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { onDownloadFinished(reply, url); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, guard, url] { onDownloadFinished(reply, guard, url); });
+}
+
+void SystemManager::refuseDownload(const QString& url, const QString& reason)
+{
+    writeSystemLog(QStringLiteral("download refused: url=%1 reason=%2").arg(url, reason));
+    emit logMessage(QStringLiteral("Firmware download failed: %1").arg(urlFileName(url)));
+    finishUpgrade(false);
 }
 
 void SystemManager::onDownloadProgress(const QString& url, qint64 received, qint64 total)
@@ -126,23 +150,33 @@ void SystemManager::onDownloadProgress(const QString& url, qint64 received, qint
     emit progressChanged(*overall);
 }
 
-void SystemManager::onDownloadFinished(QNetworkReply* reply, const QString& url)
+void SystemManager::onDownloadFinished(QNetworkReply* reply, const BoundedReply* guard, const QString& url)
 {
-    const QByteArray body = reply->readAll();
+    const QByteArray body = guard->body();
     const QNetworkReply::NetworkError error = reply->error();
     writeSystemLog(QStringLiteral("download finished: url=%1 error=%2(%3) bytes=%4")
-                       .arg(url, QString::number(int(error)), reply->errorString(), QString::number(body.size())));
+                       .arg(url, QString::number(int(error)), guard->errorText(), QString::number(body.size())));
 
     // Redirects are not followed for images, and a redirect or any other
     // non-success answer carries no image: writing its body to the flash
     // would brick the controller.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool badStatus = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
-    // A body shorter than the announced length is a cut-off transfer.
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool cutOff = length.isValid() && length.toLongLong() != body.size();
-    if (error != QNetworkReply::NoError || badStatus || cutOff) {
+    if (guard->failed() || badStatus) {
         emit logMessage(QStringLiteral("Firmware download failed: %1").arg(urlFileName(url)));
+        failDownload(reply);
+        return;
+    }
+    // A partial image in the SPI flash can leave the instrument unable to
+    // boot, so only an image proven whole is kept. Qt does not reliably
+    // report a chunked reply cut before its last chunk, and a reply without
+    // a length ends wherever the connection drops: the one proof is a
+    // Content-Length of an uncompressed, unchunked body that matches the
+    // bytes received.
+    const QString incomplete = ImageCompleteness::problem(reply, body.size());
+    if (!incomplete.isEmpty()) {
+        writeSystemLog(QStringLiteral("download refused: url=%1 reason=%2").arg(url, incomplete));
+        emit logMessage(QStringLiteral("Firmware image not verifiably complete, not flashed: %1").arg(urlFileName(url)));
         failDownload(reply);
         return;
     }
@@ -150,21 +184,16 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const QString& url)
     const QString name = urlFileName(url);
     const QString path = firmwareCacheDir() + QLatin1Char('/') + name;
     writeSystemLog(QStringLiteral("download target path=%1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportSaveFailure(path, file.errorString());
+    // Through a temporary file: a full disk never leaves a truncated image
+    // under the name the write step reads.
+    QString saveError;
+    if (!CheckedWrite::replaceFile(path, body, &saveError)) {
+        reportSaveFailure(path, saveError);
         failDownload(reply);
         return;
     }
-    const bool written = file.write(body) == body.size();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        // A full disk must not leave a truncated image to be flashed.
-        reportSaveFailure(path, file.errorString());
-        file.remove();
-        failDownload(reply);
-        return;
-    }
+    if (!m_storedImages.contains(name))
+        m_storedImages.append(name);
     emit logMessage(QStringLiteral("Downloaded: ") + name);
     ++m_downloadIndex;
     m_currentDownload = nullptr;
@@ -275,12 +304,18 @@ void SystemManager::onProcessFinished(int exitCode, QProcess::ExitStatus status)
     }
 }
 
-void SystemManager::clearCachedImages() const
+void SystemManager::clearCachedImages()
 {
     QDir cache(firmwareCacheDir());
     const QStringList images = cache.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::Hidden);
     for (const QString& image : images)
         cache.remove(image);
+    // Images stored under names that do not end in ".bin" (a query part).
+    for (const QString& image : qAsConst(m_storedImages)) {
+        if (QFileInfo(cache.filePath(image)).isFile())
+            cache.remove(image);
+    }
+    m_storedImages.clear();
 }
 
 void SystemManager::waitWithEvents(int ms)

@@ -55,7 +55,9 @@ bool openInstallerForWriting(QFile& file, const QString& path)
         ::close(fd);
         return false;
     }
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: a write that does not reach the disk fails at once, not
+    // one buffer later.
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }

@@ -10,14 +10,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-namespace {
-// Caps what Qt holds between two read notifications, so that a slow disk
-// never lets a large installer pile up in memory.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
-} // namespace
-
-CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, QObject* parent)
+CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds,
+                                 QObject* parent)
     : QObject(parent)
+    , m_bounds(bounds)
     , m_url(url)
     , m_folder(folder)
     , m_path(folder + QLatin1Char('/') + installerFileName())
@@ -62,9 +58,12 @@ void CDownWorkThread::processMount()
     }
 
     QNetworkReply* reply = m_manager->get(QNetworkRequest(m_url));
-    reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
-    connect(reply, &QNetworkReply::readyRead, this, &CDownWorkThread::onReadyRead);
+    // The guard reads the body as it comes (a bounded buffer in Qt, so a
+    // slow disk never lets the installer pile up in memory) and hands every
+    // block to store(); it ends the transfer past the size bound, the stall
+    // limit or the deadline, or at the first block that cannot be written.
+    m_guard = new BoundedReply(reply, m_bounds, [this](const QByteArray& block) { return store(block); });
     connect(reply, &QNetworkReply::downloadProgress, this, &CDownWorkThread::onProgress);
     connect(reply, &QNetworkReply::finished, this, &CDownWorkThread::onFinished);
 }
@@ -79,19 +78,17 @@ void CDownWorkThread::abortTransfer()
     m_reply->abort();
 }
 
-void CDownWorkThread::onReadyRead()
+bool CDownWorkThread::store(const QByteArray& block)
 {
-    while (m_reply && m_reply->bytesAvailable() > 0) {
-        if (m_stop.load() || m_cancelled) {
-            abortTransfer();
-            return;
-        }
-        const QByteArray chunk = m_reply->readAll();
-        if (m_file->isOpen() && m_file->write(chunk) != chunk.size()) {
-            // A full disk: the short file fails the digest check later.
-            qDebug() << "CDownWorkThread::onReadyRead" << "write failed" << m_file->errorString();
-        }
+    if (m_stop.load() || m_cancelled) {
+        abortTransfer();
+        return true; // a stop, not a failed write
     }
+    if (m_file->isOpen() && m_file->write(block) == block.size())
+        return true;
+    // A full disk: one line, and the transfer ends here.
+    qDebug() << "CDownWorkThread::store" << "write failed" << m_file->errorString();
+    return false;
 }
 
 void CDownWorkThread::onProgress(qint64 received, qint64 total)
@@ -104,17 +101,31 @@ void CDownWorkThread::onProgress(qint64 received, qint64 total)
 
 void CDownWorkThread::onFinished()
 {
+    // The guard has read the last buffered data into the file already.
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
-    if (reply) {
-        // Whatever is still buffered belongs to the file too.
-        if (!m_cancelled && !m_stop.load() && m_file->isOpen())
-            m_file->write(reply->readAll());
+    const bool writeFailed = m_guard && m_guard->sinkFailed();
+    const QString bounded = m_guard && !writeFailed ? m_guard->failure() : QString();
+    if (reply)
         reply->deleteLater();
-    }
     if (m_stop.load() || m_cancelled) {
         discardFile();
         emit sigDownloadStatus(CUpgradeControl::UPC_Canceled);
+        emit sigFinished(QString());
+        return;
+    }
+    // The last bytes reach the disk only here, and can fail here too.
+    if (writeFailed || !m_file->flush()) {
+        discardFile();
+        emit sigDownloadStatus(CUpgradeControl::UPC_Access);
+        emit sigFinished(QString());
+        return;
+    }
+    if (!bounded.isEmpty()) {
+        // Too large, stalled or past its deadline: ended like a network error.
+        qDebug() << "CDownWorkThread::onFinished" << "transfer ended:" << bounded;
+        discardFile();
+        emit sigDownloadStatus(CUpgradeControl::UPC_NetworkError);
         emit sigFinished(QString());
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/BoundedReply.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,7 +23,9 @@ class CDownWorkThread : public QObject
 public:
     // url: the installer URL, fixed for the worker's lifetime.
     // folder: where the installer file is written.
-    CDownWorkThread(const QString& url, const QString& folder, QObject* parent = nullptr);
+    // bounds: size, stall and deadline limits of the transfer.
+    CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds,
+                    QObject* parent = nullptr);
     ~CDownWorkThread() override;
 
     // Written by the GUI thread, read by the download thread.
@@ -40,7 +44,8 @@ public slots:
     void abortTransfer();
 
 private:
-    void onReadyRead();
+    // Takes one block of the body; false when it could not be written.
+    bool store(const QByteArray& block);
     void onProgress(qint64 received, qint64 total);
     void onFinished();
     // Closes and deletes the partial file; no more data is written.
@@ -49,6 +54,8 @@ private:
     QNetworkAccessManager* m_manager = nullptr; // child, download thread
     QFile* m_file = nullptr;                    // child, download thread
     QPointer<QNetworkReply> m_reply;            // child of m_manager while a transfer runs
+    QPointer<BoundedReply> m_guard;             // child of m_reply
+    TransferBounds m_bounds;
     QUrl m_url;
     QString m_folder;
     QString m_path;

@@ -28,6 +28,38 @@ GenSettings* settingsStore()
 }
 } // namespace
 
+TransferBounds CUpgradeControl::defaultCheckBounds()
+{
+    TransferBounds b;
+    b.maxBytes = 4 * 1024 * 1024;
+    b.silenceMs = 15000;
+    b.deadlineMs = 30000;
+    return b;
+}
+
+TransferBounds CUpgradeControl::defaultInstallerBounds()
+{
+    // Far above any installer of this program, still streamed to disk.
+    TransferBounds b;
+    b.maxBytes = qint64(512) * 1024 * 1024;
+    b.silenceMs = 60000;
+    b.deadlineMs = TransferLimits::deadlineFor(b.maxBytes);
+    return b;
+}
+
+QString CUpgradeControl::answerExcerpt(const QByteArray& body)
+{
+    constexpr int kMaxBytes = 2048;
+    QString text = QString::fromUtf8(body.left(kMaxBytes));
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    }
+    if (body.size() > kMaxBytes)
+        text += QStringLiteral(" ... (%1 bytes in all)").arg(body.size());
+    return text;
+}
+
 void CUpgradeControl::DeleteLater::operator()(QObject* object) const
 {
     if (object)
@@ -100,29 +132,30 @@ void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
         m_networkManager = new QNetworkAccessManager(this);
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(m_checkTimeoutMs);
     QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
+    const BoundedReply* guard = new BoundedReply(reply, m_checkBounds);
     qDebug() << "CUpgradeControl::requestCheckUpdate" << "check update start";
     // Each request keeps its own manual flag; answers are handled one by one.
-    connect(reply, &QNetworkReply::finished, this, [this, reply, manual] {
-        handleCheckReply(reply, manual);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard, manual] {
+        handleCheckReply(reply, guard, manual);
         reply->deleteLater();
     });
 }
 
-void CUpgradeControl::handleCheckReply(QNetworkReply* reply, bool manual)
+void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply* guard, bool manual)
 {
+    Q_UNUSED(reply)
     const QString version = currentVersion();
-    if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "network error:" << reply->errorString();
+    if (guard->failed()) {
+        qDebug() << "network error:" << guard->errorText();
         emit updateStatus(UPC_NetworkError);
         if (manual)
-            emit manualCheckFinished(false, version, QString(), QString(), QString(), reply->errorString());
+            emit manualCheckFinished(false, version, QString(), QString(), QString(), guard->errorText());
         return;
     }
 
-    const QByteArray body = reply->readAll();
-    qDebug() << "update reply:" << body;
+    const QByteArray& body = guard->body();
+    qDebug().noquote() << "update reply:" << answerExcerpt(body);
     const CheckAnswer answer = parseCheckAnswer(body);
     if (!answer.valid) {
         if (manual)

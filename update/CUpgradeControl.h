@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/BoundedReply.h"
+
 #include <QObject>
 #include <QString>
 
@@ -41,10 +43,20 @@ public:
     QString latestVersion() const { return m_latestVersion; }
     QString installerPath() const { return m_installerPath; }
 
-    // A check whose answer has not arrived by then fails like a network
-    // error, so a server that accepts but never answers cannot leave a
-    // manual check waiting for ever.
-    void setCheckTimeout(int ms) { m_checkTimeoutMs = ms; }
+    // Limits of the check request and of the installer download. A check
+    // whose answer stalls, trickles past its deadline or grows past its
+    // bound fails like a network error, so a hostile or broken server can
+    // neither leave a check waiting for ever nor fill memory.
+    static TransferBounds defaultCheckBounds();
+    static TransferBounds defaultInstallerBounds();
+    void setCheckTimeout(int ms) { m_checkBounds.silenceMs = ms; }
+    void setCheckBounds(const TransferBounds& bounds) { m_checkBounds = bounds; }
+    // Taken by the download worker when it is created (the first startUpdate).
+    void setInstallerBounds(const TransferBounds& bounds) { m_installerBounds = bounds; }
+
+    // The first bytes of a check answer as one line of text for the debug
+    // output: at most 2 KiB, control characters shown as U+FFFD.
+    static QString answerExcerpt(const QByteArray& body);
 
 signals:
     void updateStatus(int status);
@@ -73,14 +85,15 @@ private:
 
     QString buildCheckUrl(const QString& path) const;
     void requestCheckUpdate(const QString& url, bool manual);
-    void handleCheckReply(QNetworkReply* reply, bool manual);
+    void handleCheckReply(QNetworkReply* reply, const BoundedReply* guard, bool manual);
     static QString currentVersion();
     // Ends the download thread without ever blocking shutdown for long.
     void stopDownloadThread();
 
     QString m_downloadUrl;
     QString m_installerPath;
-    int m_checkTimeoutMs = 15000;
+    TransferBounds m_checkBounds = defaultCheckBounds();
+    TransferBounds m_installerBounds = defaultInstallerBounds();
     std::unique_ptr<QThread> m_downloadThread;                   //!< created by the first startUpdate
     std::unique_ptr<CDownWorkThread, DeleteLater> m_downloadWorker; //!< lives on m_downloadThread
     QNetworkAccessManager* m_networkManager = nullptr;           //!< child, created by the first check

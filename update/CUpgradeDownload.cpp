@@ -21,7 +21,7 @@ void CUpgradeControl::startUpdate(const QString& url)
         m_downloadThread->setObjectName(QStringLiteral("CUpgradeDownload"));
     }
     if (!m_downloadWorker) {
-        m_downloadWorker.reset(new CDownWorkThread(m_downloadUrl, installerFolder()));
+        m_downloadWorker.reset(new CDownWorkThread(m_downloadUrl, installerFolder(), m_installerBounds));
         CDownWorkThread* worker = m_downloadWorker.get();
         connect(worker, &CDownWorkThread::sigFinished, this, &CUpgradeControl::slotDownloadFinish);
         connect(worker, &CDownWorkThread::emitdownloadProgress, this, &CUpgradeControl::emitdownloadProgress);

@@ -409,18 +409,24 @@ void TestFirmwareNetwork::downloadWithoutLength()
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
+    LogReader log(*m);
     QSignalSpy finished(m.get(), &SystemManager::upgradeFinished);
     m->startUpgrade("x");
     QVERIFY(finished.wait(20000));
-    QVERIFY(t.messages.contains("Downloaded: x.bin"));
     // Nothing while the bytes came in; Qt reports the size it got once the
     // body is complete, and that is the only download message.
     QCOMPARE(t.messages.filter("Download: "), QStringList{"Download: x.bin 100%"});
-    QCOMPARE(t.messages.indexOf("Download: x.bin 100%") + 1, t.messages.indexOf("Downloaded: x.bin"));
     QCOMPARE(t.downloadValues("x.bin"), QList<int>{30});
     QCOMPARE(t.progress.mid(0, 3), (QList<int>{0, 0, 30}));
-    QFile saved(m->firmwareCacheDir() + "/x.bin");
-    QCOMPARE(saved.size(), qint64(100000));
+    // But a body that ends where the connection ends may as well have been
+    // cut off: it is not stored and nothing is flashed.
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(!t.messages.contains("Downloaded: x.bin"));
+    QVERIFY(t.messages.contains("Firmware image not verifiably complete, not flashed: x.bin"));
+    QCOMPARE(log.countStartingWith("download refused: url=" + url("/fw/x.bin")
+                                   + " reason=no Content-Length, the end of the image cannot be confirmed"), 1);
+    QVERIFY(!QFileInfo::exists(m->firmwareCacheDir() + "/x.bin"));
+    QVERIFY(!QFileInfo::exists(m_felLog) || QFile(m_felLog).size() < 20); // at most the "version" probe
 }
 
 void TestFirmwareNetwork::partialProgressIsTruncated()

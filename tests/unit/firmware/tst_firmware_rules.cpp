@@ -1,9 +1,11 @@
 // Pure rules of the firmware area: server addresses, progress bands,
 // catalogue parsing, cache file names, driver result texts and the system
 // log file itself.
+#include "firmware/BoundedReply.h"
 #include "firmware/DriverAction.h"
 #include "firmware/FirmwareCatalogue.h"
 #include "firmware/FlashProgress.h"
+#include "firmware/ImageCompleteness.h"
 #include "firmware/ServerAddress.h"
 #include "firmware/SystemLog.h"
 #include "platform/Elevation.h"
@@ -11,6 +13,8 @@
 
 #include <QJsonDocument>
 #include <QtTest>
+
+#include <limits>
 
 class TestFirmwareRules : public QObject
 {
@@ -29,6 +33,9 @@ private slots:
     void flashProgress();
     void downloadProgress_data();
     void downloadProgress();
+    void imageCompleteness_data();
+    void imageCompleteness();
+    void transferDeadlines();
 
     void catalogue_data();
     void catalogue();
@@ -163,6 +170,55 @@ void TestFirmwareRules::downloadProgress_data()
     QTest::newRow("end of second of two") << 1 << 2 << qint64(10) << qint64(10) << 100 << 30;
     QTest::newRow("no length") << 0 << 2 << qint64(500) << qint64(-1) << -1 << -1;
     QTest::newRow("zero length") << 0 << 2 << qint64(0) << qint64(0) << -1 << -1;
+    // More than announced (a chunked body with "Content-Length: 1"): the
+    // ratio stops at 1 instead of overflowing the conversion to int.
+    QTest::newRow("far beyond the announced length") << 0 << 1 << qint64(5000000000) << qint64(1) << 100 << 30;
+    QTest::newRow("beyond, second of two") << 1 << 2 << qint64(4096) << qint64(1) << 100 << 30;
+}
+
+void TestFirmwareRules::imageCompleteness_data()
+{
+    QTest::addColumn<QByteArray>("contentLength");
+    QTest::addColumn<QByteArray>("transferEncoding");
+    QTest::addColumn<QByteArray>("contentEncoding");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<QString>("problem"); // a part of the reason; "" complete
+    QTest::newRow("announced and received") << QByteArray("5000") << QByteArray() << QByteArray() << qint64(5000) << "";
+    QTest::newRow("identity encodings") << QByteArray(" 12 ") << QByteArray("identity") << QByteArray("Identity")
+                                        << qint64(12) << "";
+    QTest::newRow("cut short") << QByteArray("5000") << QByteArray() << QByteArray() << qint64(1200)
+                               << "received 1200 of 5000";
+    QTest::newRow("longer than announced") << QByteArray("1") << QByteArray() << QByteArray() << qint64(2) << "of 1 announced";
+    QTest::newRow("chunked") << QByteArray() << QByteArray("chunked") << QByteArray() << qint64(1200) << "chunked";
+    QTest::newRow("chunked with a length") << QByteArray("1200") << QByteArray("chunked") << QByteArray() << qint64(1200)
+                                           << "chunked";
+    QTest::newRow("no length") << QByteArray() << QByteArray() << QByteArray() << qint64(100) << "no Content-Length";
+    QTest::newRow("gzip") << QByteArray("200") << QByteArray() << QByteArray("gzip") << qint64(200) << "gzip";
+    QTest::newRow("not a number") << QByteArray("12abc") << QByteArray() << QByteArray() << qint64(12) << "unreadable";
+    QTest::newRow("negative") << QByteArray("-1") << QByteArray() << QByteArray() << qint64(0) << "unreadable";
+}
+
+void TestFirmwareRules::imageCompleteness()
+{
+    QFETCH(QByteArray, contentLength);
+    QFETCH(QByteArray, transferEncoding);
+    QFETCH(QByteArray, contentEncoding);
+    QFETCH(qint64, received);
+    QFETCH(QString, problem);
+    const QString got = ImageCompleteness::problem(contentLength, transferEncoding, contentEncoding, received);
+    if (problem.isEmpty())
+        QCOMPARE(got, QString());
+    else
+        QVERIFY2(got.contains(problem), qPrintable(got));
+}
+
+void TestFirmwareRules::transferDeadlines()
+{
+    // The deadline grows with the bound: one minute plus the bound at
+    // 256 KiB/s, so 16 MiB images get 124 s and nothing overflows.
+    QCOMPARE(TransferLimits::deadlineFor(0), 60000);
+    QCOMPARE(TransferLimits::deadlineFor(16 * 1024 * 1024), 124000);
+    QCOMPARE(TransferLimits::deadlineFor(std::numeric_limits<qint64>::max()), std::numeric_limits<int>::max());
 }
 
 void TestFirmwareRules::downloadProgress()

@@ -216,7 +216,8 @@ void TstUpgradeDownload::stopRemovesFileAndRestartDownloads()
     QVERIFY(offerGood(control, path, QJsonObject{{"size", 80000}, {"slow", QJsonObject{{"bytes", 1000}, {"intervalMs", 50}}}}));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installerPath()).size() > 0, 5000);
+    // Data on disk and a progress report seen: the transfer is under way.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installerPath()).size() > 0 && folded(status).contains(S::UPC_Download), 5000);
 
     control.stopUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(installerPath()), 1000);
