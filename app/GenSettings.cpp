@@ -37,8 +37,27 @@ GenSettings::GenSettings(GenApplication* app, GenToolbox* toolbox)
 
     qCDebug(lcApp) << "filePath:" << path;
     m_filePath = path;
-    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    m_settings->setIniCodec("utf-8");
+    m_settings = openSettings(path);
+}
+
+std::unique_ptr<QSettings> GenSettings::openSettings(const QString& path)
+{
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->setIniCodec("utf-8");
+    return settings;
+}
+
+void GenSettings::renewAfterFailedWrite()
+{
+    // QSettings keeps the first error for good, so after one failed write
+    // it could never tell whether a later one got through. A new object
+    // takes over every value (those the failed write left unsaved too), and
+    // its status speaks for the next write alone.
+    std::unique_ptr<QSettings> fresh = openSettings(m_filePath);
+    const QStringList keys = m_settings->allKeys();
+    for (const QString& key : keys)
+        fresh->setValue(key, m_settings->value(key));
+    m_settings = std::move(fresh);
 }
 
 GenSettings::~GenSettings() = default;
@@ -54,6 +73,8 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
     {
         QMutexLocker lock(&m_mutex);
         if (m_settings) {
+            if (m_settings->status() != QSettings::NoError)
+                renewAfterFailedWrite();
             m_settings->beginGroup(group.isEmpty() ? m_group : group);
             m_settings->setValue(key, value);
             m_settings->endGroup();

@@ -59,6 +59,8 @@ public:
 
 private:
     QVariant read(const QString& key, const QVariant& defaultValue, const QString& group);
+    static std::unique_ptr<QSettings> openSettings(const QString& path);
+    void renewAfterFailedWrite(); // m_mutex held
 
     mutable QMutex m_mutex;               //!< Serialises every use of m_settings
     std::unique_ptr<QSettings> m_settings; //!< null when the folder could not be made
