@@ -68,47 +68,62 @@ SettingsSection {
             }
         }
 
-        Row {
-            id: buttons
+        // The buttons, then the state line beside them while there is room
+        // for it, else on a line of its own below.
+        Item {
+            id: actions
             width: parent.width
-            spacing: panel.unit
+            readonly property real _minLabelWidth: 18 * panel.unit
+            readonly property bool _inline: width - buttons.width - buttons.spacing >= _minLabelWidth
+            height: _inline ? Math.max(buttons.height, upgradeStateLabel.implicitHeight)
+                            : buttons.height + panel.unit + upgradeStateLabel.implicitHeight
 
-            GenTextButton {
-                objectName: "installFelDriverButton"
-                visible: panel.page ? panel.page._showProDriverTools : false
-                width: 17 * panel.unit
-                minHeight: 4.4 * panel.unit
-                enabled: !panel._busy
-                text: panel._busy ? qsTranslate("SysSettings", "Installing...", "安装中...")
-                                  : qsTranslate("SysSettings", "Install FEL Driver", "安装FEL驱动")
-                onClicked: panel.installClicked()
+            Row {
+                id: buttons
+                spacing: panel.unit
+
+                GenTextButton {
+                    objectName: "installFelDriverButton"
+                    visible: panel.page ? panel.page._showProDriverTools : false
+                    width: 17 * panel.unit
+                    minHeight: 4.4 * panel.unit
+                    enabled: !panel._busy
+                    text: panel._busy ? qsTranslate("SysSettings", "Installing...", "安装中...")
+                                      : qsTranslate("SysSettings", "Install FEL Driver", "安装FEL驱动")
+                    onClicked: panel.installClicked()
+                }
+                GenTextButton {
+                    objectName: "uninstallFelDriverButton"
+                    visible: panel.page ? panel.page._showProDriverTools : false
+                    width: 17 * panel.unit
+                    minHeight: 4.4 * panel.unit
+                    enabled: !panel._busy
+                    text: panel._busy ? qsTranslate("SysSettings", "Processing...", "处理中...")
+                                      : qsTranslate("SysSettings", "Uninstall FEL Driver", "卸载FEL驱动")
+                    onClicked: panel.uninstallClicked()
+                }
+                GenTextButton {
+                    objectName: "upgradeButton"
+                    primary: true
+                    width: 14 * panel.unit
+                    minHeight: 4.4 * panel.unit
+                    enabled: panel._manager ? panel._manager.felReady : false
+                    text: qsTranslate("SysSettings", "Upgrade", "升级")
+                    onClicked: panel.upgradeClicked()
+                }
             }
-            GenTextButton {
-                objectName: "uninstallFelDriverButton"
-                visible: panel.page ? panel.page._showProDriverTools : false
-                width: 17 * panel.unit
-                minHeight: 4.4 * panel.unit
-                enabled: !panel._busy
-                text: panel._busy ? qsTranslate("SysSettings", "Processing...", "处理中...")
-                                  : qsTranslate("SysSettings", "Uninstall FEL Driver", "卸载FEL驱动")
-                onClicked: panel.uninstallClicked()
-            }
-            GenTextButton {
-                id: upgradeButton
-                objectName: "upgradeButton"
-                primary: true
-                width: 14 * panel.unit
-                minHeight: 4.4 * panel.unit
-                enabled: panel._manager ? panel._manager.felReady : false
-                text: qsTranslate("SysSettings", "Upgrade", "升级")
-                onClicked: panel.upgradeClicked()
-            }
+
             PageText {
                 id: upgradeStateLabel
                 objectName: "upgradeStateLabel"
                 page: panel.page
-                height: 4.4 * panel.unit
-                width: Math.max(0, buttons.width - upgradeButton.x - upgradeButton.width - buttons.spacing)
+                x: actions._inline ? buttons.width + buttons.spacing : 0
+                y: actions._inline ? 0 : buttons.height + panel.unit
+                height: actions._inline ? Math.max(buttons.height, implicitHeight) : implicitHeight
+                // A driver result can be long: a few lines, then elided.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 3
+                width: actions._inline ? actions.width - x : actions.width
                 text: panel.page ? panel.page._upgradeStateText : ""
                 color: panel.page ? panel.page._upgradeStateColor : "white"
                 designSize: 12
