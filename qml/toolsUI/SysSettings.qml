@@ -310,6 +310,17 @@ Item {
 
     // ---- Layout ----
 
+    // A click on an empty part of the page takes the keyboard back from a
+    // text field, so typed keys reach the page again.
+    MouseArea {
+        objectName: "pageFocusArea"
+        anchors.fill: parent
+        onPressed: {
+            syssetRoot.forceActiveFocus()
+            mouse.accepted = false
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {

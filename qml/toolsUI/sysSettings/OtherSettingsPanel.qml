@@ -32,9 +32,14 @@ SettingsSection {
             columnSpacing: panel.unit
             rowSpacing: panel.unit
             readonly property real _tileWidth: (width - (columns - 1) * columnSpacing) / columns
-            readonly property real _tileHeight: 8 * panel.unit
+            // One height for every tile: the tallest content, at least 8 units.
+            readonly property real _tileHeight: Math.max(8 * panel.unit, hostIdTile.implicitHeight, hostVersionTile.implicitHeight,
+                                                         languageTile.implicitHeight, docsTile.implicitHeight,
+                                                         exportTile.implicitHeight, usbDebugTile.implicitHeight,
+                                                         historyTile.implicitHeight)
 
             SettingTile {
+                id: hostIdTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
@@ -50,6 +55,7 @@ SettingsSection {
                 }
             }
             SettingTile {
+                id: hostVersionTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
@@ -65,6 +71,7 @@ SettingsSection {
                 }
             }
             SettingTile {
+                id: languageTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
@@ -79,11 +86,12 @@ SettingsSection {
                 }
             }
             SettingTile {
+                id: docsTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Online Docs", "在线文档中心")
-                Row {
+                Flow {
                     width: parent.width
                     spacing: 1.2 * panel.unit
                     PageText {
@@ -115,6 +123,7 @@ SettingsSection {
                 }
             }
             SettingTile {
+                id: exportTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
@@ -130,6 +139,7 @@ SettingsSection {
                 }
             }
             SettingTile {
+                id: usbDebugTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
@@ -154,12 +164,13 @@ SettingsSection {
                                                      : qsTranslate("SysSettings", "Detailed USB logs are disabled.", "USB详细日志已关闭。")
                         designSize: 10
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 2
+                        maximumLineCount: 3
                         color: usbDebugSwitch.checked ? panel.page.accentColor : panel.page.dimTextColor
                     }
                 }
             }
             SettingTile {
+                id: historyTile
                 page: panel.page
                 width: tiles._tileWidth
                 height: tiles._tileHeight
@@ -184,7 +195,7 @@ SettingsSection {
                                                     : qsTranslate("SysSettings", "Multimeter history is kept for this session only.", "万用表历史数据仅保留在本次运行中。")
                         designSize: 10
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 2
+                        maximumLineCount: 3
                         color: historySwitch.checked ? panel.page.accentColor : panel.page.dimTextColor
                     }
                 }

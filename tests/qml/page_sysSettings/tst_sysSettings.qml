@@ -157,6 +157,22 @@ Item {
             compare(page._proKeyBuffer.length <= 3, true)
         }
 
+        function test_keys_typed_into_a_field_do_not_count() {
+            openPage()
+            var host = reveal(item("serverHostField"))
+            mouseClick(host)
+            verify(host.activeFocus)
+            host.text = ""
+            typeCode(["q", "z", "v"])
+            compare(host.text, "qzv")
+            compare(item("installFelDriverButton").visible, false)
+            // A click on the side panel gives the keys back to the page.
+            mouseClick(item("heroPanel"))
+            verify(page.activeFocus)
+            typeCode(["q", "z", "v"])
+            compare(item("installFelDriverButton").visible, true)
+        }
+
         // ---- Upgrade state ----
 
         function test_upgrade_needs_fel() {
