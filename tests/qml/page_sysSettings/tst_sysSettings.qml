@@ -306,7 +306,8 @@ Item {
                 verify(seen[i] >= seen[i - 1], JSON.stringify(seen))
 
             // Another type without a version shows dashes.
-            types.currentIndex = 1
+            choose(types, 1)
+            compare(types.currentText, "F1C100s-Lab")
             compare(item("latestVersion").text, "--")
             scene.manager.setApiPort(8078)
         }
@@ -386,6 +387,39 @@ Item {
             compare(item("docsPortField").text, "8000")
             compare(item("apiPortField").text, "8078")
             compare(item("serverConfigStatus").text, "默认服务器配置已恢复。")
+        }
+
+        function test_fields_follow_the_manager_data() {
+            return [
+                { tag: "host", set: function (m) { m.setServerHost("https://127.0.0.1///") }, field: "serverHostField",
+                  prop: "_serverHostText", expect: "https://127.0.0.1" },
+                { tag: "docs port", set: function (m) { m.setDocsPort(8456) }, field: "docsPortField",
+                  prop: "_docsPortText", expect: "8456" },
+                { tag: "api port", set: function (m) { m.setApiPort(8457) }, field: "apiPortField",
+                  prop: "_apiPortText", expect: "8457" },
+            ]
+        }
+        function test_fields_follow_the_manager(data) {
+            scene.manager.setServerHost("http://127.0.0.1")
+            scene.manager.setDocsPort(8000)
+            scene.manager.setApiPort(8078)
+            openPage()
+            data.set(scene.manager)
+            compare(item(data.field).text, data.expect)
+            compare(page[data.prop], data.expect)
+            scene.manager.setServerHost("http://127.0.0.1")
+            scene.manager.setDocsPort(8000)
+            scene.manager.setApiPort(8078)
+        }
+
+        // The page repeats the manager's built-in host; an empty host makes
+        // the manager fall back to its own.
+        function test_page_default_host_is_the_managers() {
+            openPage()
+            scene.manager.setServerHost("https://127.0.0.1")
+            scene.manager.setServerHost("")
+            compare(scene.manager.serverHost, page._defaultServerHost)
+            compare(item("serverHostField").placeholderText, "例如：" + page._defaultServerHost)
         }
 
         // ---- Log export ----
