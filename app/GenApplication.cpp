@@ -3,6 +3,8 @@
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
 #include "app/Resources.h"
+#include "device/HidLink.h"
+#include "recording/RecorderControl.h"
 #include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
@@ -67,6 +69,15 @@ void GenApplication::registerTypes()
     // Every settings group and key with its default, for the pages.
     qmlRegisterSingletonType("GenSettingKeys", 1, 0, "SettingKeys",
         [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });
+    // The session recorder on the toolbox's link; owned by the engine, which
+    // is deleted before the toolbox and so before the link it listens to.
+    qmlRegisterSingletonType<RecorderControl>("Ampliq.Recording", 1, 0, "SessionRecorder",
+        [](QQmlEngine*, QJSEngine*) -> QObject* {
+            GenApplication* app = GenApplication::instance();
+            GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+            HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
+            return new RecorderControl(link ? link->transport() : nullptr);
+        });
 }
 
 bool GenApplication::init()

@@ -2,6 +2,12 @@
 // documented behaviour in <hidapi/hidapi.h>: hid_read_timeout returns the
 // bytes of one report, 0 on time-out and -1 on error; hid_write returns the
 // bytes written or -1; hid_error never returns null.
+//
+// Like hidraw, an interface hands each input report to every handle open on
+// it at the time (each handle has its own read position); a report sent
+// while no handle is open is lost. Packets queued through the scenario API
+// are "sent" when the first reader asks after they are due, so a test may
+// queue packets before the link opens the interface.
 #include "DemoInstrument.h"
 #include "SimScenario.h"
 
@@ -18,6 +24,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+struct hid_device_;
 
 namespace {
 
@@ -39,7 +47,10 @@ struct Interface
     ampliqsim::InterfaceSpec spec;
     bool present = true;
     bool silent = false;
-    std::deque<Pending> queue;
+    std::deque<Pending> queue;                  // not yet sent
+    std::deque<QByteArray> sent;                // sent, not yet read by every open handle
+    qint64 sentBase = 0;                        // sequence number of sent.front()
+    std::vector<hid_device_*> handles;
     std::wstring nextReadError;
     bool failRead = false;
     std::wstring nextWriteError;
@@ -120,7 +131,24 @@ struct hid_device_
     std::shared_ptr<Interface> iface;
     bool nonblocking = false;
     std::wstring error; // guarded by the state mutex
+    qint64 next = 0;    // sequence number of the next report this handle reads
 };
+
+namespace {
+
+// Reports every open handle has read are dropped. State lock held.
+void trimSent(Interface& iface)
+{
+    qint64 oldest = iface.sentBase + static_cast<qint64>(iface.sent.size());
+    for (const hid_device_* h : iface.handles)
+        oldest = std::min(oldest, h->next);
+    while (iface.sentBase < oldest && !iface.sent.empty()) {
+        iface.sent.pop_front();
+        ++iface.sentBase;
+    }
+}
+
+} // namespace
 
 // ---- scenario API ---------------------------------------------------------
 
@@ -383,10 +411,14 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     }
     auto* dev = new hid_device_;
     dev->iface = iface;
+    // A new handle reads only what is sent from now on.
+    dev->next = iface->sentBase + static_cast<qint64>(iface->sent.size());
+    iface->handles.push_back(dev);
+    // The instrument sees one USB connection however many handles are open.
+    if (iface->demo && iface->openHandles == 0)
+        iface->demo->opened(nowMs());
     ++iface->openHandles;
     ++iface->totalOpens;
-    if (iface->demo)
-        iface->demo->opened(nowMs());
     return dev;
 }
 
@@ -442,16 +474,12 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
                 for (const QByteArray& p : iface.demo->due(now))
                     iface.queue.push_back({ p, now });
             }
+            // Send what is due: from now on every open handle will read it.
+            while (!iface.queue.empty() && iface.queue.front().availableAtMs <= now) {
+                iface.sent.push_back(iface.queue.front().bytes);
+                iface.queue.pop_front();
+            }
             if (!iface.queue.empty()) {
-                if (iface.queue.front().availableAtMs <= now) {
-                    const QByteArray bytes = iface.queue.front().bytes;
-                    iface.queue.pop_front();
-                    const size_t n = qMin(length, static_cast<size_t>(bytes.size()));
-                    std::memcpy(data, bytes.constData(), n);
-                    ++iface.delivered;
-                    dev->error.clear();
-                    return static_cast<int>(n);
-                }
                 const qint64 at = iface.queue.front().availableAtMs;
                 wake = wake < 0 ? at : qMin(wake, at);
             }
@@ -459,6 +487,18 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
                 const qint64 at = iface.demo->nextDueMs();
                 wake = wake < 0 ? at : qMin(wake, at);
             }
+        }
+        if (dev->next < iface.sentBase + static_cast<qint64>(iface.sent.size())) {
+            const QByteArray bytes = iface.sent[static_cast<std::size_t>(dev->next - iface.sentBase)];
+            ++dev->next;
+            trimSent(iface);
+            const size_t n = qMin(length, static_cast<size_t>(bytes.size()));
+            std::memcpy(data, bytes.constData(), n);
+            ++iface.delivered;
+            dev->error.clear();
+            if (!iface.sent.empty())
+                s.changed.notify_all(); // another handle may be waiting for it
+            return static_cast<int>(n);
         }
         if (deadline >= 0 && now >= deadline)
             return 0;
@@ -517,7 +557,10 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
         return;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        --dev->iface->openHandles;
+        Interface& iface = *dev->iface;
+        --iface.openHandles;
+        iface.handles.erase(std::find(iface.handles.begin(), iface.handles.end(), dev));
+        trimSent(iface);
     }
     delete dev;
 }

@@ -11,8 +11,9 @@
 // program linked against it behaves like one with a tester plugged in.
 // Tests start with reset() and build exactly the interfaces they need.
 //
-// Every function is thread-safe; packets queued here are read by whichever
-// open handle of the interface reads next.
+// Every function is thread-safe. As with hidraw, every handle open on an
+// interface reads every packet it sends; packets queued here are sent when
+// they are due and a handle is open to read them.
 namespace ampliqsim {
 
 struct InterfaceSpec
@@ -62,6 +63,7 @@ QList<QByteArray> writtenReports(const QByteArray& path);
 void clearWrittenReports(const QByteArray& path);
 int openHandleCount(const QByteArray& path);
 int totalOpens(const QByteArray& path);
+// Reads that returned a packet, over all handles of the interface.
 qint64 packetsRead(const QByteArray& path);
 int pendingPackets(const QByteArray& path);
 

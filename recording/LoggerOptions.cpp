@@ -1,0 +1,162 @@
+#include "recording/LoggerOptions.h"
+
+#include "recording/SigrokExport.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace logger {
+
+namespace {
+
+const char* const kDescription =
+    "Records the measurements of a USB power and charge tester (HID 0483:5750)\n"
+    "into a session file: one row per measurement packet, with the gaps marked\n"
+    "where the instrument went away. Optionally finds charge sessions and\n"
+    "writes their summaries beside the file.\n"
+    "\n"
+    "The logger only reads: it sends nothing to the instrument, so it can run\n"
+    "beside the Ampliq program on the same tester (on Linux every open hidraw\n"
+    "handle receives every input report).\n"
+    "\n"
+    "Export: --export-sr OUT.sr [--rate HZ] SESSION.csv converts a recorded\n"
+    "session into a sigrok session file for PulseView and sigrok-cli.\n"
+    "\n"
+    "Exit codes: 0 done, 1 bad arguments, 2 no instrument within the wait time,\n"
+    "3 file error.";
+
+bool positiveNumber(const QString& text, double* value, bool allowZero)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0 || (!allowZero && v == 0))
+        return false;
+    *value = v;
+    return true;
+}
+
+Parsed fail(const QString& message, const QString& usage)
+{
+    Parsed p;
+    p.exitNow = true;
+    p.exitCode = ExitBadArguments;
+    p.err = message + QStringLiteral("\n\n") + usage;
+    return p;
+}
+
+} // namespace
+
+Parsed parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kDescription));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
+        QStringLiteral("Session file to write; - streams to standard output. Default: "
+                       "Documents/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"),
+        QStringLiteral("FILE|-"));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("csv (default) or jsonl."),
+        QStringLiteral("csv|jsonl"), QStringLiteral("csv"));
+    const QCommandLineOption duration(QStringLiteral("duration"),
+        QStringLiteral("Stop after this many seconds of recording (default: until SIGINT or SIGTERM)."),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption wait(QStringLiteral("wait"),
+        QStringLiteral("How long to wait for the instrument before giving up (default 10)."),
+        QStringLiteral("SECONDS"), QStringLiteral("10"));
+    const QCommandLineOption sessions(QStringLiteral("sessions"),
+        QStringLiteral("Find charge sessions and write their summaries beside the file."));
+    const QCommandLineOption startAbove(QStringLiteral("start-above"),
+        QStringLiteral("A session starts when the current stays at or above this for 2 s (default 0.05)."),
+        QStringLiteral("A"), QStringLiteral("0.05"));
+    const QCommandLineOption stopBelow(QStringLiteral("stop-below"),
+        QStringLiteral("A session ends when the current stays below this for 10 s (default 0.02)."),
+        QStringLiteral("A"), QStringLiteral("0.02"));
+    const QCommandLineOption gapLimit(QStringLiteral("gap-limit"),
+        QStringLiteral("A session also ends at a gap longer than this (default 60)."),
+        QStringLiteral("S"), QStringLiteral("60"));
+    const QCommandLineOption quiet({ QStringLiteral("q"), QStringLiteral("quiet") },
+        QStringLiteral("Print nothing but errors."));
+    const QCommandLineOption exportSr(QStringLiteral("export-sr"),
+        QStringLiteral("Convert SESSION.csv into a sigrok session file and exit."), QStringLiteral("OUT.sr"));
+    const QCommandLineOption rate(QStringLiteral("rate"),
+        QStringLiteral("Sample rate of the export, a whole number of hertz (default 10)."), QStringLiteral("HZ"),
+        QString::number(sigrokexport::kDefaultRateHz));
+    parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr,
+                        rate });
+    parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."),
+                                 QStringLiteral("[SESSION.csv]"));
+
+    const QString usage = parser.helpText();
+    if (!parser.parse(arguments))
+        return fail(parser.errorText(), usage);
+
+    Parsed p;
+    if (parser.isSet(help)) {
+        p.exitNow = true;
+        p.out = usage;
+        return p;
+    }
+    if (parser.isSet(version)) {
+        p.exitNow = true;
+        p.out = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+            + QLatin1Char('\n');
+        return p;
+    }
+
+    Options& o = p.options;
+    o.quiet = parser.isSet(quiet);
+    if (parser.isSet(exportSr)) {
+        o.mode = Options::Mode::ExportSigrok;
+        o.exportPath = parser.value(exportSr);
+        const QStringList rest = parser.positionalArguments();
+        if (rest.size() != 1)
+            return fail(QStringLiteral("--export-sr needs exactly one session file to convert."), usage);
+        o.exportSource = rest.first();
+        bool ok = false;
+        o.rateHz = parser.value(rate).toInt(&ok);
+        // The format stores whole hertz only (and would read "mHz" as MHz).
+        if (!ok || o.rateHz < 1 || o.rateHz > sigrokexport::kMaxRateHz)
+            return fail(QStringLiteral("--rate must be a whole number of hertz from 1 to %1.")
+                            .arg(sigrokexport::kMaxRateHz),
+                        usage);
+        return p;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()), usage);
+    if (parser.isSet(rate))
+        return fail(QStringLiteral("--rate belongs to --export-sr."), usage);
+
+    o.output = parser.value(output);
+    if (parser.isSet(output) && o.output.isEmpty())
+        return fail(QStringLiteral("--output needs a file name or -."), usage);
+    const QString f = parser.value(format);
+    if (f == QLatin1String("csv"))
+        o.format = rowformat::Format::Csv;
+    else if (f == QLatin1String("jsonl"))
+        o.format = rowformat::Format::JsonLines;
+    else
+        return fail(QStringLiteral("--format must be csv or jsonl, not %1.").arg(f), usage);
+    if (parser.isSet(duration) && !positiveNumber(parser.value(duration), &o.durationS, false))
+        return fail(QStringLiteral("--duration must be a positive number of seconds."), usage);
+    if (!positiveNumber(parser.value(wait), &o.waitS, true))
+        return fail(QStringLiteral("--wait must be a number of seconds."), usage);
+
+    o.sessions = parser.isSet(sessions);
+    const bool sessionOption = parser.isSet(startAbove) || parser.isSet(stopBelow) || parser.isSet(gapLimit);
+    if (sessionOption && !o.sessions)
+        return fail(QStringLiteral("--start-above, --stop-below and --gap-limit need --sessions."), usage);
+    double gapS = 0;
+    if (!positiveNumber(parser.value(startAbove), &o.thresholds.startAboveA, false)
+        || !positiveNumber(parser.value(stopBelow), &o.thresholds.stopBelowA, false)
+        || !positiveNumber(parser.value(gapLimit), &gapS, true))
+        return fail(QStringLiteral("--start-above, --stop-below and --gap-limit must be positive numbers."), usage);
+    if (o.thresholds.stopBelowA > o.thresholds.startAboveA)
+        return fail(QStringLiteral("--stop-below must not be above --start-above."), usage);
+    o.thresholds.gapLimitMs = static_cast<qint64>(std::llround(gapS * 1000.0));
+    return p;
+}
+
+} // namespace logger

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "recording/ChargeSessions.h"
+#include "recording/RowFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+// The headless logger's command line: what to do, parsed and checked, or
+// the text to print and the code to leave with.
+namespace logger {
+
+enum ExitCode {
+    ExitDone = 0,
+    ExitBadArguments = 1,
+    ExitNoInstrument = 2,
+    ExitFileError = 3,
+};
+
+struct Options
+{
+    enum class Mode { Record, ExportSigrok };
+    Mode mode = Mode::Record;
+    QString output; // empty: the default session path; "-": standard output
+    rowformat::Format format = rowformat::Format::Csv;
+    double durationS = 0.0; // 0: until interrupted
+    double waitS = 10.0;
+    bool sessions = false;
+    SessionThresholds thresholds;
+    bool quiet = false;
+    QString exportPath;    // OUT.sr
+    QString exportSource;  // SESSION.csv
+    int rateHz = 10;
+};
+
+struct Parsed
+{
+    Options options;
+    bool exitNow = false; // --help, --version or an error
+    int exitCode = ExitDone;
+    QString out; // for standard output
+    QString err; // for standard error
+};
+
+// arguments: as QCoreApplication::arguments(), program first.
+Parsed parse(const QStringList& arguments);
+
+} // namespace logger

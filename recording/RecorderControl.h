@@ -1,0 +1,55 @@
+#pragma once
+
+#include "recording/SessionRecorder.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+class HidTransport;
+
+// The recorder as QML sees it ("SessionRecorder" in the module
+// "Ampliq.Recording"): start and stop, what it is doing, which file, the
+// charge sessions so far and the last one's summary. Delegates everything
+// to SessionRecorder.
+class RecorderControl : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool recording READ recording NOTIFY stateChanged)
+    Q_PROPERTY(QString currentFile READ currentFile NOTIFY currentFileChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
+    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY sessionsChanged)
+    Q_PROPERTY(QVariantMap lastSummary READ lastSummary NOTIFY sessionsChanged)
+
+public:
+    explicit RecorderControl(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
+                             QObject* parent = nullptr);
+
+    QString state() const { return SessionRecorder::stateName(m_recorder.state()); }
+    bool recording() const { return m_recorder.state() == SessionRecorder::State::Recording; }
+    QString currentFile() const { return m_recorder.filePath(); }
+    QString lastError() const { return m_recorder.lastError(); }
+    int sessionCount() const { return m_recorder.sessions().size(); }
+    QVariantMap lastSummary() const;
+
+    // path: empty for the default place; format "csv" or "jsonl". Charge
+    // sessions are found with the default thresholds.
+    Q_INVOKABLE bool start(const QString& path = QString(), const QString& format = QStringLiteral("csv"),
+                           bool sessions = true);
+    Q_INVOKABLE void stop();
+
+    SessionRecorder* recorder() { return &m_recorder; }
+    // Where the default path's documents folder is; tests point it elsewhere.
+    void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
+
+signals:
+    void stateChanged();
+    void currentFileChanged();
+    void errorOccurred(const QString& message);
+    void sessionsChanged();
+    void sessionClosed(const QVariantMap& summary);
+
+private:
+    SessionRecorder m_recorder;
+    QString m_documentsFolder;
+};

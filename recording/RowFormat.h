@@ -1,0 +1,46 @@
+#pragma once
+
+#include "recording/SessionRow.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The text forms of session rows. CSV: one header line, '.' decimals,
+// CR LF line ends (the curve archive's companion does the same, so
+// spreadsheet programs on every system read both alike). JSON Lines: one
+// object per row with the same keys as the CSV columns.
+//
+// Values are written as the shortest text that reads back to the same
+// single-precision float the instrument sent: nothing is rounded away.
+namespace rowformat {
+
+enum class Format { Csv, JsonLines };
+
+// "elapsed_ms", "time", the 14 value columns ("main_voltage_V", ...), "event".
+QStringList columns();
+QByteArray csvHeader();
+void appendCsv(QByteArray& out, const SessionRow& row);
+void appendJsonLine(QByteArray& out, const SessionRow& row);
+void append(QByteArray& out, const SessionRow& row, Format format);
+
+// ISO 8601 with milliseconds and the local offset: 2026-12-18T18:29:23.123+01:00.
+QString wallTimeText(qint64 wallMs);
+// Shortest round-trip text of a float; "nan", "inf", "-inf" for the rest.
+void appendFloat(QByteArray& out, float value);
+QString eventText(SessionRow::Event event);
+
+// Reading a session file back (CSV or JSON Lines, told apart by the first
+// character). Rows that do not parse are counted, not guessed at.
+struct ParsedSession
+{
+    QVector<SessionRow> rows;
+    int badLines = 0;
+    QString error; // the file could not be read at all
+};
+ParsedSession readSessionFile(const QString& path);
+bool parseCsvLine(const QByteArray& line, SessionRow* row);
+bool parseJsonLine(const QByteArray& line, SessionRow* row);
+
+} // namespace rowformat

@@ -1,0 +1,184 @@
+#include "recording/RowWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <chrono>
+#include <cstdio>
+
+RowWriter::RowWriter(rowformat::Format format, Failure onFailure, int flushIntervalMs)
+    : m_format(format)
+    , m_onFailure(std::move(onFailure))
+    , m_flushIntervalMs(flushIntervalMs)
+{
+}
+
+RowWriter::~RowWriter()
+{
+    close();
+}
+
+bool RowWriter::open(const QString& path, QString* error)
+{
+    m_path = path;
+    bool opened = false;
+    if (path == QLatin1String("-")) {
+        opened = m_file.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    } else {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            *error = QStringLiteral("Cannot create the folder %1").arg(folder);
+            return false;
+        }
+        m_file.setFileName(path);
+        // Unbuffered: every write goes straight to the kernel, so its result
+        // is the real one (a full disk shows at once, not at close).
+        opened = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    }
+    if (!opened) {
+        *error = QStringLiteral("Cannot open %1 for writing: %2").arg(path, m_file.errorString());
+        return false;
+    }
+    if (m_format == rowformat::Format::Csv) {
+        const QByteArray header = rowformat::csvHeader();
+        if (m_file.write(header) != header.size()) {
+            *error = QStringLiteral("Cannot write to %1: %2").arg(path, m_file.errorString());
+            m_file.close();
+            return false;
+        }
+        m_goodSize = header.size();
+        m_bytes = static_cast<quint64>(header.size());
+    }
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void RowWriter::append(const SessionRow& row)
+{
+    if (m_failed.load(std::memory_order_relaxed) || !m_thread.joinable())
+        return;
+    ++m_appended;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.push_back(row);
+        wake = m_pending.size() == kEarlyWakeRows;
+    }
+    // Waking the writer is a system call; at the instrument's rates the
+    // periodic wake-up does it, only a flood wakes it early.
+    if (wake)
+        m_wake.notify_one();
+}
+
+void RowWriter::writeSideFile(const QString& path, const QByteArray& contents)
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pendingSide.push_back({ path, contents });
+    }
+    m_wake.notify_one();
+}
+
+void RowWriter::close()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closing = true;
+    }
+    m_wake.notify_one();
+    m_thread.join();
+    m_file.close();
+}
+
+void RowWriter::run()
+{
+    std::vector<SessionRow> rows;
+    std::vector<SideFile> sideFiles;
+    for (;;) {
+        bool closing = false;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_flushIntervalMs), [this] {
+                return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty();
+            });
+            rows.swap(m_pending);
+            sideFiles.swap(m_pendingSide);
+            closing = m_closing;
+        }
+        if (!m_failed.load() && (!rows.empty() || !sideFiles.empty()))
+            writeBatch(rows, sideFiles);
+        rows.clear();
+        sideFiles.clear();
+        if (closing)
+            return;
+    }
+}
+
+bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vector<SideFile>& sideFiles)
+{
+    if (!rows.empty()) {
+        QByteArray out;
+        out.reserve(static_cast<int>(rows.size()) * 200);
+        for (const SessionRow& row : rows)
+            rowformat::append(out, row, m_format);
+        const bool toStdout = m_path == QLatin1String("-");
+        // Deleted or moved away while we write: the rows would go nowhere
+        // a user can find.
+        if (!toStdout && !QFileInfo::exists(m_path)) {
+            fail(QStringLiteral("The session file vanished: %1. Recording stopped.").arg(m_path));
+            return false;
+        }
+        qint64 done = 0;
+        while (done < out.size()) {
+            const qint64 n = m_file.write(out.constData() + done, out.size() - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (done != out.size()) {
+            const QString reason = m_file.errorString();
+            // Cut a half-written batch back to the last whole row, so the
+            // file stays readable to the end.
+            if (!toStdout)
+                m_file.resize(m_goodSize);
+            fail(QStringLiteral("Cannot write to %1: %2. Recording stopped; the rows written so far are kept.")
+                     .arg(m_path, reason));
+            return false;
+        }
+        m_goodSize += done;
+        m_bytes += static_cast<quint64>(done);
+        m_written += rows.size();
+    }
+    for (const SideFile& side : sideFiles) {
+        QSaveFile file(side.path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(side.contents) != side.contents.size() || !file.commit()) {
+            fail(QStringLiteral("Cannot write %1: %2").arg(side.path, file.errorString()));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString RowWriter::failureMessage() const
+{
+    std::lock_guard<std::mutex> lock(m_failureMutex);
+    return m_failure;
+}
+
+void RowWriter::fail(const QString& message)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_failureMutex);
+        if (m_failed.load())
+            return;
+        m_failure = message;
+        m_failed = true;
+    }
+    if (m_onFailure)
+        m_onFailure(message);
+}

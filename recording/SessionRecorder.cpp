@@ -1,0 +1,248 @@
+#include "recording/SessionRecorder.h"
+
+#include "device/HidTransport.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+#include <chrono>
+
+RecorderClock RecorderClock::system()
+{
+    RecorderClock c;
+    c.monotonicMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    c.wallMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    return c;
+}
+
+SessionRecorder::SessionRecorder(RecorderClock clock, QObject* parent)
+    : QObject(parent)
+    , m_clock(std::move(clock))
+{
+    connect(&m_gapTimer, &QTimer::timeout, this, &SessionRecorder::checkGap);
+}
+
+SessionRecorder::~SessionRecorder()
+{
+    if (m_state == State::Recording)
+        stop();
+}
+
+void SessionRecorder::attach(HidTransport* transport)
+{
+    if (m_transport)
+        disconnect(m_transport, nullptr, this, nullptr);
+    m_transport = transport;
+    if (!transport)
+        return;
+    connect(transport, &HidTransport::packetReceived, this,
+            [this](const QByteArray& packet, bool) { recordPacket(packet); });
+    connect(transport, &HidTransport::connectedChanged, this, [this] {
+        if (m_transport && !m_transport->isConnected())
+            markDisconnected();
+    });
+}
+
+QString SessionRecorder::defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format)
+{
+    const QString docs = documentsFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        : documentsFolder;
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(wallMs).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString ext = format == rowformat::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".jsonl");
+    const QString base = docs + QStringLiteral("/Ampliq/Sessions/session_") + stamp;
+    // Two recordings started within one second must not share a file.
+    QString path = base + ext;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("_%1").arg(n) + ext;
+    return path;
+}
+
+QString SessionRecorder::summaryPathFor(const QString& sessionPath)
+{
+    if (sessionPath == QLatin1String("-"))
+        return QString();
+    const QFileInfo info(sessionPath);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".sessions.json");
+}
+
+QString SessionRecorder::stateName(State state)
+{
+    switch (state) {
+    case State::Idle:
+        return QStringLiteral("idle");
+    case State::Recording:
+        return QStringLiteral("recording");
+    case State::Stopped:
+        return QStringLiteral("stopped");
+    case State::Failed:
+        return QStringLiteral("failed");
+    }
+    return QString();
+}
+
+bool SessionRecorder::start(const RecorderOptions& options)
+{
+    if (m_state == State::Recording)
+        stop();
+    m_sessions.clear();
+    m_gapOpen = false;
+    m_gapMarks = 0;
+    m_lastError.clear();
+    m_path = options.path.isEmpty() ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format)
+                                    : options.path;
+    m_summaryPath = options.sessions ? summaryPathFor(m_path) : QString();
+    m_tracker = options.sessions ? std::make_unique<ChargeSessionTracker>(options.thresholds) : nullptr;
+
+    QPointer<SessionRecorder> self(this);
+    m_writer = std::make_unique<RowWriter>(
+        options.format,
+        [self](const QString& message) {
+            // Writer thread: hand the failure to the GUI thread.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, message] {
+                    if (self)
+                        self->writerFailed(message);
+                },
+                Qt::QueuedConnection);
+        },
+        options.flushIntervalMs);
+    QString error;
+    if (!m_writer->open(m_path, &error)) {
+        m_lastError = error;
+        setState(State::Failed);
+        emit errorOccurred(error);
+        return false;
+    }
+    m_startMs = m_clock.monotonicMs();
+    if (m_clock.gapCheckMs > 0)
+        m_gapTimer.start(m_clock.gapCheckMs);
+    // Started while the instrument is away: the file opens with a gap.
+    if (m_transport && !m_transport->isConnected())
+        markDisconnected();
+    setState(State::Recording);
+    return true;
+}
+
+void SessionRecorder::stop()
+{
+    if (m_state != State::Recording)
+        return;
+    m_gapTimer.stop();
+    if (m_tracker) {
+        if (const auto closed = m_tracker->finish())
+            sessionEnded(*closed);
+        else
+            writeSummaries();
+    }
+    m_writer->close();
+    if (m_writer->failed()) {
+        // Failed in the last batch: its report is still on its way.
+        m_lastError = m_writer->failureMessage();
+        setState(State::Failed);
+        emit errorOccurred(m_lastError);
+        return;
+    }
+    setState(State::Stopped);
+}
+
+void SessionRecorder::recordPacket(const QByteArray& packet)
+{
+    if (m_state != State::Recording || packet::actionableType(packet) != packet::Measurement)
+        return;
+    recordMeasurement(packet::measurementValues(packet));
+}
+
+void SessionRecorder::recordMeasurement(const packet::MeasurementValues& values)
+{
+    if (m_state != State::Recording)
+        return;
+    SessionRow row;
+    row.elapsedMs = m_clock.monotonicMs() - m_startMs;
+    row.wallMs = m_clock.wallMs();
+    row.event = m_gapOpen ? SessionRow::Reconnected : SessionRow::Measurement;
+    row.values = values;
+    m_gapOpen = false;
+    m_writer->append(row);
+    if (m_tracker) {
+        if (const auto closed = m_tracker->addRow(row))
+            sessionEnded(*closed);
+    }
+}
+
+void SessionRecorder::markDisconnected()
+{
+    if (m_state != State::Recording || m_gapOpen)
+        return;
+    m_gapOpen = true;
+    ++m_gapMarks;
+    SessionRow row;
+    row.elapsedMs = m_clock.monotonicMs() - m_startMs;
+    row.wallMs = m_clock.wallMs();
+    row.event = SessionRow::Disconnected;
+    m_writer->append(row);
+    if (m_tracker)
+        m_tracker->disconnected(row.elapsedMs);
+}
+
+void SessionRecorder::checkGap()
+{
+    if (m_state != State::Recording || !m_gapOpen || !m_tracker)
+        return;
+    if (const auto closed = m_tracker->tick(m_clock.monotonicMs() - m_startMs))
+        sessionEnded(*closed);
+}
+
+void SessionRecorder::sessionEnded(const ChargeSummary& summary)
+{
+    m_sessions.append(summary);
+    writeSummaries();
+    emit sessionClosed(summary);
+}
+
+void SessionRecorder::writeSummaries()
+{
+    if (m_summaryPath.isEmpty() || !m_writer)
+        return;
+    QJsonArray list;
+    for (const ChargeSummary& s : qAsConst(m_sessions))
+        list.append(s.toJson());
+    QJsonObject root;
+    root.insert(QStringLiteral("recording"), QFileInfo(m_path).fileName());
+    const SessionThresholds& t = m_tracker->thresholds();
+    root.insert(QStringLiteral("thresholds"),
+                QJsonObject { { QStringLiteral("start_above_A"), t.startAboveA },
+                              { QStringLiteral("start_hold_s"), t.startHoldMs / 1000.0 },
+                              { QStringLiteral("stop_below_A"), t.stopBelowA },
+                              { QStringLiteral("stop_hold_s"), t.stopHoldMs / 1000.0 },
+                              { QStringLiteral("gap_limit_s"), t.gapLimitMs / 1000.0 } });
+    root.insert(QStringLiteral("sessions"), list);
+    m_writer->writeSideFile(m_summaryPath, QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+void SessionRecorder::writerFailed(const QString& message)
+{
+    if (m_state != State::Recording)
+        return;
+    m_lastError = message;
+    m_gapTimer.stop();
+    m_writer->close();
+    setState(State::Failed);
+    emit errorOccurred(message);
+}
+
+void SessionRecorder::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "recording/ChargeSessions.h"
+#include "recording/RowFormat.h"
+#include "recording/RowWriter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class HidTransport;
+
+// Time as the recorder sees it: a monotonic clock for the elapsed column
+// (never jumps with the wall clock) and the wall clock for the time column.
+// Tests hand in virtual clocks.
+struct RecorderClock
+{
+    std::function<qint64()> monotonicMs;
+    std::function<qint64()> wallMs;
+    // How often a long gap is checked for while no rows come; 0: never.
+    int gapCheckMs = 1000;
+    static RecorderClock system();
+};
+
+struct RecorderOptions
+{
+    QString path; // empty: documentsFolder + "/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"
+    QString documentsFolder; // empty: the user's documents folder
+    rowformat::Format format = rowformat::Format::Csv;
+    bool sessions = false;
+    SessionThresholds thresholds;
+    int flushIntervalMs = RowWriter::kDefaultFlushIntervalMs;
+};
+
+// Records every measurement packet of the link as one row, marks the gaps
+// where the instrument went away, and (optionally) finds charge sessions
+// and writes their summaries beside the file. GUI thread; the rows go to
+// disk on the writer's thread.
+class SessionRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Idle, Recording, Stopped, Failed };
+
+    explicit SessionRecorder(RecorderClock clock = RecorderClock::system(), QObject* parent = nullptr);
+    ~SessionRecorder() override;
+
+    // Follows a link's transport: its packets and its disconnects.
+    void attach(HidTransport* transport);
+
+    // Opens the file; false (with errorOccurred) when that fails.
+    bool start(const RecorderOptions& options);
+    // Closes the open session, writes the last rows and the summaries.
+    void stop();
+
+    // The feed, also callable directly.
+    void recordPacket(const QByteArray& packet);
+    void recordMeasurement(const packet::MeasurementValues& values);
+    void markDisconnected();
+
+    State state() const { return m_state; }
+    QString filePath() const { return m_path; }
+    QString summaryPath() const { return m_summaryPath; }
+    QString lastError() const { return m_lastError; }
+    const QVector<ChargeSummary>& sessions() const { return m_sessions; }
+    bool inSession() const { return m_tracker && m_tracker->inSession(); }
+    quint64 rowsRecorded() const { return m_writer ? m_writer->rowsAppended() : 0; }
+    quint64 rowsWritten() const { return m_writer ? m_writer->rowsWritten() : 0; }
+    quint64 bytesWritten() const { return m_writer ? m_writer->bytesWritten() : 0; }
+    quint64 gapMarks() const { return m_gapMarks; }
+
+    static QString defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format);
+    static QString summaryPathFor(const QString& sessionPath);
+    static QString stateName(State state);
+
+signals:
+    void stateChanged();
+    void errorOccurred(const QString& message);
+    void sessionClosed(const ChargeSummary& summary);
+
+private:
+    void setState(State state);
+    void writerFailed(const QString& message);
+    void sessionEnded(const ChargeSummary& summary);
+    void writeSummaries();
+    void checkGap();
+
+    const RecorderClock m_clock;
+    QPointer<HidTransport> m_transport;
+    State m_state = State::Idle;
+    QString m_path;
+    QString m_summaryPath;
+    QString m_lastError;
+    std::unique_ptr<RowWriter> m_writer;
+    std::unique_ptr<ChargeSessionTracker> m_tracker;
+    QVector<ChargeSummary> m_sessions;
+    QTimer m_gapTimer;
+    qint64 m_startMs = 0;
+    bool m_gapOpen = false;
+    quint64 m_gapMarks = 0;
+};
