@@ -1,0 +1,429 @@
+// The recorder on the real transport code over the simulated instrument,
+// with virtual time: a charge profile of an hour, an unplug inside it, a
+// soak of 100 unplug/replug cycles, the link and a recorder reading one
+// interface side by side, the QML face, and files that fail.
+#include "device/HidLink.h"
+#include "device/HidTransport.h"
+#include "recording/LoggerRun.h"
+#include "recording/RecorderControl.h"
+#include "recording/RowFormat.h"
+#include "recording/SessionRecorder.h"
+#include "sim/SimScenario.h"
+#include "tests/common/TestEnv.h"
+#include "tests/unit/device/LinkFixture.h"
+#include "tests/unit/device/PacketBuilders.h"
+#include "tests/unit/recording/RecordingHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray kA = QByteArrayLiteral("sim://recorder/a");
+
+// 5 V, current i, power 5 i, the instrument's mAh counter, a sequence
+// number in the main time field so that a lost or repeated row shows.
+QByteArray packetOf(float current, float mah, int sequence)
+{
+    QByteArray p = testpackets::blank(0x01);
+    testpackets::putFloat(p, 3, 5.0f);
+    testpackets::putFloat(p, 7, current);
+    testpackets::putFloat(p, 11, 5.0f * current);
+    testpackets::putFloat(p, 15, mah);
+    testpackets::putFloat(p, 19, static_cast<float>(sequence));
+    return p;
+}
+
+TransportTimings fastTimings()
+{
+    TransportTimings t;
+    t.initDelayMs = 0;
+    t.openDelayMs = 0;
+    t.pollIntervalMs = 10;
+    t.reopenEveryTicks = 1;
+    return t;
+}
+
+// A transport of its own on the simulated interface, as the logger has,
+// and a recorder on virtual time.
+struct Rig
+{
+    QTemporaryDir dir;
+    LinkEnvironment env;
+    LinkLog log { env };
+    recordingtest::SteppingClock clock;
+    std::unique_ptr<HidTransport> transport;
+    std::unique_ptr<SessionRecorder> recorder;
+    int sequence = 0;
+    double mah = 0.0;
+
+    explicit Rig(TransportTimings timings = fastTimings())
+    {
+        env.documentsRoot = dir.path();
+        RecorderClock c;
+        c.monotonicMs = [this] { return clock.read(); };
+        c.wallMs = [this] { return 1797618563000 + clock.now; };
+        c.gapCheckMs = 0;
+        transport = std::make_unique<HidTransport>(log, timings);
+        recorder = std::make_unique<SessionRecorder>(c);
+        recorder->attach(transport.get());
+    }
+    ~Rig()
+    {
+        recorder.reset();
+        transport.reset();
+    }
+
+    QString path() const { return dir.filePath(QStringLiteral("session.csv")); }
+
+    bool start(bool sessions = true, rowformat::Format format = rowformat::Format::Csv)
+    {
+        RecorderOptions o;
+        o.path = path();
+        o.format = format;
+        o.sessions = sessions;
+        return recorder->start(o);
+    }
+
+    // n packets of current i, 100 ms apart on the instrument's counter.
+    void queue(int n, float current)
+    {
+        for (int k = 0; k < n; ++k) {
+            ampliqsim::queuePacket(kA, packetOf(current, static_cast<float>(mah), sequence++));
+            mah += current * 100.0 / 3600.0;
+        }
+    }
+};
+
+QJsonObject readJson(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+int countEvents(const QVector<SessionRow>& rows, SessionRow::Event e)
+{
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [e](const SessionRow& r) { return r.event == e; }));
+}
+
+} // namespace
+
+class TestRecorder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void oneHourProfileIsOneSessionOfOneAmpereHour();
+    void unplugInsideASessionLeavesOneGapAndOnlyPoweredCharge();
+    void reconnectSoakKeepsOneFileAndEveryRow();
+    void linkAndRecorderReadTheSameInterfaceSideBySide();
+    void jsonLinesRecordingHoldsTheSameRows();
+    void qmlFaceFollowsTheLinkAndUsesTheDefaultPlace();
+    void folderThatCannotBeMadeIsReported();
+    void vanishedFileStopsTheRecording();
+    void fullDiskStopsWithAParseableFile();
+};
+
+void TestRecorder::init()
+{
+    ampliqsim::reset();
+    ampliqsim::addInterface(simInterface(kA));
+}
+
+void TestRecorder::cleanup()
+{
+    ampliqsim::reset();
+}
+
+void TestRecorder::oneHourProfileIsOneSessionOfOneAmpereHour()
+{
+    Rig rig;
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start());
+    rig.queue(100, 0.0f);   // 10 s idle
+    rig.queue(36000, 1.0f); // 3600 s at 1.000 A
+    rig.queue(200, 0.0f);   // 20 s idle: the session ends after 10 s of it
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder->rowsRecorded(), quint64(36300), 30000);
+    QSignalSpy state(rig.recorder.get(), &SessionRecorder::stateChanged);
+    rig.recorder->stop();
+    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Stopped);
+
+    QCOMPARE(rig.recorder->sessions().size(), 1);
+    const ChargeSummary& s = rig.recorder->sessions().first();
+    QVERIFY2(qAbs(s.durationS() - 3600.0) <= 0.2, qPrintable(QString::number(s.durationS())));
+    QVERIFY2(qAbs(s.chargeMah - 1000.0) <= 1.0, qPrintable(QString::number(s.chargeMah)));
+    QVERIFY2(qAbs(s.instrumentMah - 1000.0) <= 1.0, qPrintable(QString::number(s.instrumentMah)));
+    QCOMPARE(s.gaps, 0);
+
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QCOMPARE(file.rows.size(), 36300);
+    QCOMPARE(file.badLines, 0);
+    for (int k = 0; k < file.rows.size(); ++k)
+        QCOMPARE(file.rows[k].values[4], static_cast<float>(k));
+    QCOMPARE(file.rows[1].elapsedMs - file.rows[0].elapsedMs, qint64(100));
+
+    const QJsonObject summaries = readJson(rig.dir.filePath(QStringLiteral("session.sessions.json")));
+    const QJsonArray list = summaries.value(QStringLiteral("sessions")).toArray();
+    QCOMPARE(list.size(), 1);
+    QVERIFY(qAbs(list[0].toObject().value(QStringLiteral("charge_mAh")).toDouble() - 1000.0) <= 1.0);
+    QCOMPARE(summaries.value(QStringLiteral("recording")).toString(), QStringLiteral("session.csv"));
+}
+
+void TestRecorder::unplugInsideASessionLeavesOneGapAndOnlyPoweredCharge()
+{
+    Rig rig;
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start());
+    rig.queue(10, 0.0f);
+    rig.queue(18000, 1.0f);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder->rowsRecorded(), quint64(18010), 20000);
+
+    QVERIFY(ampliqsim::unplug(kA));
+    QTRY_COMPARE(rig.recorder->gapMarks(), quint64(1));
+    rig.clock.advance(5000); // 5 s away
+    QVERIFY(ampliqsim::replug(kA));
+    QTRY_VERIFY(rig.transport->isConnected());
+    rig.queue(18000, 1.0f);
+    rig.queue(200, 0.0f);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder->rowsRecorded(), quint64(18010 + 1 + 18200), 20000);
+    rig.recorder->stop();
+
+    QCOMPARE(rig.recorder->sessions().size(), 1);
+    const ChargeSummary& s = rig.recorder->sessions().first();
+    QCOMPARE(s.gaps, 1);
+    QVERIFY2(s.gapMs >= 5000 && s.gapMs <= 5300, qPrintable(QString::number(s.gapMs)));
+    // Only the powered time counts: two runs of 1799.9 s and the fall.
+    const double powered = 1799.9 * 2 + 0.05;
+    QVERIFY2(qAbs(s.chargeMah - powered / 3.6) < 0.05, qPrintable(QString::number(s.chargeMah)));
+    QVERIFY(qAbs(s.durationS() - (3600.0 + s.gapMs / 1000.0 - 0.1)) < 0.01);
+
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QCOMPARE(countEvents(file.rows, SessionRow::Disconnected), 1);
+    QCOMPARE(countEvents(file.rows, SessionRow::Reconnected), 1);
+    QCOMPARE(file.rows[18010].event, SessionRow::Disconnected);
+    QCOMPARE(file.rows[18011].event, SessionRow::Reconnected);
+    QCOMPARE(file.rows[18011].values[4], 18010.0f);
+}
+
+void TestRecorder::reconnectSoakKeepsOneFileAndEveryRow()
+{
+    // The logger's own transport timings when asked for (by hand: about a
+    // minute), else short ones so that the entry stays quick.
+    const bool loggerTimings = qEnvironmentVariableIsSet("AMPLIQ_SOAK_LOGGER_TIMINGS");
+    Rig rig(loggerTimings ? LoggerRun::timings() : fastTimings());
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start());
+    constexpr int kCycles = 100;
+    constexpr int kPerCycle = 5;
+    constexpr int kFirst = 30; // 3 s of current: the charge session has started
+    qint64 worstResumeMs = 0;
+    rig.queue(kFirst, 1.0f);
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(kFirst + cycle * kPerCycle + cycle * 1));
+        QVERIFY(ampliqsim::unplug(kA));
+        QTRY_COMPARE(rig.recorder->gapMarks(), quint64(cycle + 1));
+        QVERIFY(ampliqsim::replug(kA));
+        QElapsedTimer sinceReplug;
+        sinceReplug.start();
+        rig.queue(kPerCycle, 1.0f);
+        QTRY_VERIFY(rig.recorder->rowsRecorded() > quint64(kFirst + cycle * kPerCycle + (cycle + 1)));
+        worstResumeMs = qMax(worstResumeMs, sinceReplug.elapsed());
+    }
+    QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(kFirst + kCycles * kPerCycle + kCycles));
+    rig.recorder->stop();
+    qInfo("worst replug-to-row time over %d cycles: %lld ms (%s timings)", kCycles, worstResumeMs,
+          loggerTimings ? "logger" : "short test");
+    QVERIFY2(worstResumeMs < 2000, qPrintable(QString::number(worstResumeMs)));
+
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QCOMPARE(file.badLines, 0);
+    QCOMPARE(countEvents(file.rows, SessionRow::Disconnected), kCycles);
+    QCOMPARE(countEvents(file.rows, SessionRow::Reconnected), kCycles);
+    int expected = 0;
+    for (const SessionRow& r : file.rows) {
+        if (r.hasValues())
+            QCOMPARE(r.values[4], static_cast<float>(expected++));
+    }
+    QCOMPARE(expected, kFirst + kCycles * kPerCycle);
+    QCOMPARE(rig.recorder->sessions().size(), 1);
+    QCOMPARE(rig.recorder->sessions().first().gaps, kCycles);
+}
+
+void TestRecorder::linkAndRecorderReadTheSameInterfaceSideBySide()
+{
+    LinkFixture fixture;
+    fixture.debug = false;
+    fixture.timings.pollIntervalMs = 10;
+    fixture.timings.reopenEveryTicks = 1;
+    HidLink* link = fixture.start();
+    Rig rig;
+    QTRY_VERIFY(link->connected());
+    QTRY_VERIFY(rig.transport->isConnected());
+    QTRY_COMPARE(ampliqsim::openHandleCount(kA), 2);
+    QVERIFY(rig.start(false));
+
+    QVector<float> seenByLink;
+    QObject listening; // goes before the link, whose close emits once more
+    connect(link, &HidLink::measurementChanged, &listening, [&] { seenByLink.append(link->mainTimeSec()); });
+    rig.queue(500, 1.0f);
+    QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(500));
+    QTRY_COMPARE(seenByLink.size(), 500);
+    rig.recorder->stop();
+
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QCOMPARE(file.rows.size(), 500);
+    for (int k = 0; k < 500; ++k) {
+        QCOMPARE(seenByLink[k], static_cast<float>(k));
+        QCOMPARE(file.rows[k].values[4], static_cast<float>(k));
+    }
+    // The recorder only reads.
+    QVERIFY(ampliqsim::writtenReports(kA).isEmpty());
+}
+
+void TestRecorder::jsonLinesRecordingHoldsTheSameRows()
+{
+    Rig rig;
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start(false, rowformat::Format::JsonLines));
+    rig.queue(20, 0.5f);
+    QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(20));
+    QVERIFY(ampliqsim::unplug(kA));
+    QTRY_COMPARE(rig.recorder->gapMarks(), quint64(1));
+    rig.recorder->stop();
+    QFile f(rig.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 22); // 21 rows and the empty rest after the last line end
+    QVERIFY(lines[0].startsWith("{\"elapsed_ms\":"));
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QCOMPARE(file.rows.size(), 21);
+    QCOMPARE(file.rows.last().event, SessionRow::Disconnected);
+    QCOMPARE(file.rows[7].values[1], 0.5f);
+}
+
+void TestRecorder::qmlFaceFollowsTheLinkAndUsesTheDefaultPlace()
+{
+    // The product's clock and place: a file named after the wall time in
+    // the documents folder, elapsed times from the monotonic clock.
+    LinkFixture fixture;
+    fixture.debug = false;
+    HidLink* link = fixture.start();
+    QTRY_VERIFY(link->connected());
+    RecorderControl control(link->transport());
+    QSignalSpy state(&control, &RecorderControl::stateChanged);
+    QSignalSpy file(&control, &RecorderControl::currentFileChanged);
+    QSignalSpy sessions(&control, &RecorderControl::sessionsChanged);
+    QCOMPARE(control.state(), QStringLiteral("idle"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QVERIFY(control.start());
+    QCOMPARE(control.state(), QStringLiteral("recording"));
+    QVERIFY(control.recording());
+    QCOMPARE(file.count(), 1);
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QRegularExpression name(QStringLiteral("^%1/Ampliq/Sessions/session_(\\d{8}_\\d{6})\\.csv$")
+                                      .arg(QRegularExpression::escape(docs)));
+    const QRegularExpressionMatch m = name.match(control.currentFile());
+    QVERIFY2(m.hasMatch(), qPrintable(control.currentFile()));
+    const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
+    QVERIFY(stamp >= before && stamp <= QDateTime::currentDateTime());
+
+    ampliqsim::queuePacket(kA, packetOf(1.0f, 0.0f, 0));
+    ampliqsim::queuePacket(kA, packetOf(1.0f, 0.0f, 1), 300);
+    QTRY_COMPARE(control.recorder()->rowsRecorded(), quint64(2));
+    control.stop();
+    QCOMPARE(control.state(), QStringLiteral("stopped"));
+    QCOMPARE(state.count(), 2);
+    QCOMPARE(sessions.count(), 0); // 0.3 s of current is no session
+    QCOMPARE(control.sessionCount(), 0);
+    QVERIFY(control.lastSummary().isEmpty());
+
+    const rowformat::ParsedSession rows = rowformat::readSessionFile(control.currentFile());
+    QCOMPARE(rows.rows.size(), 2);
+    const qint64 step = rows.rows[1].elapsedMs - rows.rows[0].elapsedMs;
+    QVERIFY2(step >= 250 && step < 2000, qPrintable(QString::number(step)));
+    QVERIFY(qAbs(rows.rows[0].wallMs - QDateTime::currentMSecsSinceEpoch()) < 10000);
+}
+
+void TestRecorder::folderThatCannotBeMadeIsReported()
+{
+    Rig rig;
+    QFile blocker(rig.dir.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSignalSpy errors(rig.recorder.get(), &SessionRecorder::errorOccurred);
+    RecorderOptions o;
+    o.path = blocker.fileName() + QStringLiteral("/Sessions/s.csv");
+    QVERIFY(!rig.recorder->start(o));
+    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("Cannot create the folder %1/Sessions").arg(blocker.fileName()));
+}
+
+void TestRecorder::vanishedFileStopsTheRecording()
+{
+    Rig rig;
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start(false));
+    QSignalSpy errors(rig.recorder.get(), &SessionRecorder::errorOccurred);
+    rig.queue(5, 1.0f);
+    QTRY_COMPARE(rig.recorder->rowsWritten(), quint64(5));
+    QVERIFY(QFile::remove(rig.path()));
+    rig.queue(5, 1.0f);
+    QTRY_COMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("The session file vanished: %1. Recording stopped.").arg(rig.path()));
+    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
+    rig.queue(5, 1.0f);
+    QTest::qWait(50); // nothing may be recorded any more; nothing to wait for either
+    QCOMPARE(rig.recorder->rowsRecorded(), quint64(10));
+}
+
+void TestRecorder::fullDiskStopsWithAParseableFile()
+{
+    // The file size limit stands in for a full disk here (the logger's test
+    // fills a real tmpfs): the write fails part way, as on a full disk.
+    Rig rig;
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start(false));
+    QSignalSpy errors(rig.recorder.get(), &SessionRecorder::errorOccurred);
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8192;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    rig.queue(200, 1.0f); // ~36 kB
+    QTRY_COMPARE(errors.count(), 1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY2(errors.first().first().toString().startsWith(QStringLiteral("Cannot write to %1: ").arg(rig.path())),
+             qPrintable(errors.first().first().toString()));
+    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QVERIFY(file.error.isEmpty());
+    QCOMPARE(file.badLines, 0);
+    QCOMPARE(quint64(file.rows.size()), rig.recorder->rowsWritten());
+    QVERIFY(QFileInfo(rig.path()).size() <= 8192);
+}
+
+int main(int argc, char** argv)
+{
+    isolateUserFolders();
+    QCoreApplication app(argc, argv);
+    TestRecorder tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_recorder.moc"
