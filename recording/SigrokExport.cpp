@@ -111,6 +111,12 @@ Result exportSession(const QString& sessionFile, const QString& srPath, int rate
         result.error = QStringLiteral("No rows to export in %1").arg(sessionFile);
         return result;
     }
+    // Refuse what would not fit in memory (a high rate over a long session).
+    const qint64 span = session.rows.last().elapsedMs - session.rows.first().elapsedMs;
+    if (span < 0 || span * rateHz / 1000 + 1 > kMaxSamples) {
+        result.error = QStringLiteral("Too many samples at %1 Hz for %2; choose a lower rate.").arg(rateHz).arg(sessionFile);
+        return result;
+    }
     const Channels channels = resample(session.rows, rateHz);
     const int count = channels[0].size();
 

@@ -22,6 +22,8 @@ constexpr int kDefaultRateHz = 10;
 constexpr int kMaxRateHz = 1000000;
 // Samples per chunk entry; sigrok's own writer keeps entries of a few MiB.
 constexpr int kSamplesPerChunk = 1 << 20;
+// Per channel: 14 channels of these are held in memory while writing.
+constexpr qint64 kMaxSamples = 20 * 1000 * 1000;
 
 using Channels = std::array<QVector<float>, packet::kMeasurementValueCount>;
 

@@ -19,6 +19,8 @@ PACKAGES=(
   qml-module-qt-labs-platform qml-module-qt-labs-settings qml-module-qttest
   # devices, archives, FEL tool
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
+  # the session logger's export is checked with the real sigrok-cli
+  sigrok-cli
   # a private session bus for the file-manager reveal test
   dbus-daemon
   # headless display for every test that shows QML

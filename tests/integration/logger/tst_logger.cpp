@@ -1,0 +1,250 @@
+// ampliq-logger-demo (and ampliq-logger, for the missing instrument) run as
+// programs: what a user sees on the terminal, exit codes, signals, a killed
+// process, a full disk, and the export read by sigrok-cli.
+#include "recording/RowFormat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kDemo = QStringLiteral(AMPLIQ_LOGGER_DEMO_PATH);
+const QString kReal = QStringLiteral(AMPLIQ_LOGGER_PATH);
+
+// Rows of a session file on disk while it is still being written.
+int rowsIn(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().count('\n') - 1;
+}
+
+struct Logger
+{
+    QTemporaryDir home;
+    QProcess process;
+
+    explicit Logger(const QString& program = kDemo)
+    {
+        // Its own documents folder, never the user's.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        process.setProcessEnvironment(env);
+        process.setProgram(program);
+    }
+    bool run(const QStringList& args, int timeoutMs = 20000)
+    {
+        process.setArguments(args);
+        process.start();
+        return process.waitForFinished(timeoutMs);
+    }
+    QString path(const QString& name) const { return home.filePath(name); }
+    QString err() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+};
+
+} // namespace
+
+class TestLogger : public QObject
+{
+    Q_OBJECT
+private slots:
+    void streamsHeaderAndRowsToStandardOutput();
+    void sigintClosesTheFileAndPrintsTheSummary();
+    void badArgumentGivesUsageAndExitOne();
+    void unwritableOutputGivesExitThree();
+    void missingInstrumentGivesExitTwo();
+    void sigkillLosesAtMostTheLastSecond();
+    void fullDiskStopsWithExitThreeAndAParseableFile();
+    void exportIsReadBySigrokCli();
+};
+
+void TestLogger::streamsHeaderAndRowsToStandardOutput()
+{
+    Logger logger;
+    QVERIFY(logger.run({ QStringLiteral("--duration"), QStringLiteral("5"), QStringLiteral("--output"),
+                         QStringLiteral("-") }));
+    QCOMPARE(logger.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(logger.process.exitCode(), 0);
+    const QByteArray out = logger.process.readAllStandardOutput();
+    QVERIFY(out.startsWith(rowformat::csvHeader()));
+    const QList<QByteArray> lines = out.mid(rowformat::csvHeader().size()).split('\n');
+    int rows = 0;
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty())
+            continue;
+        SessionRow row;
+        QVERIFY2(rowformat::parseCsvLine(line + '\n', &row), line.constData());
+        ++rows;
+    }
+    // The demo sends about 10 packets a second.
+    QVERIFY2(rows >= 45 && rows <= 55, qPrintable(QString::number(rows)));
+    const QString err = logger.err();
+    QVERIFY2(err.contains(QStringLiteral("Recorded %1 rows (0 gaps)").arg(rows)), qPrintable(err));
+}
+
+void TestLogger::sigintClosesTheFileAndPrintsTheSummary()
+{
+    Logger logger;
+    const QString file = logger.path(QStringLiteral("charge.csv"));
+    logger.process.setArguments({ QStringLiteral("--output"), file, QStringLiteral("--sessions") });
+    logger.process.start();
+    QVERIFY(logger.process.waitForStarted());
+    // The demo's load never drops below 0.5 A: a session is open after 2 s.
+    QTRY_VERIFY_WITH_TIMEOUT(rowsIn(file) >= 30, 15000);
+    ::kill(static_cast<pid_t>(logger.process.processId()), SIGINT);
+    QVERIFY(logger.process.waitForFinished(10000));
+    QCOMPARE(logger.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(logger.process.exitCode(), 0);
+    const QString err = logger.err();
+    QVERIFY2(err.contains(QStringLiteral("Charge sessions: 1")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("recording stopped")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("Summaries: %1").arg(logger.path(QStringLiteral("charge.sessions.json")))),
+             qPrintable(err));
+
+    const rowformat::ParsedSession s = rowformat::readSessionFile(file);
+    QCOMPARE(s.badLines, 0); // closed cleanly: no cut row at the end
+    QVERIFY(s.rows.size() >= 30);
+    QFile json(logger.path(QStringLiteral("charge.sessions.json")));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QJsonArray sessions = QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("sessions")).toArray();
+    QCOMPARE(sessions.size(), 1);
+    QVERIFY(sessions[0].toObject().value(QStringLiteral("charge_mAh")).toDouble() > 0.0);
+}
+
+void TestLogger::badArgumentGivesUsageAndExitOne()
+{
+    Logger logger;
+    QVERIFY(logger.run({ QStringLiteral("--format"), QStringLiteral("xml") }));
+    QCOMPARE(logger.process.exitCode(), 1);
+    const QString err = logger.err();
+    QVERIFY2(err.startsWith(QStringLiteral("--format must be csv or jsonl, not xml.")), qPrintable(err));
+    QVERIFY(err.contains(QStringLiteral("Usage: ")));
+    QVERIFY(err.contains(QStringLiteral("Exit codes: 0 done, 1 bad arguments")));
+    QVERIFY(logger.process.readAllStandardOutput().isEmpty());
+}
+
+void TestLogger::unwritableOutputGivesExitThree()
+{
+    Logger logger;
+    QFile blocker(logger.path(QStringLiteral("plain-file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(logger.run({ QStringLiteral("--output"), blocker.fileName() + QStringLiteral("/s.csv") }));
+    QCOMPARE(logger.process.exitCode(), 3);
+    const QString err = logger.err();
+    QVERIFY2(err.contains(QStringLiteral("Cannot create the folder %1").arg(blocker.fileName())), qPrintable(err));
+}
+
+void TestLogger::missingInstrumentGivesExitTwo()
+{
+    // The real program over hidraw, on a machine without the tester.
+    Logger logger(kReal);
+    QVERIFY(logger.run({ QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("--output"),
+                         logger.path(QStringLiteral("s.csv")) }));
+    if (logger.process.exitCode() == 0)
+        QSKIP("a real instrument is connected to this machine");
+    QCOMPARE(logger.process.exitCode(), 2);
+    QVERIFY(logger.err().contains(QStringLiteral("No instrument (USB HID 0483:5750) found within 1 s.")));
+    QVERIFY(!QFileInfo::exists(logger.path(QStringLiteral("s.csv"))));
+}
+
+void TestLogger::sigkillLosesAtMostTheLastSecond()
+{
+    Logger logger;
+    const QString file = logger.path(QStringLiteral("killed.csv"));
+    logger.process.setArguments({ QStringLiteral("--output"), file, QStringLiteral("--quiet") });
+    logger.process.start();
+    QVERIFY(logger.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(rowsIn(file) >= 25, 15000);
+    const qint64 killedAt = QDateTime::currentMSecsSinceEpoch();
+    ::kill(static_cast<pid_t>(logger.process.processId()), SIGKILL);
+    QVERIFY(logger.process.waitForFinished(5000));
+    QCOMPARE(logger.process.exitStatus(), QProcess::CrashExit);
+
+    const rowformat::ParsedSession s = rowformat::readSessionFile(file);
+    QVERIFY(s.error.isEmpty());
+    QVERIFY(s.badLines <= 1); // at most one row cut short, never a broken row in the middle
+    QVERIFY(s.rows.size() >= 25);
+    const qint64 lost = killedAt - s.rows.last().wallMs;
+    qInfo("last row on disk %lld ms before the kill", lost);
+    // At most the last second, plus one packet period.
+    QVERIFY2(lost <= 1100, qPrintable(QString::number(lost)));
+}
+
+void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile()
+{
+    // A small tmpfs as the documents folder, mounted in a user and mount
+    // namespace of its own so that no privileges are needed; the file is
+    // copied out before the namespace goes.
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        QSKIP("unshare (util-linux) is not installed");
+    Logger logger(QStringLiteral("unshare"));
+    const QString docs = logger.path(QStringLiteral("Documents"));
+    const QString copy = logger.path(QStringLiteral("copy"));
+    QVERIFY(QDir().mkpath(docs));
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77\n"
+        "\"$2\" --duration 60; rc=$?\n"
+        "cp -r \"$1/Ampliq\" \"$3\"\n"
+        "exit $rc\n");
+    QVERIFY(logger.run({ QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                         QStringLiteral("sh"), docs, kDemo, copy },
+                       30000));
+    if (logger.process.exitCode() == 77 || logger.process.exitCode() == 1)
+        QSKIP(qPrintable(QStringLiteral("this machine allows no tmpfs in a user namespace: ") + logger.err()));
+    QCOMPARE(logger.process.exitCode(), 3);
+    const QString err = logger.err();
+    QVERIFY2(err.contains(QStringLiteral("No space left on device. Recording stopped; the rows written so far are kept.")),
+             qPrintable(err));
+    const QStringList files = QDir(copy + QStringLiteral("/Sessions")).entryList({ QStringLiteral("session_*.csv") });
+    QCOMPARE(files.size(), 1);
+    const rowformat::ParsedSession s = rowformat::readSessionFile(copy + QStringLiteral("/Sessions/") + files.first());
+    QVERIFY(s.error.isEmpty());
+    QCOMPARE(s.badLines, 0);
+    QVERIFY(s.rows.size() > 10);
+}
+
+void TestLogger::exportIsReadBySigrokCli()
+{
+    const QString sigrok = QStandardPaths::findExecutable(QStringLiteral("sigrok-cli"));
+    if (sigrok.isEmpty())
+        QSKIP("sigrok-cli is not installed (scripts/setup-deps.sh installs it)");
+    Logger logger;
+    const QString csv = logger.path(QStringLiteral("s.csv"));
+    QVERIFY(logger.run({ QStringLiteral("--duration"), QStringLiteral("2"), QStringLiteral("--output"), csv,
+                         QStringLiteral("-q") }));
+    QCOMPARE(logger.process.exitCode(), 0);
+    const QString sr = logger.path(QStringLiteral("s.sr"));
+    QVERIFY(logger.run({ QStringLiteral("--export-sr"), sr, QStringLiteral("--rate"), QStringLiteral("20"), csv }));
+    QCOMPARE(logger.process.exitCode(), 0);
+    QVERIFY(logger.err().contains(QStringLiteral("samples at 20 Hz, 14 channels; units in")));
+
+    const rowformat::ParsedSession rows = rowformat::readSessionFile(csv);
+    const qint64 span = rows.rows.last().elapsedMs - rows.rows.first().elapsedMs;
+    QProcess show;
+    show.start(sigrok, { QStringLiteral("-i"), sr, QStringLiteral("--show") });
+    QVERIFY(show.waitForFinished(20000));
+    const QString shown = QString::fromLocal8Bit(show.readAllStandardOutput());
+    QVERIFY2(shown.contains(QStringLiteral("Samplerate: 20")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("Analog sample count: %1").arg(span * 20 / 1000 + 1)), qPrintable(shown));
+
+    // A fraction of a hertz cannot be written: refused, nothing made.
+    QVERIFY(logger.run({ QStringLiteral("--export-sr"), logger.path(QStringLiteral("x.sr")), QStringLiteral("--rate"),
+                         QStringLiteral("0.5"), csv }));
+    QCOMPARE(logger.process.exitCode(), 1);
+    QVERIFY(!QFileInfo::exists(logger.path(QStringLiteral("x.sr"))));
+}
+
+QTEST_GUILESS_MAIN(TestLogger)
+#include "tst_logger.moc"
