@@ -1,5 +1,6 @@
 #include "recording/LoggerRun.h"
 
+#include "AmpliqVersion.h"
 #include "device/HidTransport.h"
 #include "recording/SigrokExport.h"
 
