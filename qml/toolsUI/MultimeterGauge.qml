@@ -158,9 +158,15 @@ Item {
             id: topPanelRow
             objectName: "topPanelRow"
             page: multimeterRoot
+            // Filling but capped at the wanted height: on a window too low
+            // for everything the read-out and the table give way, never
+            // the buttons.
+            property real _wantedHeight: Logic.readoutPanelHeight(multimeterRoot._historyTableVisible, multimeterRoot.height)
+            Behavior on _wantedHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
             Layout.fillWidth: true
-            Layout.preferredHeight: Logic.readoutPanelHeight(multimeterRoot._historyTableVisible, multimeterRoot.height)
-            Behavior on Layout.preferredHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            Layout.fillHeight: true
+            Layout.preferredHeight: _wantedHeight
+            Layout.maximumHeight: _wantedHeight
         }
 
         FunctionBar {
@@ -174,6 +180,7 @@ Item {
             objectName: "toolRow"
             Layout.alignment: Qt.AlignRight
             Layout.preferredHeight: 3.2 * multimeterRoot._w
+            Layout.minimumHeight: 3.2 * multimeterRoot._w
             Layout.maximumHeight: 3.2 * multimeterRoot._w
             spacing: 0.8 * multimeterRoot._w
 
@@ -211,9 +218,12 @@ Item {
         Item {
             id: historyTablePanel
             objectName: "historyTablePanel"
+            property real _wantedHeight: multimeterRoot._historyTableVisible ? multimeterRoot.historyTableExpandedHeight : 0
+            Behavior on _wantedHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
             Layout.fillWidth: true
-            Layout.preferredHeight: multimeterRoot._historyTableVisible ? multimeterRoot.historyTableExpandedHeight : 0
-            Behavior on Layout.preferredHeight { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+            Layout.fillHeight: true
+            Layout.preferredHeight: _wantedHeight
+            Layout.maximumHeight: _wantedHeight
             clip: true
 
             RecordsTable {
@@ -228,9 +238,12 @@ Item {
             }
         }
 
+        // Takes what is left, also with the table hidden: otherwise the
+        // layout spreads the spare height between the rows.
         Item {
+            objectName: "bottomSpacer"
             Layout.fillWidth: true
-            Layout.fillHeight: multimeterRoot._historyTableVisible
+            Layout.fillHeight: true
         }
     }
 

@@ -10,10 +10,14 @@
 // instrument.
 #include "AmpliqVersion.h"
 #include "app/GenApplication.h"
+#include "app/GenToolbox.h"
+#include "device/HidLink.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
+#include "ui_support/GenPalette.h"
 
 #include <QDir>
+#include <QColor>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -211,6 +215,107 @@ private slots:
             QVERIFY2(c.blue() > c.red() + 15 && c.green() > c.red(), qPrintable(c.name()));
         }
         QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 0), Q_ARG(QVariant, true)));
+    }
+
+    // The multimeter page with the demo instrument's readings: both
+    // languages, records shown and hidden, both themes, and the smallest
+    // window in two of them.
+    void multimeterPage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("tableShown");
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<bool>("compact");
+        for (const int language : { 0, 1 })
+            for (const bool shown : { true, false })
+                for (const int theme : { int(GenPalette::Dark), int(GenPalette::Light) })
+                    QTest::newRow(qPrintable(QStringLiteral("%1_%2_%3")
+                                                 .arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                                                      shown ? QStringLiteral("table") : QStringLiteral("notable"),
+                                                      theme == GenPalette::Light ? QStringLiteral("light") : QStringLiteral("dark"))))
+                        << language << shown << theme << false;
+        QTest::newRow("cn_table_dark_compact") << 0 << true << int(GenPalette::Dark) << true;
+        QTest::newRow("en_table_light_compact") << 1 << true << int(GenPalette::Light) << true;
+    }
+    void multimeterPage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, tableShown);
+        QFETCH(int, theme);
+        QFETCH(bool, compact);
+        GenApplication* app = GenApplication::instance();
+        GenPalette* palette = app->toolbox()->genPalette();
+        HidLink* link = app->toolbox()->hidLink();
+        const qreal w = window()->property("_w").toReal();
+        const QSize firstRun = QSize(int(w * 179), int(w * 110)).boundedTo(window()->screen()->availableSize());
+        const QSize size = compact ? QSize(window()->minimumWidth(), window()->minimumHeight()) : firstRun;
+        window()->resize(size);
+        QTRY_COMPARE(window()->size(), size);
+        QVERIFY(app->setLanguage(language));
+        palette->setGlobalTheme(GenPalette::Theme(theme));
+        window()->setProperty("leftMenuCollapsed", true);
+
+        QObject* menu = window()->findChild<QObject*>(QStringLiteral("menuTool"));
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 2), Q_ARG(QVariant, true)));
+        QQuickItem* loader = findItem(window()->contentItem(), QStringLiteral("pageLoader2"));
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("item").value<QQuickItem*>());
+        QQuickItem* page = loader->property("item").value<QQuickItem*>();
+        QCOMPARE(page->objectName(), QStringLiteral("multimeterRoot"));
+        const auto pageItem = [page](const char* name) { return findItem(page, QLatin1String(name)); };
+        // The demo shows its multimeter once told to, and its steady readings
+        // become records.
+        QTRY_VERIFY_WITH_TIMEOUT(!link->multimeterCurrentTable().isEmpty(), 20000);
+        QVERIFY(QMetaObject::invokeMethod(page, "setHistoryTableVisible", Q_ARG(QVariant, tableShown)));
+        QQuickItem* panel = pageItem("historyTablePanel");
+        QVERIFY(panel);
+        // Shown: the table ends inside the page (on the smallest window it
+        // gives way rather than push past the bottom). Hidden: nothing left.
+        QTRY_COMPARE(panel->property("_wantedHeight").toReal(),
+                     tableShown ? page->property("historyTableExpandedHeight").toReal() : 0.0);
+        settle(400);
+        if (tableShown) {
+            QVERIFY(panel->height() > 100);
+            QVERIFY(panel->mapToItem(page, QPointF(0, panel->height())).y() <= page->height());
+        } else {
+            QCOMPARE(panel->height(), 0.0);
+        }
+
+        // Five buttons side by side, sharing the bar.
+        qreal previousRight = -1;
+        for (int mode = 1; mode <= 5; ++mode) {
+            QQuickItem* button = pageItem(qPrintable(QStringLiteral("modeButton%1").arg(mode)));
+            QVERIFY(button);
+            QVERIFY2(button->width() > 40 && button->height() > 20, qPrintable(QStringLiteral("button %1").arg(mode)));
+            const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            QVERIFY(r.left() > previousRight);
+            previousRight = r.right();
+        }
+        QVERIFY(pageItem("numericText"));
+        QVERIFY(pageItem("numericText")->property("text").toString() != QStringLiteral("--"));
+
+        const QImage image = window()->grabWindow();
+        QVERIFY(!image.isNull());
+        const qreal dpr = image.devicePixelRatio();
+        if (tableShown) {
+            // The first record's row: light grey in the light theme, the
+            // page's dark fill otherwise.
+            QTRY_VERIFY(pageItem("row_0"));
+            QQuickItem* row = pageItem("row_0");
+            const QPointF p = row->mapToScene(QPointF(20, 4));
+            const QColor fill = image.pixelColor(int(p.x() * dpr), int(p.y() * dpr));
+            if (theme == GenPalette::Light)
+                QVERIFY2(fill.lightness() > 200, qPrintable(fill.name()));
+            else
+                QVERIFY2(fill.lightness() < 60, qPrintable(fill.name()));
+        }
+
+        QString message;
+        QVERIFY2(save(QStringLiteral("multimeter_") + QString::fromLatin1(QTest::currentDataTag()), &message),
+                 qPrintable(message));
+        palette->setGlobalTheme(GenPalette::Dark);
+        window()->resize(firstRun);
     }
 
     void cleanupTestCase()

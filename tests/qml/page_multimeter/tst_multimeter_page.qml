@@ -40,10 +40,11 @@ Item {
             return b.map(function (v) { return (v < 16 ? "0" : "") + v.toString(16).toUpperCase() }).join(" ")
         }
 
-        function createPage() {
+        function createPage(pageHeight) {
             var component = Qt.createComponent("qrc:/qml/toolsUI/MultimeterGauge.qml")
             compare(component.status, Component.Ready, component.errorString())
-            var p = createTemporaryObject(component, scene, { width: scene.width, height: scene.height })
+            var p = createTemporaryObject(component, scene, { width: scene.width,
+                                                              height: pageHeight === undefined ? scene.height : pageHeight })
             verify(p !== null)
             page = p
             return p
@@ -77,6 +78,12 @@ Item {
         }
 
         function table() { return item("historyTable") }
+
+        // Layouts place items on whole pixels.
+        function tryHeight(target, wanted) {
+            tryVerify(function () { return Math.abs(target.height - wanted) < 1 }, 3000,
+                      target.objectName + " height " + target.height + ", wanted " + wanted)
+        }
 
         // The centre of a row's cell in the table's own coordinates.
         function rowPoint(row) {
@@ -338,26 +345,33 @@ Item {
         function test_table_toggle_is_stored() {
             var panel = item("historyTablePanel")
             var toggle = item("tableToggleBtn")
-            tryCompare(panel, "height", page.historyTableExpandedHeight)
+            tryHeight(panel, page.historyTableExpandedHeight)
             compare(findChild(toggle, "label").text, "隐藏记录")
             var shownPanelHeight = item("topPanelRow").height
 
             mouseClick(toggle)
             compare(page._historyTableVisible, false)
             compare(GenToolbox.genSettings.bValue("historyTableVisible", true, "multimeterGauge"), false)
-            tryCompare(panel, "height", 0)
+            tryHeight(panel, 0)
             tryCompare(table(), "opacity", 0)
             compare(findChild(toggle, "label").text, "显示记录")
-            tryCompare(item("topPanelRow"), "height", 0.52 * page.height)
+            tryHeight(item("topPanelRow"), 0.52 * page.height)
             verify(item("topPanelRow").height > shownPanelHeight)
+            // The freed height stays below the tool row: the parts keep their
+            // places one below the other at the top of the page.
+            var bar = item("functionBar")
+            fuzzyCompare(bar.mapToItem(page, 0, 0).y,
+                         item("topPanelRow").mapToItem(page, 0, item("topPanelRow").height).y + 1.2 * page._w, 1)
+            fuzzyCompare(item("toolRow").height, 3.2 * page._w, 0.5)
+            fuzzyCompare(item("functionBar").height, 6.6 * page._w, 0.5)
 
             // A new page (the next visit or the next run) takes the stored value.
             createPage()
             compare(page._historyTableVisible, false)
             mouseClick(item("tableToggleBtn"))
             compare(GenToolbox.genSettings.bValue("historyTableVisible", false, "multimeterGauge"), true)
-            tryCompare(item("historyTablePanel"), "height", page.historyTableExpandedHeight)
-            tryCompare(item("topPanelRow"), "height", 0.32 * page.height)
+            tryHeight(item("historyTablePanel"), page.historyTableExpandedHeight)
+            tryHeight(item("topPanelRow"), 0.32 * page.height)
         }
 
         function test_connection_state() {
@@ -417,6 +431,30 @@ Item {
             mouseClick(t, p.x, p.y)
             compare(t.currentRow, 1)
             tryVerify(function () { return Qt.colorEqual(fillAt(1), data.selected) }, 2000, "selected: " + fillAt(1))
+        }
+
+        // A window too low for every part at its wanted height: the read-out
+        // and the table give way; the buttons and the tool row keep theirs
+        // and everything stays inside the page.
+        function test_low_page_keeps_the_controls_data() {
+            return [ { tag: "table shown", shown: true }, { tag: "table hidden", shown: false } ]
+        }
+        function test_low_page_keeps_the_controls(data) {
+            createPage(330)
+            if (page._historyTableVisible !== data.shown)
+                mouseClick(item("tableToggleBtn"))
+            var w = page._w
+            var panel = item("historyTablePanel")
+            tryCompare(panel, "_wantedHeight", data.shown ? page.historyTableExpandedHeight : 0)
+            fuzzyCompare(item("functionBar").height, 6.6 * w, 0.5)
+            fuzzyCompare(item("toolRow").height, 3.2 * w, 0.5)
+            var bottomItem = data.shown ? panel : item("toolRow")
+            var bottom = bottomItem.mapToItem(page, 0, bottomItem.height).y
+            verify(bottom <= page.height - 1.6 * w + 0.5, "ends at " + bottom + " of " + page.height)
+            verify(item("topPanelRow").height > 0)
+            // The tool row's buttons still take clicks.
+            mouseClick(item("tableToggleBtn"))
+            compare(page._historyTableVisible, !data.shown)
         }
     }
 }
