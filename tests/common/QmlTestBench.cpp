@@ -119,6 +119,12 @@ void QmlTestBench::refreshPresence()
         m->handleDeviceChange(0x0007);
 }
 
+bool QmlTestBench::presenceCheckBusy() const
+{
+    SystemManager* m = manager();
+    return m && m->connectionCheckBusy();
+}
+
 void QmlTestBench::setEnv(const QString& name, const QString& value)
 {
     qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());

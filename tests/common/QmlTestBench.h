@@ -39,6 +39,9 @@ public:
     // A device change that adds or removes nothing: the presence check runs
     // again and sees what the fake FEL tool answers now.
     Q_INVOKABLE void refreshPresence();
+    // An asynchronous presence check is running; a device change reported
+    // meanwhile is dropped, as the udev path would drop it.
+    Q_INVOKABLE bool presenceCheckBusy() const;
     Q_INVOKABLE void setEnv(const QString& name, const QString& value);
     Q_INVOKABLE void unsetEnv(const QString& name);
 

@@ -46,8 +46,7 @@ Item {
             TestBench.setEnv("FAKE_PKEXEC_MODE", "run")
             TestBench.unsetEnv("FAKE_FEL_FAIL_AT")
             TestBench.unsetEnv("FAKE_FEL_PROGRESS")
-            TestBench.plugFelDevice(false)
-            tryCompare(scene.manager, "usbConnected", false)
+            unplugFel()
             tryCompare(scene.manager, "felReady", false)
             tryCompare(scene.manager, "felDriverInstallBusy", false)
             if (GenApp.currentLanguage !== 0)
@@ -120,18 +119,34 @@ Item {
             return Qt.colorEqual(itemWithColour.color, expected)
         }
 
+        // A device change that arrives while a check runs is dropped, so
+        // each one waits for the previous check to end.
+        function settlePresence() {
+            tryVerify(function () { return !TestBench.presenceCheckBusy() }, 10000)
+        }
+
+        function unplugFel() {
+            settlePresence()
+            verify(TestBench.plugFelDevice(false))
+            tryCompare(scene.manager, "usbConnected", false)
+            settlePresence()
+        }
+
+        function refreshPresence() {
+            settlePresence()
+            TestBench.refreshPresence()
+            settlePresence()
+        }
+
         // The FEL probe gives the tool 1.2 s to answer; on a machine busy
         // with other tests a probe may run out of time, so ask again.
         function plugFel() {
+            settlePresence()
             verify(TestBench.plugFelDevice(true))
-            for (var attempt = 0; attempt < 4 && !scene.manager.felReady; ++attempt) {
-                // Polls like tryVerify, without failing on time-out.
-                for (var t0 = Date.now(); !scene.manager.felReady && Date.now() - t0 < 4000;)
-                    wait(50)
-                if (!scene.manager.felReady)
-                    TestBench.refreshPresence()
-            }
-            tryCompare(scene.manager, "felReady", true)
+            settlePresence()
+            for (var attempt = 0; attempt < 3 && !scene.manager.felReady; ++attempt)
+                refreshPresence()
+            compare(scene.manager.felReady, true)
         }
 
         // ---- Hidden driver tools ----
@@ -201,14 +216,13 @@ Item {
             verify(colourIs(label, page.okColor))
             // FEL goes, the USB device stays (the controller restarting).
             TestBench.setEnv("FAKE_FEL_VERSION", "none")
-            TestBench.refreshPresence()
+            refreshPresence()
             tryCompare(scene.manager, "felReady", false)
             compare(scene.manager.usbConnected, true)
             compare(label.text, "升级完成")
             verify(colourIs(label, page.okColor))
             // Unplugging after a finished flash clears the panel.
-            TestBench.plugFelDevice(false)
-            tryCompare(scene.manager, "usbConnected", false)
+            unplugFel()
             compare(item("perLabel").text, "0%")
             compare(item("progressBar").value, 0)
             compare(label.text, "")
@@ -222,13 +236,12 @@ Item {
             compare(item("perLabel").text, "40%")
             verify(colourIs(label, page.textColor))
             TestBench.setEnv("FAKE_FEL_VERSION", "none")
-            TestBench.refreshPresence()
+            refreshPresence()
             tryCompare(scene.manager, "felReady", false)
             compare(label.text, "升级失败")
             verify(colourIs(label, "yellow"))
             // A disconnect after the failure keeps it on show ...
-            TestBench.plugFelDevice(false)
-            tryCompare(scene.manager, "usbConnected", false)
+            unplugFel()
             compare(label.text, "升级失败")
             compare(item("perLabel").text, "40%")
             // ... and plugging in again starts afresh.
@@ -244,8 +257,7 @@ Item {
             plugFel()
             page._startUpgrade()
             scene.manager.progressChanged(60)
-            TestBench.plugFelDevice(false)
-            tryCompare(scene.manager, "usbConnected", false)
+            unplugFel()
             compare(item("perLabel").text, "60%")
             compare(item("progressBar").value, 60)
         }
@@ -501,7 +513,7 @@ Item {
             plugFel()
             scene.manager.progressChanged(40)
             TestBench.setEnv("FAKE_FEL_VERSION", "none")
-            TestBench.refreshPresence()
+            refreshPresence()
             tryCompare(scene.manager, "felReady", false)
             compare(item("upgradeStateLabel").text, "升级失败")
             compare(item("heroTitle").text, "系统控制台")
