@@ -5,8 +5,8 @@ import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 
 // The system settings page against the real toolbox: the toolbox's system
-// manager is pointed at the test bench (fake FEL tool, fake pkexec, fake
-// sysfs tree, loopback HTTP server), the keys and clicks are real events.
+// manager is pointed at the test bench (fake FEL tool, fake sysfs tree,
+// loopback HTTP server), the keys and clicks are real events.
 Item {
     id: scene
     width: 1368
@@ -16,138 +16,8 @@ Item {
     readonly property var settings: GenToolbox.genSettings
     readonly property real unit: ScreenTools.defaultFontPixelWidth
 
-    Component {
-        id: pageComponent
-        Loader { source: "qrc:/qml/toolsUI/SysSettings.qml" }
-    }
-
-    SignalSpy { id: languageSpy; target: GenApp; signalName: "languageChanged" }
-
-    TestCase {
-        id: tc
+    SysSettingsCase {
         name: "SysSettingsPage"
-        when: windowShown
-
-        property var page: null
-        property var progressSeen: []
-
-        Connections {
-            target: scene.manager
-            function onProgressChanged(value) { tc.progressSeen.push(value) }
-        }
-
-        function initTestCase() {
-            verify(TestBench.useFirmwareBench())
-            verify(TestBench.startHttpServer())
-        }
-
-        function init() {
-            TestBench.setEnv("FAKE_FEL_VERSION", "device")
-            TestBench.setEnv("FAKE_PKEXEC_MODE", "run")
-            TestBench.unsetEnv("FAKE_FEL_FAIL_AT")
-            TestBench.unsetEnv("FAKE_FEL_PROGRESS")
-            unplugFel()
-            tryCompare(scene.manager, "felReady", false)
-            tryCompare(scene.manager, "felDriverInstallBusy", false)
-            if (GenApp.currentLanguage !== 0)
-                GenApp.setLanguage(0)
-            TestBench.clearOpenedUrls()
-            progressSeen = []
-        }
-
-        function cleanup() {
-            page = null
-            TestBench.blockDesktop(false)
-        }
-
-        function openPage(w, h) {
-            var loader = createTemporaryObject(pageComponent, scene, { width: w || scene.width, height: h || scene.height })
-            verify(loader)
-            tryCompare(loader, "status", Loader.Ready)
-            page = loader.item
-            page.width = Qt.binding(function () { return loader.width })
-            page.height = Qt.binding(function () { return loader.height })
-            waitForRendering(page)
-            return page
-        }
-
-        function item(name) {
-            var found = findChild(page, name)
-            verify(found !== null, "no item " + name)
-            return found
-        }
-
-        // Scrolls the right column so that the item is inside the view.
-        function reveal(target) {
-            var flick = item("rightSettingsFlick")
-            var p = target.mapToItem(flick.contentItem, 0, 0)
-            var maxY = Math.max(0, flick.contentHeight - flick.height)
-            flick.contentY = Math.max(0, Math.min(maxY, p.y - 10))
-            waitForRendering(page)
-            return target
-        }
-
-        function click(name) {
-            var target = reveal(item(name))
-            verify(target.visible, name + " is hidden")
-            mouseClick(target)
-        }
-
-        function typeCode(keys) {
-            for (var i = 0; i < keys.length; ++i) {
-                if (typeof keys[i] === "string")
-                    keyClick(keys[i])
-                else
-                    keyClick(keys[i])
-            }
-        }
-
-        // Opens the combo box with the pointer and clicks the entry.
-        function choose(combo, index) {
-            reveal(combo)
-            mouseClick(combo)
-            tryCompare(combo.popup, "opened", true)
-            var list = combo.popup.contentItem
-            tryVerify(function () { return list.itemAtIndex(index) !== null }, 3000, "no entry " + index)
-            var entry = list.itemAtIndex(index)
-            waitForRendering(entry)
-            mouseClick(entry)
-            tryCompare(combo.popup, "visible", false)
-        }
-
-        function colourIs(itemWithColour, expected) {
-            return Qt.colorEqual(itemWithColour.color, expected)
-        }
-
-        // A device change that arrives while a check runs is dropped, so
-        // each one waits for the previous check to end.
-        function settlePresence() {
-            tryVerify(function () { return !TestBench.presenceCheckBusy() }, 10000)
-        }
-
-        function unplugFel() {
-            settlePresence()
-            verify(TestBench.plugFelDevice(false))
-            tryCompare(scene.manager, "usbConnected", false)
-            settlePresence()
-        }
-
-        function refreshPresence() {
-            settlePresence()
-            TestBench.refreshPresence()
-            settlePresence()
-        }
-
-        // The FEL probe gives the tool 1.2 s to answer; on a machine busy
-        // with other tests a probe may run out of time, so ask again.
-        function plugFel() {
-            settlePresence()
-            verify(TestBench.plugFelDevice(true))
-            settlePresence()
-            for (var attempt = 0; attempt < 3 && !scene.manager.felReady; ++attempt)
-                refreshPresence()
-            compare(scene.manager.felReady, true)
-        }
 
         // ---- Hidden driver tools ----
 
@@ -260,100 +130,6 @@ Item {
             unplugFel()
             compare(item("perLabel").text, "60%")
             compare(item("progressBar").value, 60)
-        }
-
-        // ---- Firmware flow through the page ----
-
-        function catalogue(base) {
-            return JSON.stringify({ firmware: [{
-                type: "F1C100s-Ampliq", version: "2.1.0",
-                files: [
-                    { url: base + "/fw/boot_spl.bin", name: "boot_spl.bin" },
-                    { url: base + "/fw/logo.bin", name: "logo.bin" },
-                    { url: base + "/fw/f1c100s.bin", name: "f1c100s.bin" }
-                ] }, { type: "F1C100s-Lab", files: [] }] })
-        }
-
-        function test_firmware_flow_data() {
-            return [
-                { tag: "complete", failAt: "", label: "升级完成", colour: "#44D37E", last: "100%" },
-                { tag: "logo write fails", failAt: "0x6000", label: "升级失败", colour: "yellow", last: "60%" },
-            ]
-        }
-        function test_firmware_flow(data) {
-            var base = TestBench.httpBaseUrl()
-            verify(TestBench.setHttpRoute("/api/mcu/firmware_list", { body: catalogue(base) }))
-            verify(TestBench.setHttpRoute("/fw/boot_spl.bin", { size: 24576 }))
-            verify(TestBench.setHttpRoute("/fw/logo.bin", { size: 40960 }))
-            verify(TestBench.setHttpRoute("/fw/f1c100s.bin", { size: 65536 }))
-            TestBench.setEnv("FAKE_FEL_PROGRESS", "0,50,100")
-            if (data.failAt !== "")
-                TestBench.setEnv("FAKE_FEL_FAIL_AT", data.failAt)
-            openPage()
-            scene.manager.setServerHost("http://127.0.0.1")
-            scene.manager.setApiPort(TestBench.httpPort())
-            var types = item("typesCombobox")
-            tryCompare(types, "count", 2)
-            compare(types.currentText, "F1C100s-Ampliq")
-            compare(item("latestVersion").text, "2.1.0")
-            plugFel()
-
-            click("upgradeButton")
-            compare(item("upgradeStateLabel").text, "升级中，请勿拔掉连接线")
-            tryCompare(item("upgradeStateLabel"), "text", data.label, 20000)
-            verify(colourIs(item("upgradeStateLabel"), data.colour))
-            compare(item("perLabel").text, data.last)
-
-            // Downloads fill the first 30, each write step its band.
-            var seen = progressSeen.filter(function (v) { return v > 0 })
-            verify(seen.indexOf(10) >= 0 && seen.indexOf(20) >= 0 && seen.indexOf(30) >= 0, JSON.stringify(seen))
-            verify(seen.indexOf(40) >= 0 && seen.indexOf(50) >= 0, JSON.stringify(seen))
-            if (data.failAt === "") {
-                verify(seen.indexOf(60) >= 0 && seen.indexOf(70) >= 0 && seen.indexOf(85) >= 0, JSON.stringify(seen))
-                compare(seen[seen.length - 1], 100)
-            } else {
-                compare(seen.indexOf(70), -1, JSON.stringify(seen))
-            }
-            for (var i = 1; i < seen.length; ++i)
-                verify(seen[i] >= seen[i - 1], JSON.stringify(seen))
-
-            // Another type without a version shows dashes.
-            choose(types, 1)
-            compare(types.currentText, "F1C100s-Lab")
-            compare(item("latestVersion").text, "--")
-            scene.manager.setApiPort(8078)
-        }
-
-        // ---- Driver buttons ----
-
-        function test_driver_buttons_data() {
-            return [
-                { tag: "install granted", install: true, mode: "run", code: 0,
-                  prompt: "正在安装FEL驱动，请确认系统权限提示。", result: "FEL WinUSB driver installed successfully.", ok: true },
-                { tag: "install declined", install: true, mode: "decline", code: 0,
-                  prompt: "正在安装FEL驱动，请确认系统权限提示。", result: "Driver installation was cancelled by the user.", ok: false },
-                { tag: "uninstall granted", install: false, mode: "run", code: 0,
-                  prompt: "正在卸载FEL驱动，请确认系统权限提示。", result: "FEL WinUSB driver uninstalled successfully.", ok: true },
-                { tag: "uninstall script fails", install: false, mode: "run", code: 3,
-                  prompt: "正在卸载FEL驱动，请确认系统权限提示。",
-                  result: "FEL driver uninstallation failed. Exit code: 3 udevadm: cannot reload rules", ok: false },
-            ]
-        }
-        function test_driver_buttons(data) {
-            verify(TestBench.setDriverScriptExitCode(data.install, data.code))
-            TestBench.setEnv("FAKE_PKEXEC_MODE", data.mode)
-            openPage()
-            typeCode(["q", "z", "v"])
-            var label = item("upgradeStateLabel")
-            compare(scene.manager.windowsPermissionPrompt, false)
-            click(data.install ? "installFelDriverButton" : "uninstallFelDriverButton")
-            compare(label.text, data.prompt)
-            compare(page._felDriverStatus, data.prompt)
-            tryCompare(label, "text", data.result, 10000)
-            compare(page._felDriverStatus, data.result)
-            verify(colourIs(label, data.ok ? page.okColor : page.warnColor))
-            tryCompare(scene.manager, "felDriverInstallBusy", false)
-            verify(TestBench.setDriverScriptExitCode(data.install, 0))
         }
 
         // ---- Server settings ----
@@ -535,6 +311,9 @@ Item {
             compare(item("englishManualLink").text, "English Manual")
         }
 
+        // The switch made on this page reaches the whole window at once: the
+        // menu's titles and footer, and the page itself, without a restart.
+
         // ---- Other settings ----
 
         function test_manual_links_open_the_docs() {
@@ -598,46 +377,6 @@ Item {
             compare(line.text, "在线，每 10 秒自动检测一次。")
             verify(colourIs(item("serverDot"), page.okColor))
             scene.manager.setApiPort(8078)
-        }
-        // ---- Window opacity ----
-
-        function test_opacity_slider_reaches_the_main_window() {
-            scene.settings.setValue("windowBackgroundOpacity", 0.92, "sysSettings")
-            var component = Qt.createComponent("qrc:/qml/main.qml")
-            compare(component.status, Component.Ready, component.errorString())
-            var win = component.createObject(null)
-            verify(win)
-            tryCompare(win, "_loadInitialPage", true)
-            findChild(win.contentItem, "menuTool").selectIndex(5, true)
-            var loader = findChild(win.contentItem, "pageLoader5")
-            tryCompare(loader, "status", Loader.Ready)
-            var p = loader.item
-            compare(p.objectName, "syssetRoot")
-            waitForRendering(p)
-            var slider = findChild(p, "opacitySlider")
-            compare(slider.value, 0.92)
-            // Halfway along the groove.
-            mouseClick(slider, slider.leftPadding + 0.5 * slider.availableWidth, slider.height / 2)
-            tryVerify(function () { return Math.abs(win.windowBackgroundOpacity - 0.5) < 0.02 })
-            fuzzyCompare(scene.settings.dValue("windowBackgroundOpacity", 0, "sysSettings"), win.windowBackgroundOpacity, 1e-9)
-            compare(findChild(p, "opacityPercent").text, Math.round(100 * win.windowBackgroundOpacity) + "%")
-            // Dragging applies every value on the way, live.
-            var seen = []
-            var track = function () { seen.push(win.windowBackgroundOpacity) }
-            win.windowBackgroundOpacityChanged.connect(track)
-            var y = slider.height / 2
-            mousePress(slider, slider.leftPadding + 0.5 * slider.availableWidth, y)
-            for (var f = 0.5; f >= 0.2; f -= 0.05)
-                mouseMove(slider, slider.leftPadding + f * slider.availableWidth, y)
-            mouseRelease(slider, slider.leftPadding + 0.2 * slider.availableWidth, y)
-            win.windowBackgroundOpacityChanged.disconnect(track)
-            verify(seen.length >= 3, JSON.stringify(seen))
-            tryVerify(function () { return Math.abs(win.windowBackgroundOpacity - 0.2) < 0.02 })
-            fuzzyCompare(scene.settings.dValue("windowBackgroundOpacity", 0, "sysSettings"), win.windowBackgroundOpacity, 1e-9)
-            p.applyWindowBackgroundOpacity(0.92)
-            compare(win.windowBackgroundOpacity, 0.92)
-            win.close()
-            win.destroy()
         }
     }
 }
