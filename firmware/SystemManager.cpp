@@ -37,13 +37,19 @@ FirmwareTransferBounds FirmwareTransferBounds::defaults()
     return b;
 }
 
-SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
+FirmwareEnvironment FirmwareEnvironment::product()
+{
+    FirmwareEnvironment env;
+    env.applicationDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    env.usbSysfsRoot = defaultUsbSysfsRoot();
+    env.elevationProgram = defaultElevationProgram();
+    return env;
+}
+
+SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox, const FirmwareEnvironment& env)
     : GenTool(app, toolbox)
     , m_flashProcess(new QProcess(this))
     , m_serverHost(QString::fromLatin1(ServerAddress::defaultHost))
-    , m_appDir(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString())
-    , m_usbSysfsRoot(defaultUsbSysfsRoot())
-    , m_elevationProgram(defaultElevationProgram())
 {
     // The log asks the settings store on every line; the store outlives the
     // manager (the toolbox deletes it later), and pool tasks reach the log
@@ -53,6 +59,9 @@ SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
         return s && s->value(UsbDebugEnabled);
     });
     m_guard = std::make_shared<TaskGuard>(this, [log = m_log.get()](const QString& m) { log->write(m); });
+    m_statusTimer = new QTimer(this);
+    connect(m_statusTimer, &QTimer::timeout, this, &SystemManager::requestServerStatus);
+    setEnvironment(env);
 
     if (GenSettings* s = settings()) {
         m_serverHost = ServerAddress::normalizeServerHost(s->sValue(ServerHost.keyName(), m_serverHost, ServerHost.groupName()));
@@ -70,10 +79,6 @@ SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox)
     connect(m_flashProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &SystemManager::onProcessFinished);
     connect(m_flashProcess, &QProcess::errorOccurred, this, &SystemManager::onFlashProcessError);
-
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setInterval(10000);
-    connect(m_statusTimer, &QTimer::timeout, this, &SystemManager::requestServerStatus);
 
     m_udevMonitor = new UdevMonitor(this);
     connect(m_udevMonitor, &UdevMonitor::deviceChanged, this, &SystemManager::onDeviceAction);
@@ -111,15 +116,33 @@ GenSettings* SystemManager::settings() const
     return m_toolbox ? m_toolbox->genSettings() : nullptr;
 }
 
-void SystemManager::setStatusInterval(int ms)
+void SystemManager::setEnvironment(const FirmwareEnvironment& env)
 {
-    m_statusTimer->setInterval(ms);
+    m_appDir = env.applicationDir;
+    m_usbSysfsRoot = env.usbSysfsRoot;
+    m_elevationProgram = env.elevationProgram;
+    m_statusTimer->setInterval(env.statusIntervalMs);
+    m_startupCheckDelayMs = env.startupCheckDelayMs;
+    m_waitBeforeDownloadMs = env.waitBeforeDownloadMs;
+    m_waitAfterFlashMs = env.waitAfterFlashMs;
+    m_logClock = env.logClock;
+    m_log->setClock(env.logClock ? env.logClock : SystemLog::Clock([] { return QDateTime::currentDateTime(); }));
+    m_bounds = env.bounds;
 }
 
-void SystemManager::setUpgradeWaits(int beforeDownloadMs, int afterFlashMs)
+FirmwareEnvironment SystemManager::environment() const
 {
-    m_waitBeforeDownloadMs = beforeDownloadMs;
-    m_waitAfterFlashMs = afterFlashMs;
+    FirmwareEnvironment env;
+    env.applicationDir = m_appDir;
+    env.usbSysfsRoot = m_usbSysfsRoot;
+    env.elevationProgram = m_elevationProgram;
+    env.statusIntervalMs = m_statusTimer->interval();
+    env.startupCheckDelayMs = m_startupCheckDelayMs;
+    env.waitBeforeDownloadMs = m_waitBeforeDownloadMs;
+    env.waitAfterFlashMs = m_waitAfterFlashMs;
+    env.logClock = m_logClock;
+    env.bounds = m_bounds;
+    return env;
 }
 
 void SystemManager::deferredInit()

@@ -38,6 +38,26 @@ struct FirmwareTransferBounds
     static FirmwareTransferBounds defaults();
 };
 
+// Everything the manager takes from outside, in one value handed in at
+// construction: the places it looks in, the program it elevates through, its
+// intervals, the log's clock and the limits of its requests. product() holds
+// the real places and intervals; tests and benches start from it and change
+// what they need.
+struct FirmwareEnvironment
+{
+    QString applicationDir;     // "plugins/sunxi-tools" and the driver scripts are looked up here
+    QString usbSysfsRoot;       // where the USB devices are listed (/sys/bus/usb/devices)
+    QString elevationProgram;   // pkexec on Linux; empty: none installed
+    int statusIntervalMs = 10000;
+    int startupCheckDelayMs = 1500;
+    int waitBeforeDownloadMs = 1000;
+    int waitAfterFlashMs = 2000;
+    SystemLog::Clock logClock;  // null: the local clock
+    FirmwareTransferBounds bounds = FirmwareTransferBounds::defaults();
+
+    static FirmwareEnvironment product();
+};
+
 // The tool that looks after the instrument's controller: whether it sits in
 // the Allwinner USB boot mode (FEL) and sunxi-fel reaches it, whether the
 // firmware server answers, which firmware types it offers; it downloads and
@@ -63,7 +83,7 @@ class SystemManager : public GenTool, public QAbstractNativeEventFilter
     Q_PROPERTY(bool windowsPermissionPrompt READ windowsPermissionPrompt CONSTANT FINAL)
 
 public:
-    SystemManager(GenApplication* app, GenToolbox* toolbox);
+    SystemManager(GenApplication* app, GenToolbox* toolbox, const FirmwareEnvironment& env = FirmwareEnvironment::product());
     ~SystemManager() override;
 
     void setToolbox(GenToolbox* toolbox) override;
@@ -94,17 +114,12 @@ public:
     bool connectionCheckBusy() const { return m_connectionCheckBusy; }
     int flashStep() const { return m_flashStep; }
 
-    // Seams. The defaults are the real places and intervals; tests and
-    // packaging point them elsewhere before the event loop starts.
-    void setApplicationDir(const QString& dir) { m_appDir = dir; }
+    // The toolbox creates its manager with the product's environment; a test
+    // that drives the toolbox's own manager replaces the whole value before
+    // the event loop starts.
+    void setEnvironment(const FirmwareEnvironment& env);
+    FirmwareEnvironment environment() const;
     QString applicationDir() const { return m_appDir; }
-    void setUsbSysfsRoot(const QString& root) { m_usbSysfsRoot = root; }
-    void setElevationProgram(const QString& program) { m_elevationProgram = program; }
-    void setStatusInterval(int ms);
-    void setStartupCheckDelay(int ms) { m_startupCheckDelayMs = ms; }
-    void setUpgradeWaits(int beforeDownloadMs, int afterFlashMs);
-    void setLogClock(SystemLog::Clock clock) { m_log->setClock(std::move(clock)); }
-    void setTransferBounds(const FirmwareTransferBounds& bounds) { m_bounds = bounds; }
     const FirmwareTransferBounds& transferBounds() const { return m_bounds; }
     UdevMonitor* udevMonitor() const { return m_udevMonitor; }
 
@@ -207,6 +222,7 @@ private:
     QString m_appDir;
     QString m_usbSysfsRoot;
     QString m_elevationProgram;
+    SystemLog::Clock m_logClock; // as handed in; null: the local clock
     int m_startupCheckDelayMs = 1500;
     int m_waitBeforeDownloadMs = 1000;
     int m_waitAfterFlashMs = 2000;

@@ -66,16 +66,34 @@ void CUpgradeControl::DeleteLater::operator()(QObject* object) const
         object->deleteLater();
 }
 
+UpdateEnvironment UpdateEnvironment::product()
+{
+    UpdateEnvironment env;
+    env.autoCheckDelayMs = kAutoCheckDelayMs;
+    env.check = CUpgradeControl::defaultCheckBounds();
+    env.installer = CUpgradeControl::defaultInstallerBounds();
+    return env;
+}
+
+UpdateEnvironment UpdateEnvironment::manualOnly()
+{
+    UpdateEnvironment env = product();
+    env.autoCheckDelayMs = -1;
+    return env;
+}
+
 CUpgradeControl::CUpgradeControl(QObject* parent)
-    : CUpgradeControl(kAutoCheckDelayMs, parent)
+    : CUpgradeControl(UpdateEnvironment::product(), parent)
 {
 }
 
-CUpgradeControl::CUpgradeControl(int autoCheckDelayMs, QObject* parent)
+CUpgradeControl::CUpgradeControl(const UpdateEnvironment& env, QObject* parent)
     : QObject(parent)
+    , m_checkBounds(env.check)
+    , m_installerBounds(env.installer)
 {
-    if (autoCheckDelayMs >= 0) {
-        QTimer::singleShot(autoCheckDelayMs, this, [this] {
+    if (env.autoCheckDelayMs >= 0) {
+        QTimer::singleShot(env.autoCheckDelayMs, this, [this] {
             requestCheckUpdate(buildCheckUrl(QStringLiteral("/api/check_version")), false);
         });
     }

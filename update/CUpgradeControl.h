@@ -12,6 +12,19 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QThread;
 
+// What the update controller takes from outside, handed in at construction:
+// when the automatic check goes out and the limits of its two transfers.
+struct UpdateEnvironment
+{
+    int autoCheckDelayMs = 1800; // after construction; negative: no automatic check
+    TransferBounds check;        // the check request (see CUpgradeControl::defaultCheckBounds)
+    TransferBounds installer;    // the installer download
+
+    static UpdateEnvironment product();
+    // The product's, without the automatic check (tests, benches).
+    static UpdateEnvironment manualOnly();
+};
+
 // The application's own update: asks the server whether a newer version
 // exists, downloads the offered installer on a thread of its own, checks its
 // SHA-256 and starts it. A QML singleton owned by the engine.
@@ -31,10 +44,9 @@ public:
     };
     Q_ENUM(UPC_Status)
 
-    // Makes the automatic check 1800 ms after construction.
+    // The product's environment: the automatic check 1800 ms after construction.
     explicit CUpgradeControl(QObject* parent = nullptr);
-    // Test seam: a negative delay makes no automatic check.
-    CUpgradeControl(int autoCheckDelayMs, QObject* parent);
+    CUpgradeControl(const UpdateEnvironment& env, QObject* parent);
     ~CUpgradeControl() override;
 
     // What the last check answer offered.
@@ -49,10 +61,6 @@ public:
     // neither leave a check waiting for ever nor fill memory.
     static TransferBounds defaultCheckBounds();
     static TransferBounds defaultInstallerBounds();
-    void setCheckTimeout(int ms) { m_checkBounds.silenceMs = ms; }
-    void setCheckBounds(const TransferBounds& bounds) { m_checkBounds = bounds; }
-    // Taken by the download worker when it is created (the first startUpdate).
-    void setInstallerBounds(const TransferBounds& bounds) { m_installerBounds = bounds; }
 
     // The first bytes of a check answer as one line of text for the debug
     // output: at most 2 KiB, control characters shown as U+FFFD.
@@ -92,8 +100,8 @@ private:
 
     QString m_downloadUrl;
     QString m_installerPath;
-    TransferBounds m_checkBounds = defaultCheckBounds();
-    TransferBounds m_installerBounds = defaultInstallerBounds();
+    const TransferBounds m_checkBounds;
+    const TransferBounds m_installerBounds; // taken by the download worker when it is created
     std::unique_ptr<QThread> m_downloadThread;                   //!< created by the first startUpdate
     std::unique_ptr<CDownWorkThread, DeleteLater> m_downloadWorker; //!< lives on m_downloadThread
     QNetworkAccessManager* m_networkManager = nullptr;           //!< child, created by the first check

@@ -78,12 +78,15 @@ bool QmlTestBench::useFirmwareBench()
         return false;
     if (!setDriverScriptExitCode(true, 0) || !setDriverScriptExitCode(false, 0))
         return false;
-    m->setApplicationDir(m_appDir);
-    m->setUsbSysfsRoot(m_sysfsRoot);
-    m->setElevationProgram(fixture(QStringLiteral("fake-pkexec")));
-    m->setUpgradeWaits(0, 0);
-    m->setStartupCheckDelay(3600 * 1000);
-    m->setStatusInterval(3600 * 1000);
+    FirmwareEnvironment env = m->environment();
+    env.applicationDir = m_appDir;
+    env.usbSysfsRoot = m_sysfsRoot;
+    env.elevationProgram = fixture(QStringLiteral("fake-pkexec"));
+    env.waitBeforeDownloadMs = 0;
+    env.waitAfterFlashMs = 0;
+    env.startupCheckDelayMs = 3600 * 1000;
+    env.statusIntervalMs = 3600 * 1000;
+    m->setEnvironment(env);
     return true;
 }
 

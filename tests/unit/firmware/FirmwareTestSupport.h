@@ -119,15 +119,26 @@ private:
 // A manager of its own, beside the toolbox's, with every outside place
 // pointed into the test folders. Its start-up check is pushed far out so
 // that it never runs into a test.
+inline FirmwareEnvironment testEnvironment(const QString& appDir, const QString& sysfsRoot)
+{
+    FirmwareEnvironment env = FirmwareEnvironment::product();
+    env.applicationDir = appDir;
+    env.usbSysfsRoot = sysfsRoot;
+    env.elevationProgram = firmwareFixture(QStringLiteral("fake-pkexec"));
+    env.startupCheckDelayMs = 3600 * 1000;
+    env.waitBeforeDownloadMs = 0;
+    env.waitAfterFlashMs = 0;
+    return env;
+}
+
+inline std::unique_ptr<SystemManager> makeManager(const FirmwareEnvironment& env)
+{
+    return std::make_unique<SystemManager>(GenApplication::instance(), testToolbox(), env);
+}
+
 inline std::unique_ptr<SystemManager> makeManager(const QString& appDir, const QString& sysfsRoot)
 {
-    auto m = std::make_unique<SystemManager>(GenApplication::instance(), testToolbox());
-    m->setApplicationDir(appDir);
-    m->setUsbSysfsRoot(sysfsRoot);
-    m->setElevationProgram(firmwareFixture(QStringLiteral("fake-pkexec")));
-    m->setStartupCheckDelay(3600 * 1000);
-    m->setUpgradeWaits(0, 0);
-    return m;
+    return makeManager(testEnvironment(appDir, sysfsRoot));
 }
 
 // The toolbox's own manager makes a forced check 1500 ms after start and a
@@ -136,8 +147,10 @@ inline std::unique_ptr<SystemManager> makeManager(const QString& appDir, const Q
 inline void quietToolboxManager()
 {
     SystemManager* own = testToolbox()->systemManager();
-    own->setStartupCheckDelay(3600 * 1000);
-    own->setStatusInterval(3600 * 1000);
+    FirmwareEnvironment env = own->environment();
+    env.startupCheckDelayMs = 3600 * 1000;
+    env.statusIntervalMs = 3600 * 1000;
+    own->setEnvironment(env);
 }
 
 // Lets the toolbox manager's deferred start (one probe and one catalogue

@@ -16,6 +16,7 @@ private slots:
     void logMessageDropsCarriageReturnsAndFeedsProgress();
     void withoutToolbox();
     void registeredForQml();
+    void productEnvironment();
 };
 
 void TestFirmwareCore::initTestCase()
@@ -99,6 +100,30 @@ void TestFirmwareCore::registeredForQml()
 {
     QVERIFY(qmlTypeId("GenTool.SystemManager", 1, 0, "SystemManager") >= 0);
     QCOMPARE(QQmlEngine::objectOwnership(testToolbox()->systemManager()), QQmlEngine::CppOwnership);
+}
+
+// The places and intervals every other test replaces, as the product has them.
+void TestFirmwareCore::productEnvironment()
+{
+    const FirmwareEnvironment env = FirmwareEnvironment::product();
+    QCOMPARE(env.applicationDir, QCoreApplication::applicationDirPath());
+    QCOMPARE(env.usbSysfsRoot, QStringLiteral("/sys/bus/usb/devices"));
+    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    QCOMPARE(env.elevationProgram, pkexec);
+    QCOMPARE(env.statusIntervalMs, 10000);
+    QCOMPARE(env.startupCheckDelayMs, 1500);
+    QCOMPARE(env.waitBeforeDownloadMs, 1000);
+    QCOMPARE(env.waitAfterFlashMs, 2000);
+    QVERIFY(!env.logClock);
+    QCOMPARE(env.bounds.image.maxBytes, FirmwareTransferBounds::kFlashBytes);
+
+    // A manager made without an environment takes the product's.
+    SystemManager m(GenApplication::instance(), testToolbox());
+    const FirmwareEnvironment own = m.environment();
+    QCOMPARE(own.applicationDir, env.applicationDir);
+    QCOMPARE(own.usbSysfsRoot, env.usbSysfsRoot);
+    QCOMPARE(own.statusIntervalMs, 10000);
+    QCOMPARE(own.startupCheckDelayMs, 1500);
 }
 
 AMPLIQ_TEST_MAIN(TestFirmwareCore)

@@ -216,8 +216,9 @@ void TestFirmwareDriver::missingPkexecSaysWhatToRun()
 {
     FakeAppDir app;
     QVERIFY(app.addScript(installName, "exit 0\n"));
-    auto m = makeManager(app.path(), m_work.filePath("nosys"));
-    m->setElevationProgram(QString());
+    FirmwareEnvironment env = testEnvironment(app.path(), m_work.filePath("nosys"));
+    env.elevationProgram.clear();
+    auto m = makeManager(env);
     QSignalSpy finished(m.get(), &SystemManager::felDriverInstallFinished);
     m->installFelDriver();
     QVERIFY(finished.wait(10000));

@@ -290,7 +290,7 @@ void TestFullDisk::installerStopsAtTheFirstFailedWrite()
                                                   {"sha256", m_server.sha256("/files/setup.bin")}}}};
     QVERIFY(m_server.setRoute("/api/check_version",
                               QJsonObject{{"body", QString::fromUtf8(QJsonDocument(answer).toJson())}}));
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     control.checkUpdate(m_server.url("/api/check_version"));
     QTRY_COMPARE(control.downloadUrl(), m_server.url("/files/setup.bin"));
 

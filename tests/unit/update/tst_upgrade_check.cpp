@@ -97,7 +97,9 @@ bool TstUpgradeCheck::settle(CUpgradeControl& control)
 void TstUpgradeCheck::automaticCheckAfterStart()
 {
     QVERIFY(setAnswer(200, json(offer(true, "1.1.10"))));
-    CUpgradeControl control; // the constructor the QML singleton uses
+    CUpgradeControl control; // the constructor the QML singleton uses, with the product's environment
+    QCOMPARE(UpdateEnvironment::product().autoCheckDelayMs, 1800);
+    QCOMPARE(UpdateEnvironment::manualOnly().autoCheckDelayMs, -1);
     QSignalSpy need(&control, &CUpgradeControl::needUpdate2);
     QCoreApplication::processEvents();
     QCOMPARE(m_server.requests().size(), 0); // not at once: the UI starts first
@@ -158,7 +160,7 @@ void TstUpgradeCheck::answers()
     QFETCH(QString, message);
     QVERIFY(setAnswer(200, body));
 
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     QSignalSpy autoSpy(&control, &CUpgradeControl::needUpdate2);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
@@ -207,7 +209,7 @@ void TstUpgradeCheck::failures()
     const QString checkUrl = (host.isEmpty() ? QStringLiteral("http://") : QStringLiteral("http://127.0.0.1"))
                              + QStringLiteral(":%1").arg(port ? port : m_server.port()) + kCheckPath;
 
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     QSignalSpy autoSpy(&control, &CUpgradeControl::needUpdate2);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
@@ -238,8 +240,9 @@ void TstUpgradeCheck::silentServerEndsTheManualCheck()
     // The server accepts the request and then says nothing for a long time.
     QVERIFY(m_server.setRoute(kCheckPath, QJsonObject{{"method", "POST"}, {"status", 200}, {"delayMs", 4000},
                                                       {"body", json(offer(true, "9.9"))}}));
-    CUpgradeControl control(-1, nullptr);
-    control.setCheckTimeout(300);
+    UpdateEnvironment env = UpdateEnvironment::manualOnly();
+    env.check.silenceMs = 300;
+    CUpgradeControl control(env, nullptr);
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
     control.checkUpdateNow();
@@ -254,7 +257,7 @@ void TstUpgradeCheck::silentServerEndsTheManualCheck()
 void TstUpgradeCheck::ignoredVersion()
 {
     QVERIFY(setAnswer(200, json(offer(true, "1.1.10"))));
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     control.ignoreVersion(QStringLiteral(" 1.1.10 "));
     QCOMPARE(settings()->sValue(QStringLiteral("ignoredVersion"), QString(), QStringLiteral("upgrade")),
              QStringLiteral("1.1.10"));
@@ -293,7 +296,7 @@ void TstUpgradeCheck::ignoreVersionWrites()
     QFETCH(QString, given);
     QFETCH(QString, stored);
     settings()->setValue(QStringLiteral("ignoredVersion"), QStringLiteral("1.0.0"), QStringLiteral("upgrade"));
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     control.ignoreVersion(given);
     QCOMPARE(settings()->sValue(QStringLiteral("ignoredVersion"), QString(), QStringLiteral("upgrade")), stored);
 }
@@ -302,7 +305,7 @@ void TstUpgradeCheck::resultTextsAreTranslated()
 {
     QVERIFY(setAnswer(200, json(offer(false, AMPLIQ_VERSION))));
     QVERIFY(GenApplication::instance()->setLanguage(0));
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
     control.checkUpdateNow();
     QVERIFY(manual.wait(5000));

@@ -170,7 +170,7 @@ void TstUpgradeDownload::downloads()
     QFETCH(QList<int>, statuses);
     QFETCH(bool, kept);
 
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offer(control, QStringLiteral("/files/setup.bin"), route, digest));
     if (digest == QLatin1String("ROUTE"))
         QVERIFY(control.expectedSha256() != control.expectedSha256().toLower());
@@ -211,7 +211,7 @@ void TstUpgradeDownload::downloads()
 void TstUpgradeDownload::stopRemovesFileAndRestartDownloads()
 {
     const QString path = QStringLiteral("/slow.bin");
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     // About 4 s in full: the stop comes long before the end.
     QVERIFY(offerGood(control, path, QJsonObject{{"size", 80000}, {"slow", QJsonObject{{"bytes", 1000}, {"intervalMs", 50}}}}));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
@@ -265,7 +265,7 @@ void TstUpgradeDownload::unwritableTarget()
         f.close();
     }
 
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offerGood(control, QStringLiteral("/i.bin"), QJsonObject{{"size", 1000}}));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
@@ -285,7 +285,7 @@ void TstUpgradeDownload::unwritableTarget()
 void TstUpgradeDownload::streamsLargeInstaller()
 {
     const qint64 size = 50LL * 1024 * 1024;
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offerGood(control, QStringLiteral("/big.bin"), QJsonObject{{"size", size}}));
 
     // Restart the peak-memory mark so that it covers this download only.
@@ -316,7 +316,7 @@ void TstUpgradeDownload::streamsLargeInstaller()
 
 void TstUpgradeDownload::destroyMidDownloadReturnsQuickly()
 {
-    auto control = std::make_unique<CUpgradeControl>(-1, nullptr);
+    auto control = std::make_unique<CUpgradeControl>(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offerGood(*control, QStringLiteral("/slow.bin"),
                       QJsonObject{{"size", 200000}, {"slow", QJsonObject{{"bytes", 500}, {"intervalMs", 50}}}}));
     QSignalSpy status(control.get(), &CUpgradeControl::updateStatus);
@@ -337,7 +337,7 @@ void TstUpgradeDownload::installStartsVerifiedInstallerAndQuits()
 {
     // A stand-in installer that leaves a mark next to itself.
     const QString script = QStringLiteral("#!/bin/sh\necho ran > \"$(dirname \"$0\")/installer-ran\"\n");
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offerGood(control, QStringLiteral("/setup.sh"), QJsonObject{{"body", script}}));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
@@ -357,7 +357,7 @@ void TstUpgradeDownload::installStartsVerifiedInstallerAndQuits()
 
 void TstUpgradeDownload::installRefusesUnverifiedFile()
 {
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offer(control, QStringLiteral("/setup.sh"),
                   QJsonObject{{"body", QStringLiteral("#!/bin/sh\necho ran > \"$(dirname \"$0\")/installer-ran\"\n")}},
                   QString(64, QLatin1Char('0'))));

@@ -64,7 +64,7 @@ void TstUpgradeTls::initTestCase()
 
 void TstUpgradeTls::untrustedServerIsRefused()
 {
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
     control.checkUpdateNow();
@@ -84,7 +84,7 @@ void TstUpgradeTls::trustedServerEndToEnd()
     config.addCaCertificates(QSslCertificate::fromPath(m_certificate));
     QSslConfiguration::setDefaultConfiguration(config);
 
-    CUpgradeControl control(-1, nullptr);
+    CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QSignalSpy manual(&control, &CUpgradeControl::manualCheckFinished);
     control.checkUpdateNow();
     QVERIFY(manual.wait(10000));
