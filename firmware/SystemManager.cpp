@@ -128,6 +128,7 @@ void SystemManager::setEnvironment(const FirmwareEnvironment& env)
     m_logClock = env.logClock;
     m_log->setClock(env.logClock ? env.logClock : SystemLog::Clock([] { return QDateTime::currentDateTime(); }));
     m_bounds = env.bounds;
+    m_felLimits = env.felProbe;
 }
 
 FirmwareEnvironment SystemManager::environment() const
@@ -142,6 +143,7 @@ FirmwareEnvironment SystemManager::environment() const
     env.waitAfterFlashMs = m_waitAfterFlashMs;
     env.logClock = m_logClock;
     env.bounds = m_bounds;
+    env.felProbe = m_felLimits;
     return env;
 }
 

@@ -3,6 +3,7 @@
 #include "app/GenTool.h"
 #include "app/SettingsKeys.h"
 #include "firmware/BoundedReply.h"
+#include "firmware/PresenceProbe.h"
 #include "firmware/SystemLog.h"
 #include "firmware/TaskGuard.h"
 
@@ -54,6 +55,7 @@ struct FirmwareEnvironment
     int waitAfterFlashMs = 2000;
     SystemLog::Clock logClock;  // null: the local clock
     FirmwareTransferBounds bounds = FirmwareTransferBounds::defaults();
+    PresenceProbe::FelLimits felProbe; // how long sunxi-fel may take to answer "version"
 
     static FirmwareEnvironment product();
 };
@@ -223,6 +225,7 @@ private:
     QString m_usbSysfsRoot;
     QString m_elevationProgram;
     SystemLog::Clock m_logClock; // as handed in; null: the local clock
+    PresenceProbe::FelLimits m_felLimits;
     int m_startupCheckDelayMs = 1500;
     int m_waitBeforeDownloadMs = 1000;
     int m_waitAfterFlashMs = 2000;

@@ -16,7 +16,8 @@ bool SystemManager::checkUsbDevice(const QString& vid, const QString& pid)
 
 bool SystemManager::checkFelDevice()
 {
-    return PresenceProbe::checkFelDevice(felToolPath(m_appDir), [this](const QString& m) { writeSystemLog(m); });
+    return PresenceProbe::checkFelDevice(felToolPath(m_appDir), [this](const QString& m) { writeSystemLog(m); },
+                                        nullptr, m_felLimits);
 }
 
 void SystemManager::requestConnectionStateRefresh(bool force)
@@ -31,12 +32,13 @@ void SystemManager::requestConnectionStateRefresh(bool force)
     const TaskGuardPtr guard = m_guard;
     const QString sysRoot = m_usbSysfsRoot;
     const QString tool = felToolPath(m_appDir);
-    QThreadPool::globalInstance()->start([guard, sysRoot, tool, force] {
+    const PresenceProbe::FelLimits limits = m_felLimits;
+    QThreadPool::globalInstance()->start([guard, sysRoot, tool, limits, force] {
         const PresenceProbe::Log log = [guard](const QString& m) { guard->log(m); };
         const bool usb = PresenceProbe::checkUsbDevice(QString::fromLatin1(PresenceProbe::felVendorId),
                                                        QString::fromLatin1(PresenceProbe::felProductId), sysRoot, log,
                                                        guard->cancelFlag());
-        const bool fel = usb && !guard->isCancelled() && PresenceProbe::checkFelDevice(tool, log, guard->cancelFlag());
+        const bool fel = usb && !guard->isCancelled() && PresenceProbe::checkFelDevice(tool, log, guard->cancelFlag(), limits);
         guard->post<SystemManager>([force, usb, fel](SystemManager* manager) {
             manager->applyConnectionStates(force, usb, fel, false);
         });

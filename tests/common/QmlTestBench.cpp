@@ -86,6 +86,10 @@ bool QmlTestBench::useFirmwareBench()
     env.waitAfterFlashMs = 0;
     env.startupCheckDelayMs = 3600 * 1000;
     env.statusIntervalMs = 3600 * 1000;
+    // The fake sunxi-fel is a script, slower to start on a busy machine
+    // than the real program may be.
+    env.felProbe.startMs = 10000;
+    env.felProbe.finishMs = 15000;
     m->setEnvironment(env);
     return true;
 }

@@ -128,6 +128,11 @@ inline FirmwareEnvironment testEnvironment(const QString& appDir, const QString&
     env.startupCheckDelayMs = 3600 * 1000;
     env.waitBeforeDownloadMs = 0;
     env.waitAfterFlashMs = 0;
+    // The fake tool is a script: on a busy machine it can take longer to
+    // start than the real program may. Tests of the bound itself use
+    // productFelLimits().
+    env.felProbe.startMs = 10000;
+    env.felProbe.finishMs = 15000;
     return env;
 }
 
@@ -139,6 +144,14 @@ inline std::unique_ptr<SystemManager> makeManager(const FirmwareEnvironment& env
 inline std::unique_ptr<SystemManager> makeManager(const QString& appDir, const QString& sysfsRoot)
 {
     return makeManager(testEnvironment(appDir, sysfsRoot));
+}
+
+// The same, with the product's bounds of the FEL probe (tests of the bound).
+inline std::unique_ptr<SystemManager> makeManagerWithProductFelLimits(const QString& appDir, const QString& sysfsRoot)
+{
+    FirmwareEnvironment env = testEnvironment(appDir, sysfsRoot);
+    env.felProbe = FirmwareEnvironment::product().felProbe;
+    return makeManager(env);
 }
 
 // The toolbox's own manager makes a forced check 1500 ms after start and a

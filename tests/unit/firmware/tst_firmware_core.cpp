@@ -116,6 +116,8 @@ void TestFirmwareCore::productEnvironment()
     QCOMPARE(env.waitAfterFlashMs, 2000);
     QVERIFY(!env.logClock);
     QCOMPARE(env.bounds.image.maxBytes, FirmwareTransferBounds::kFlashBytes);
+    QCOMPARE(env.felProbe.startMs, 800);
+    QCOMPARE(env.felProbe.finishMs, 1200);
 
     // A manager made without an environment takes the product's.
     SystemManager m(GenApplication::instance(), testToolbox());

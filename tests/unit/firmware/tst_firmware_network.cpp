@@ -103,7 +103,7 @@ private slots:
 private:
     // A manager pointed at the fixture, with a FEL device present and the
     // fake tool in its application folder; catalogue loaded.
-    std::unique_ptr<SystemManager> upgradeManager(const QJsonArray& firmware);
+    std::unique_ptr<SystemManager> upgradeManager(const QJsonArray& firmware, bool productFelLimits = false);
     // Type "T": boot.bin, logo.bin and f1c100s.bin from the fixture's /fw/.
     QJsonArray threeImageSet() const;
     QString url(const QString& path) const { return m_server.url(path); }
@@ -150,9 +150,9 @@ void TestFirmwareNetwork::cleanup()
     m_app.reset();
 }
 
-std::unique_ptr<SystemManager> TestFirmwareNetwork::upgradeManager(const QJsonArray& firmware)
+std::unique_ptr<SystemManager> TestFirmwareNetwork::upgradeManager(const QJsonArray& firmware, bool productFelLimits)
 {
-    auto m = makeManager(m_app->path(), m_sysfs);
+    auto m = productFelLimits ? makeManagerWithProductFelLimits(m_app->path(), m_sysfs) : makeManager(m_app->path(), m_sysfs);
     m->setServerHost(QStringLiteral("http://127.0.0.1"));
     if (!m_server.setRoute("/api/mcu/firmware_list", catalogueRoute(firmware)))
         return nullptr;
@@ -606,7 +606,7 @@ void TestFirmwareNetwork::noFelDevice()
 
 void TestFirmwareNetwork::hangingProbeAbortsWithinItsBound()
 {
-    auto m = upgradeManager({QJsonObject{{"type", "T"}}});
+    auto m = upgradeManager({QJsonObject{{"type", "T"}}}, true);
     QVERIFY(m);
     qputenv("FAKE_FEL_VERSION", "hang");
     Transcript t;

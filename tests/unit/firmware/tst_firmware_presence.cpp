@@ -175,7 +175,7 @@ void TestFirmwarePresence::hangingToolIsKilledWithinItsBound()
     QVERIFY(app.addFelTool());
     EnvScope env;
     env.set("FAKE_FEL_VERSION", "hang");
-    auto m = makeManager(app.path(), m_sysfs);
+    auto m = makeManagerWithProductFelLimits(app.path(), m_sysfs);
     LogReader log(*m);
     QElapsedTimer elapsed;
     elapsed.start();
