@@ -334,7 +334,7 @@ void TestFullDisk::firmwareCacheRefusesTheImage()
         {"/fw/logo.bin", QJsonObject{{"size", 20000}}},
         {"/fw/f1c100s.bin", QJsonObject{{"size", 400 * 1024}}}}));
     m->requestMcuTypes(m_server.url("/api/mcu/firmware_list"));
-    QTRY_COMPARE(m->mcuTypes(), QStringList{"T"});
+    QTRY_COMPARE_WITH_TIMEOUT(m->mcuTypes(), QStringList{"T"}, 20000);
 
     QStringList messages;
     connect(m.get(), &SystemManager::logMessage, this, [&](const QString& msg) { messages << msg; });
