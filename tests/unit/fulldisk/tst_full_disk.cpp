@@ -333,7 +333,11 @@ void TestFullDisk::firmwareCacheRefusesTheImage()
         {"/fw/boot.bin", QJsonObject{{"size", 20000}}},
         {"/fw/logo.bin", QJsonObject{{"size", 20000}}},
         {"/fw/f1c100s.bin", QJsonObject{{"size", 400 * 1024}}}}));
-    m->requestMcuTypes(m_server.url("/api/mcu/firmware_list"));
+    // Through the manager's own address, so that the request of its deferred
+    // start goes to the fixture too: a refused request to the default host
+    // answering last would empty the catalogue again.
+    m->setServerHost(QStringLiteral("http://127.0.0.1"));
+    m->setApiPort(m_server.port());
     QTRY_COMPARE_WITH_TIMEOUT(m->mcuTypes(), QStringList{"T"}, 20000);
 
     QStringList messages;
