@@ -5,10 +5,12 @@ import QtQuick.Layouts 1.15
 import GenToolbox 1.0
 import GenControl 1.0
 import GenControl.ScreenTools 1.0
+import GenControl.ScreenToolsController 1.0
 import CUpgradeControl 1.0
 import "customize"
 import "ui"
 import "toolsUI"
+import "ui/windowPlacement.js" as Placement
 
 ApplicationWindow {
     id: mainwindows
@@ -36,6 +38,7 @@ ApplicationWindow {
     readonly property bool _maximizedOrFullScreen: visibility === Window.Maximized || visibility === Window.FullScreen
     property real frameMargin: _maximizedOrFullScreen ? 0 : 1 * _w
     property real radiusValue: 1 * _w
+    readonly property real _titleBarHeight: 6 * _w
     property bool resizingWindow: false
     property real resizeBorderWidth: 8
     property bool leftMenuCollapsed: true
@@ -105,17 +108,25 @@ ApplicationWindow {
     }
 
     // The geometry to restore from the stored values, or null when they
-    // must be ignored. The position is used as stored.
+    // must be ignored. The position is used as stored unless the title bar
+    // would then lie on no screen (screens: their available areas; none
+    // given, the position is not checked); see windowPlacement.js.
     function restoredGeometry(valid, storedX, storedY, storedWidth, storedHeight,
-                              availableWidth, availableHeight, minWidth, minHeight) {
+                              availableWidth, availableHeight, minWidth, minHeight, screens) {
         if (valid !== true || !(storedWidth > 0) || !(storedHeight > 0))
             return null
-        return {
+        var g = {
             x: Math.round(storedX),
             y: Math.round(storedY),
             width: Math.round(fitWidth(storedWidth, availableWidth, minWidth)),
             height: Math.round(fitHeight(storedHeight, availableHeight, minHeight))
         }
+        // A restored window is a normal one, so its frame has the margin.
+        var bar = Placement.titleBarRect(g.x, g.y, g.width, 1 * _w, _titleBarHeight)
+        var shift = Placement.reachableShift(bar, screens)
+        g.x += Math.round(shift.dx)
+        g.y += Math.round(shift.dy)
+        return g
     }
 
     // Geometry for a drag resize. A dragged right or bottom edge follows the
@@ -208,7 +219,7 @@ ApplicationWindow {
                                  _settings.iValue("width", -1, "windowGeometry"),
                                  _settings.iValue("height", -1, "windowGeometry"),
                                  ScreenTools.availableScreenWidth, ScreenTools.availableScreenHeight,
-                                 minimumWidth, minimumHeight)
+                                 minimumWidth, minimumHeight, ScreenToolsController.availableScreenGeometries())
         var w = width
         var h = height
         if (g !== null) {
@@ -401,6 +412,7 @@ ApplicationWindow {
 
     ColumnLayout {
         id: contentColumn
+        objectName: "contentColumn"
         anchors.fill: rect
         spacing: 0
 
@@ -408,7 +420,7 @@ ApplicationWindow {
             id: titleStrip
             objectName: "titleStrip"
             Layout.fillWidth: true
-            Layout.preferredHeight: 6 * mainwindows._w
+            Layout.preferredHeight: mainwindows._titleBarHeight
             color: rect.color
             radius: rect.radius
 
@@ -424,15 +436,27 @@ ApplicationWindow {
             Layout.fillHeight: true
             spacing: 0
 
-            Rectangle {
+            Item {
                 id: leftMenuRect
                 objectName: "leftMenuRect"
                 clip: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: mainwindows._leftMenuWidth
                 Layout.minimumWidth: mainwindows._leftMenuCollapsedWidth
-                color: Qt.rgba(_palette.leftPanelColor.r, _palette.leftPanelColor.g, _palette.leftPanelColor.b,
-                               mainwindows.windowBackgroundOpacity)
+                readonly property color color: Qt.rgba(_palette.leftPanelColor.r, _palette.leftPanelColor.g,
+                                                       _palette.leftPanelColor.b, mainwindows.windowBackgroundOpacity)
+
+                // The panel sits in the frame's bottom-left corner and must
+                // follow its rounding there; the fill reaches past the
+                // panel's top and right edges, where the clip squares it off.
+                Rectangle {
+                    objectName: "leftMenuFill"
+                    anchors.fill: parent
+                    anchors.topMargin: -radius
+                    anchors.rightMargin: -radius
+                    radius: rect.radius
+                    color: leftMenuRect.color
+                }
 
                 Item {
                     id: logoStrip
@@ -575,6 +599,11 @@ ApplicationWindow {
     UpgradeWindow {
         id: _upgradeWindow
         objectName: "upgradeWindow"
+        // Inside the frame, below the title bar: the transparent margin
+        // stays clear and the title bar's buttons keep working.
+        anchors.fill: rect
+        uncoveredTop: titleStrip.height
+        cornerRadius: rect.radius
     }
 
     Repeater {

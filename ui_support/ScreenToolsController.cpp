@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTouchDevice>
 #include <QWindow>
 
@@ -35,6 +36,20 @@ void ScreenToolsController::setWindowGeometryForWindow(QObject* windowObject, in
 {
     if (auto* window = qobject_cast<QWindow*>(windowObject))
         window->setGeometry(x, y, width, height);
+}
+
+QVariantList ScreenToolsController::availableScreenGeometries() const
+{
+    QVariantList out;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QRect r = screen->availableGeometry();
+        out << QVariantMap{{QStringLiteral("x"), r.x()},
+                           {QStringLiteral("y"), r.y()},
+                           {QStringLiteral("width"), r.width()},
+                           {QStringLiteral("height"), r.height()}};
+    }
+    return out;
 }
 
 bool ScreenToolsController::startSystemResizeForWindow(QObject* windowObject, bool left, bool top, bool right, bool bottom)

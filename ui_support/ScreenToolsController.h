@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class QWindow;
@@ -40,6 +41,9 @@ public:
     Q_INVOKABLE void setWindowGeometryForWindow(QObject* windowObject, int x, int y, int width, int height);
     Q_INVOKABLE bool startSystemResizeForWindow(QObject* windowObject, bool left, bool top, bool right, bool bottom);
     Q_INVOKABLE double defaultFontDescent(int pointSize) const { return fontDescent(pointSize); }
+    // The available area (without panels and docks) of every screen, in
+    // virtual desktop coordinates: a list of {x, y, width, height}.
+    Q_INVOKABLE QVariantList availableScreenGeometries() const;
 
     // The platform the program was built for.
     bool isAndroid() const { return false; }

@@ -9,9 +9,11 @@ import CUpgradeControl 1.0
 import "../customize"
 
 // The in-window dialog for application updates: the answer of a check, the
-// installer download and the start of the installer. It covers the whole
-// window so nothing behind it can be used while it is open.
-Rectangle {
+// installer download and the start of the installer. It dims and blocks
+// everything below the window's title bar while it is open; the title bar
+// stays usable, because in a frameless window it is the only way to move or
+// close the program.
+Item {
     id: _rootControl
 
     // The update controller the dialog talks to; tests put a stand-in here.
@@ -19,7 +21,12 @@ Rectangle {
 
     property int _status: 0
     property int _upgradeStatus: 0
-    property string _btnText: qsTr("Cancel upgrade", "取消升级")
+    // The controller reports UPC_Finished twice: once when the transfer ends
+    // (before the digest is checked) and once more for a verified installer.
+    // Only the second one makes the file installable.
+    property int _finishedReports: 0
+    property bool _installReady: false
+    readonly property string _btnText: _installReady ? qsTr("install", "开始安装") : qsTr("Cancel upgrade", "取消升级")
     property string _downloadUrl: ""
     property string _updateMsg: ""
     property string _currentVer: ""
@@ -31,11 +38,17 @@ Rectangle {
     property bool _hasUpdate: true
     property bool _loadingIgnoreState: false
 
+    // Height left uncovered at the top (the host's title bar) and the corner
+    // radius of the host's frame, so the dimming stays inside the frame.
+    property real uncoveredTop: 0
+    property real cornerRadius: 0
+
     // Status values of the update controller.
     readonly property int _upcStart: 1
     readonly property int _upcDownload: 2
     readonly property int _upcFinished: 3
     readonly property int _upcCanceled: 4
+    readonly property int _upcAccess: 5
     readonly property int _upcNetworkError: 6
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
@@ -51,10 +64,32 @@ Rectangle {
         _loadingIgnoreState = false
     }
 
+    function _clamp(value, low, high) {
+        return Math.max(low, Math.min(high, value))
+    }
+
+    // Keeps the dialog inside the dimmed area, also when the window shrinks.
+    function _keepInside() {
+        _rootWindow.x = _clamp(_rootWindow.x, 0, Math.max(0, width - _rootWindow.width))
+        _rootWindow.y = _clamp(_rootWindow.y, uncoveredTop, Math.max(uncoveredTop, height - _rootWindow.height))
+    }
+
     function _open() {
         _rootWindow.x = (width - _rootWindow.width) / 2
         _rootWindow.y = (height - _rootWindow.height) / 2
+        _keepInside()
         visible = true
+    }
+
+    // Escape: the way out that installs nothing. It does what the visible
+    // button without an install does; a verified installer is left in place.
+    function dismiss() {
+        if (_status === 0) {
+            saveIgnoreVersionState()
+        } else if (!_installReady) {
+            upgradeControl.stopUpdate()
+        }
+        close()
     }
 
     function showChecking() {
@@ -127,6 +162,8 @@ Rectangle {
         _upgradeStatus = status
         switch (status) {
         case _upcStart:
+            _finishedReports = 0
+            _installReady = false
             _showMessage.text = qsTr("Connect to Server...", "正在连接服务器...")
             break
         case _upcDownload:
@@ -134,15 +171,24 @@ Rectangle {
             break
         case _upcFinished:
             _showMessage.text = qsTr("download finished", "下载完成")
-            _btnText = qsTr("install", "开始安装")
+            _finishedReports += 1
+            _installReady = _finishedReports >= 2
             break
         case _upcNetworkError:
+            _finishedReports = 0
+            _installReady = false
             _showMessage.text = qsTr("The update failed, please check whether the network is normal.",
                                      "更新失败，请检查网络是否正常.")
             break
         case _upcCanceled:
             console.log("canceled upgrade...")
+            _finishedReports = 0
+            _installReady = false
             close()
+            break
+        case _upcAccess:
+            _finishedReports = 0
+            _installReady = false
             break
         default:
             break
@@ -150,9 +196,16 @@ Rectangle {
     }
 
     anchors.fill: parent
-    color: "#80000000"
     z: GenControl.zOrderTopMost
     visible: false
+    onWidthChanged: if (visible) _keepInside()
+    onHeightChanged: if (visible) _keepInside()
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: _rootControl.visible
+        onActivated: _rootControl.dismiss()
+    }
 
     // Active also while hidden: a download that goes on after the dialog
     // was closed still records its statuses.
@@ -171,10 +224,26 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    Item {
+        id: _cover
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        hoverEnabled: true
+        anchors.topMargin: _rootControl.uncoveredTop
+        // Squares off the top corners of the dimming where it meets the
+        // title bar; the bottom ones follow the frame's rounding.
+        clip: true
+
+        Rectangle {
+            objectName: "upgradeOverlay"
+            anchors.fill: parent
+            anchors.topMargin: _rootControl.uncoveredTop > 0 ? -radius : 0
+            radius: _rootControl.cornerRadius
+            color: "#80000000"
+        }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            hoverEnabled: true
+        }
     }
 
     Rectangle {
@@ -193,9 +262,9 @@ Rectangle {
             acceptedButtons: Qt.LeftButton
             drag.target: _rootWindow
             drag.minimumX: 0
-            drag.minimumY: 0
+            drag.minimumY: _rootControl.uncoveredTop
             drag.maximumX: Math.max(0, _rootControl.width - _rootWindow.width)
-            drag.maximumY: Math.max(0, _rootControl.height - _rootWindow.height)
+            drag.maximumY: Math.max(_rootControl.uncoveredTop, _rootControl.height - _rootWindow.height)
         }
 
         Rectangle {
@@ -360,7 +429,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 text: _rootControl._btnText
                 onClicked: {
-                    if (_rootControl._upgradeStatus === _rootControl._upcFinished)
+                    if (_rootControl._installReady)
                         _rootControl.upgradeControl.startInstall()
                     else
                         _rootControl.upgradeControl.stopUpdate()

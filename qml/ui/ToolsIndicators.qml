@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 1.4 as Controls1
+import QtQuick.Controls 2.15 as Controls2
 import GenToolbox 1.0
 import "../customize"
 import "../customize" as Customize
@@ -58,6 +59,22 @@ Flickable {
     clip: true
 
     Controls1.ExclusiveGroup { id: group }
+
+    // On a small screen the entries may not all fit; a flickable alone gives
+    // no sign that more lies below, so the bar stays shown while they do not.
+    readonly property bool _overflowing: contentHeight > height + 0.5
+    Controls2.ScrollBar.vertical: Controls2.ScrollBar {
+        id: scrollBar
+        objectName: "menuScrollBar"
+        policy: root._overflowing ? Controls2.ScrollBar.AlwaysOn : Controls2.ScrollBar.AlwaysOff
+        width: 6
+        padding: 1
+        contentItem: Rectangle {
+            implicitWidth: 4
+            radius: width / 2
+            color: scrollBar.pressed || scrollBar.hovered ? "#36E0D0" : Qt.rgba(0.22, 0.88, 0.82, 0.55)
+        }
+    }
 
     Column {
         id: column

@@ -3,6 +3,7 @@
 #include "app/GenApplication.h"
 #include "app/GenToolbox.h"
 #include "firmware/SystemManager.h"
+#include "platform/InstallerPlace.h"
 #include "tests/common/HttpFixture.h"
 
 #include <QDesktopServices>
@@ -167,6 +168,21 @@ bool QmlTestBench::setHttpRoute(const QString& path, const QVariantMap& route)
 QVariantList QmlTestBench::httpRequests() const
 {
     return m_http ? m_http->requests().toVariantList() : QVariantList();
+}
+
+QString QmlTestBench::httpRouteSha256(const QString& path) const
+{
+    return m_http ? m_http->sha256(path) : QString();
+}
+
+bool QmlTestBench::resetHttpServer()
+{
+    return m_http && m_http->reset();
+}
+
+QString QmlTestBench::installerPath() const
+{
+    return installerFolder() + QLatin1Char('/') + installerFileName();
 }
 
 void QmlTestBench::clearOpenedUrls()

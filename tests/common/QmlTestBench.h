@@ -50,6 +50,12 @@ public:
     Q_INVOKABLE int httpPort() const;
     Q_INVOKABLE bool setHttpRoute(const QString& path, const QVariantMap& route);
     Q_INVOKABLE QVariantList httpRequests() const;
+    // SHA-256 (hexadecimal) of the body the route at path delivers.
+    Q_INVOKABLE QString httpRouteSha256(const QString& path) const;
+    // Forgets every route and every recorded request.
+    Q_INVOKABLE bool resetHttpServer();
+    // Where the application update download puts the installer.
+    Q_INVOKABLE QString installerPath() const;
 
     Q_INVOKABLE void clearOpenedUrls();
     // The desktop folder replaced by a plain file, so nothing can be saved

@@ -3,13 +3,15 @@
 # depend on hover and focus must not share a display with tests running in
 # parallel, and "xvfb-run -a" can hand the same display number to two runs
 # that start at once; letting Xvfb pick the number (-displayfd) cannot clash.
+# AMPLIQ_TEST_SCREEN sets the screen (default 1920x1080x24) for tests of a
+# small desktop.
 set -uo pipefail
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "with-display: Xvfb is not installed" >&2
   exit 1
 fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ampliq-x-XXXXXX")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${AMPLIQ_TEST_SCREEN:-1920x1080x24}" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 for _ in $(seq 200); do
   [ -s "$tmp/display" ] && break

@@ -164,19 +164,29 @@ Item {
             dialog.upgradeControl = fakeControl
             dialog.showManualResult(true, "1.1.4", "1.2.0", "", "http://127.0.0.1:9/installer", "")
             mouseClick(child("upgradeButton"))
+            fakeControl.updateStatus(1)
             fakeControl.emitdownloadProgress("1")
+            // As the controller reports it: the transfer's end, then the
+            // verified file.
             fakeControl.updateStatus(3)
             compare(child("showMessage").text, "下载完成")
+            compare(child("downloadButton").text, "取消升级", "not installable before the digest is checked")
+            fakeControl.updateStatus(3)
             compare(child("downloadButton").text, "开始安装")
             compare(child("progressBar").value, 100)
             mouseClick(child("downloadButton"))
             compare(fakeControl.calls, ["startUpdate http://127.0.0.1:9/installer", "startInstall"])
             compare(dialog.visible, false)
             // A new show returns to the question view; the finished download
-            // keeps its button.
+            // keeps its button until the next download starts.
             dialog.show2("1.2.0", "")
             compare(child("questionView").visible, true)
             compare(child("downloadButton").text, "开始安装")
+            mouseClick(child("upgradeButton"))
+            fakeControl.updateStatus(1)
+            compare(child("downloadButton").text, "取消升级")
+            mouseClick(child("downloadButton"))
+            compare(fakeControl.calls[fakeControl.calls.length - 1], "stopUpdate")
         }
 
         function test_canceled_status_closes() {

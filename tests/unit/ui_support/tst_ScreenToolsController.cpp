@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QQuickItem>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -217,6 +218,21 @@ private slots:
         controller.setWindowGeometry(50, 60, 320, 240);
         QTRY_COMPARE(focused.geometry(), QRect(50, 60, 320, 240));
         QCOMPARE(first.geometry(), QRect(10, 20, 300, 200));
+    }
+
+    // The test display is one 1920 x 1080 screen without panels.
+    void availableScreenGeometries()
+    {
+        ScreenToolsController controller;
+        const QVariantList screens = controller.availableScreenGeometries();
+        QCOMPARE(screens.size(), QGuiApplication::screens().size());
+        QVERIFY(!screens.isEmpty());
+        const QVariantMap first = screens.first().toMap();
+        const QRect expected = QGuiApplication::screens().first()->availableGeometry();
+        QCOMPARE(QRect(first.value("x").toInt(), first.value("y").toInt(), first.value("width").toInt(),
+                       first.value("height").toInt()),
+                 expected);
+        QCOMPARE(expected, QRect(0, 0, 1920, 1080));
     }
 
     void platformFlagsAndFonts()

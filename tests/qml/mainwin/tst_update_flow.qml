@@ -1,0 +1,184 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import GenToolbox 1.0
+import CUpgradeControl 1.0
+
+// The whole update as a user runs it from the title bar: the real update
+// controller downloads from the loopback server, and the dialog's button
+// label is read at every status the controller reports.
+TestCase {
+    id: testCase
+    name: "UpdateFlow"
+
+    property var win: null
+    property var seen: []
+    readonly property var settings: GenToolbox.genSettings
+    readonly property string cancelText: "取消升级"
+    readonly property string installText: "开始安装"
+
+    function initTestCase() {
+        verify(TestBench.startHttpServer(), "the loopback server runs")
+        settings.setValue("serverHost", "http://127.0.0.1", "sysSettings")
+        settings.setValue("apiPort", TestBench.httpPort(), "sysSettings")
+        // The automatic check at start-up must not open its notice in the
+        // middle of a case: the offered version is an ignored one, which
+        // only a check the user asks for still reports.
+        settings.setValue("ignoredVersion", "1.2.0", "upgrade")
+    }
+
+    function offer(sha256) {
+        verify(TestBench.setHttpRoute("/api/check_version", {
+            method: "POST",
+            body: JSON.stringify({ data: { need_update: true, latest_version: "1.2.0", desc: "notes",
+                                           url: TestBench.httpBaseUrl() + "/installer", sha256: sha256 } })
+        }))
+    }
+
+    function init() {
+        verify(TestBench.setHttpRoute("/installer", {
+            size: 200000, pattern: "installer-bytes;", slow: { bytes: 100000, intervalMs: 150 }
+        }))
+        settings.setValue("valid", true, "windowGeometry")
+        settings.setValue("x", 60, "windowGeometry")
+        settings.setValue("y", 40, "windowGeometry")
+        settings.setValue("width", 1000, "windowGeometry")
+        settings.setValue("height", 700, "windowGeometry")
+        var component = Qt.createComponent("qrc:/qml/main.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        win = component.createObject(null)
+        verify(win !== null)
+        tryCompare(win, "_restoringWindowGeometry", false)
+        // Keys go to the window that has the focus.
+        win.requestActivate()
+        tryCompare(win, "active", true)
+        seen = []
+        // Connected after the dialog's own handler, so each entry shows what
+        // the dialog made of the status.
+        CUpgradeControl.updateStatus.connect(record)
+    }
+
+    function cleanup() {
+        CUpgradeControl.updateStatus.disconnect(record)
+        if (win) {
+            win.close()
+            win.destroy()
+            win = null
+        }
+        wait(0)
+    }
+
+    function upgrade() { return findChild(win.contentItem, "upgradeWindow") }
+    function item(name) {
+        var i = findChild(upgrade(), name)
+        verify(i !== null, name)
+        return i
+    }
+
+    function record(status) {
+        seen = seen.concat([{ status: status, label: item("downloadButton").text }])
+    }
+
+    function ended(list) {
+        var finished = 0
+        for (var i = 0; i < list.length; ++i) {
+            if (list[i].status === CUpgradeControl.UPC_NetworkError || list[i].status === CUpgradeControl.UPC_Canceled)
+                return true
+            if (list[i].status === CUpgradeControl.UPC_Finished && ++finished === 2)
+                return true
+        }
+        return false
+    }
+
+    // Runs of the same status and label folded into one entry.
+    function folded(list) {
+        var out = []
+        for (var i = 0; i < list.length; ++i) {
+            var text = list[i].status + " " + list[i].label
+            if (out.length === 0 || out[out.length - 1] !== text)
+                out.push(text)
+        }
+        return out
+    }
+
+    // Update button, answer, "Upgrade": then the download runs to its end.
+    function download(sha256) {
+        offer(sha256)
+        mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
+        compare(upgrade().visible, true)
+        tryCompare(item("upgradeButton"), "visible", true, 5000)
+        // The buttons' row lays itself out again for the new button first.
+        waitForRendering(upgrade())
+        seen = []
+        mouseClick(item("upgradeButton"))
+        compare(item("downloadView").visible, true)
+        tryVerify(function () { return ended(seen) }, 10000, "the download ends")
+    }
+
+    function test_label_through_a_bad_then_a_good_download() {
+        download("0".repeat(64))
+        var S = CUpgradeControl
+        compare(folded(seen), [S.UPC_Start + " " + cancelText, S.UPC_Download + " " + cancelText,
+                               S.UPC_Finished + " " + cancelText, S.UPC_NetworkError + " " + cancelText])
+        compare(item("showMessage").text, "更新失败，请检查网络是否正常.")
+        compare(item("downloadButton").text, cancelText)
+        verify(!TestBench.fileExists(TestBench.installerPath()), "the bad file is gone")
+        mouseClick(item("downloadButton"))
+        compare(upgrade().visible, false)
+
+        // The next download, with the right digest, shows "install" only
+        // once the controller has verified the file.
+        download(TestBench.httpRouteSha256("/installer"))
+        compare(folded(seen), [S.UPC_Start + " " + cancelText, S.UPC_Download + " " + cancelText,
+                               S.UPC_Finished + " " + cancelText, S.UPC_Finished + " " + installText])
+        compare(item("downloadButton").text, installText)
+        verify(TestBench.fileExists(TestBench.installerPath()))
+    }
+
+    function test_escape_after_a_finished_download() {
+        download(TestBench.httpRouteSha256("/installer"))
+        compare(item("downloadButton").text, installText)
+        keyClick(Qt.Key_Escape)
+        compare(upgrade().visible, false, "Escape closes the dialog")
+        verify(win.visible, "and only the dialog")
+        wait(200)
+        verify(TestBench.fileExists(TestBench.installerPath()), "the verified installer is kept")
+        compare(folded(seen).length, 4, "no further status after Escape")
+    }
+
+    function test_title_bar_close_after_a_finished_download() {
+        download(TestBench.httpRouteSha256("/installer"))
+        compare(upgrade().visible, true)
+        mouseClick(findChild(findChild(win.contentItem, "titleBar"), "closeBtn"))
+        tryCompare(win, "visible", false)
+        verify(TestBench.fileExists(TestBench.installerPath()), "the verified installer is kept")
+    }
+
+    function test_escape_in_the_other_views_data() {
+        return [
+            { tag: "question view", download: false },
+            { tag: "download running", download: true },
+        ]
+    }
+    function test_escape_in_the_other_views(data) {
+        // Long enough that Escape comes in the middle of it.
+        verify(TestBench.setHttpRoute("/installer", { size: 3000000, slow: { bytes: 100000, intervalMs: 100 } }))
+        offer(TestBench.httpRouteSha256("/installer"))
+        mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
+        tryCompare(item("upgradeButton"), "visible", true, 5000)
+        waitForRendering(upgrade())
+        if (data.download) {
+            seen = []
+            mouseClick(item("upgradeButton"))
+            tryVerify(function () { return seen.some(function (e) { return e.status === CUpgradeControl.UPC_Download }) },
+                      5000)
+        }
+        keyClick(Qt.Key_Escape)
+        compare(upgrade().visible, false)
+        if (data.download) {
+            // Escape there is the visible "Cancel upgrade": the transfer stops.
+            tryVerify(function () { return ended(seen) }, 10000)
+            compare(seen[seen.length - 1].status, CUpgradeControl.UPC_Canceled)
+        }
+    }
+}
