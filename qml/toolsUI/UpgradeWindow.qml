@@ -201,10 +201,14 @@ Item {
     onWidthChanged: if (visible) _keepInside()
     onHeightChanged: if (visible) _keepInside()
 
+    // An open tool tip (the update button's, under the pointer that just
+    // pressed it) also listens for Escape; the dialog above everything is
+    // still what the key is meant for, so an ambiguous press dismisses it too.
     Shortcut {
         sequence: "Escape"
         enabled: _rootControl.visible
         onActivated: _rootControl.dismiss()
+        onActivatedAmbiguously: _rootControl.dismiss()
     }
 
     // Active also while hidden: a download that goes on after the dialog

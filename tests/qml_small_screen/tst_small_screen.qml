@@ -13,6 +13,9 @@ TestCase {
     name: "SmallScreen"
 
     property var win: null
+
+    // The first frame: before it a grab or a click finds no scene to use.
+    SignalSpy { id: frameSpy; signalName: "frameSwapped" }
     readonly property var settings: GenToolbox.genSettings
 
     function openWindow(x, y, width, height) {
@@ -25,8 +28,10 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         win = component.createObject(null)
         verify(win !== null)
+        frameSpy.clear()
+        frameSpy.target = win
         tryCompare(win, "_restoringWindowGeometry", false)
-        tryCompare(win, "visible", true)
+        tryVerify(function () { return frameSpy.count > 0 }, 5000, "the window is shown")
         return win
     }
 

@@ -15,6 +15,7 @@ TestCase {
     readonly property real unit: ScreenTools.defaultFontPixelWidth
 
     SignalSpy { id: widthSpy; signalName: "widthChanged" }
+    SignalSpy { id: frameSpy; signalName: "frameSwapped" }
 
     function storeGeometry(valid, x, y, width, height) {
         settings.setValue("valid", valid, "windowGeometry")
@@ -29,8 +30,12 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         win = component.createObject(null)
         verify(win !== null)
+        frameSpy.clear()
+        frameSpy.target = win
         tryCompare(win, "_restoringWindowGeometry", false)
-        waitForRendering(win.contentItem)
+        // Shown once; a later wait for a frame would wait out its time-out
+        // when nothing changes.
+        tryVerify(function () { return frameSpy.count > 0 }, 5000, "the window is shown")
         return win
     }
 

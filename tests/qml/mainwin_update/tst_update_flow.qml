@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import QtQuick.Controls 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import CUpgradeControl 1.0
@@ -12,6 +13,9 @@ TestCase {
     name: "UpdateFlow"
 
     property var win: null
+
+    // The first frame: before it a grab or a click finds no scene to use.
+    SignalSpy { id: frameSpy; signalName: "frameSwapped" }
     property var seen: []
     readonly property var settings: GenToolbox.genSettings
     readonly property string cancelText: "取消升级"
@@ -48,7 +52,10 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         win = component.createObject(null)
         verify(win !== null)
+        frameSpy.clear()
+        frameSpy.target = win
         tryCompare(win, "_restoringWindowGeometry", false)
+        tryVerify(function () { return frameSpy.count > 0 }, 5000, "the window is shown")
         // Keys go to the window that has the focus.
         win.requestActivate()
         tryCompare(win, "active", true)
@@ -73,6 +80,12 @@ TestCase {
         var i = findChild(upgrade(), name)
         verify(i !== null, name)
         return i
+    }
+
+    // As a user would: to the window that has the keyboard.
+    function pressEscape() {
+        tryCompare(win, "active", true)
+        keyClick(Qt.Key_Escape)
     }
 
     function record(status) {
@@ -138,7 +151,7 @@ TestCase {
     function test_escape_after_a_finished_download() {
         download(TestBench.httpRouteSha256("/installer"))
         compare(item("downloadButton").text, installText)
-        keyClick(Qt.Key_Escape)
+        pressEscape()
         compare(upgrade().visible, false, "Escape closes the dialog")
         verify(win.visible, "and only the dialog")
         wait(200)
@@ -173,7 +186,12 @@ TestCase {
             tryVerify(function () { return seen.some(function (e) { return e.status === CUpgradeControl.UPC_Download }) },
                       5000)
         }
-        keyClick(Qt.Key_Escape)
+        if (!data.download) {
+            // The pointer still rests on the update button: its tool tip is open.
+            var updateButton = findChild(findChild(win.contentItem, "titleBar"), "updateBtn")
+            tryVerify(function () { return updateButton.ToolTip.toolTip.opened }, 3000)
+        }
+        pressEscape()
         compare(upgrade().visible, false)
         if (data.download) {
             // Escape there is the visible "Cancel upgrade": the transfer stops.

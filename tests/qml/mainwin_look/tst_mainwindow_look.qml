@@ -11,6 +11,9 @@ TestCase {
     name: "MainWindowLook"
 
     property var win: null
+
+    // The first frame: before it a grab or a click finds no scene to use.
+    SignalSpy { id: frameSpy; signalName: "frameSwapped" }
     readonly property var settings: GenToolbox.genSettings
 
     // A window at a known place and size whose drop shadow loads only when
@@ -26,12 +29,13 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         win = component.createObject(null)
         verify(win !== null)
+        frameSpy.clear()
+        frameSpy.target = win
         findChild(win, "startupEffectsTimer").stop()
         tryCompare(win, "_restoringWindowGeometry", false)
         tryCompare(win, "width", 1000)
         tryCompare(win, "height", 700)
-        // Grabs render the scene themselves; the window only has to be shown.
-        tryCompare(win, "visible", true)
+        tryVerify(function () { return frameSpy.count > 0 }, 5000, "the window is shown")
         compare(win._loadWindowEffects, false)
         return win
     }

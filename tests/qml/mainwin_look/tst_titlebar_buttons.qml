@@ -10,6 +10,9 @@ TestCase {
     name: "TitleBarButtons"
 
     property var win: null
+
+    // The first frame: before it a grab or a click finds no scene to use.
+    SignalSpy { id: frameSpy; signalName: "frameSwapped" }
     readonly property var settings: GenToolbox.genSettings
 
     function initTestCase() {
@@ -33,9 +36,11 @@ TestCase {
         compare(component.status, Component.Ready, component.errorString())
         win = component.createObject(null)
         verify(win !== null)
+        frameSpy.clear()
+        frameSpy.target = win
         tryCompare(win, "_restoringWindowGeometry", false)
         tryCompare(win, "width", 1000)
-        tryCompare(win, "visible", true)
+        tryVerify(function () { return frameSpy.count > 0 }, 5000, "the window is shown")
     }
 
     function cleanup() {
