@@ -68,7 +68,7 @@ void ChargeSessionTracker::begin(const SessionRow& row)
     m_acc = Accumulator();
     m_acc.s.startElapsedMs = row.elapsedMs;
     m_acc.s.startWallMs = row.wallMs;
-    m_acc.firstMah = row.values[kMah];
+    m_acc.stretchFirstMah = row.values[kMah];
     m_riseMs = row.elapsedMs;
     m_fallMs = -1;
     m_atFall.reset();
@@ -90,6 +90,10 @@ void ChargeSessionTracker::add(const SessionRow& row, bool joinsPrevious)
         s.poweredMs += row.elapsedMs - prev.elapsedMs;
         if (row.values == prev.values)
             ++s.repeatedRows;
+    } else if (s.rows > 0) {
+        // A new stretch after a gap.
+        m_acc.mahOfEarlierStretches += static_cast<double>(m_acc.lastMah) - m_acc.stretchFirstMah;
+        m_acc.stretchFirstMah = row.values[kMah];
     }
     if (s.rows == 0) {
         s.voltage.peak = v;
@@ -117,7 +121,7 @@ ChargeSummary ChargeSessionTracker::close(const Accumulator& acc, const QString&
     s.endWallMs = acc.lastWallMs;
     s.chargeMah = acc.currentMsSum / kMsPerHour * 1000.0;
     s.energyWh = acc.powerMsSum / kMsPerHour;
-    s.instrumentMah = static_cast<double>(acc.lastMah) - static_cast<double>(acc.firstMah);
+    s.instrumentMah = acc.mahOfEarlierStretches + static_cast<double>(acc.lastMah) - acc.stretchFirstMah;
     if (s.poweredMs > 0) {
         s.voltage.mean = acc.voltageMsSum / s.poweredMs;
         s.current.mean = acc.currentMsSum / s.poweredMs;

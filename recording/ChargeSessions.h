@@ -43,7 +43,7 @@ struct ChargeSummary
     qint64 gapMs = 0;
     double chargeMah = 0.0;
     double energyWh = 0.0;
-    double instrumentMah = 0.0; // the instrument's own counter, end minus start
+    double instrumentMah = 0.0; // the instrument's own counter over the powered time (end minus start of each stretch)
     PeakMean voltage;
     PeakMean current;
     PeakMean power;
@@ -89,7 +89,10 @@ private:
         double voltageSum = 0.0;   // plain sums, for a session of one instant
         double currentSum = 0.0;
         double powerSum = 0.0;
-        float firstMah = 0.0f;
+        // The instrument's counter, per stretch between gaps: it may start
+        // again from zero when the instrument comes back.
+        double mahOfEarlierStretches = 0.0;
+        float stretchFirstMah = 0.0f;
         float lastMah = 0.0f;
         qint64 lastElapsedMs = 0;
         qint64 lastWallMs = 0;

@@ -64,7 +64,7 @@ Parsed parse(const QStringList& arguments)
         QStringLiteral("Stop after this many seconds of recording (default: until SIGINT or SIGTERM)."),
         QStringLiteral("SECONDS"));
     const QCommandLineOption wait(QStringLiteral("wait"),
-        QStringLiteral("How long to wait for the instrument before giving up (default 10)."),
+        QStringLiteral("How long to wait for the instrument before giving up (default 10; 0 waits for ever)."),
         QStringLiteral("SECONDS"), QStringLiteral("10"));
     const QCommandLineOption sessions(QStringLiteral("sessions"),
         QStringLiteral("Find charge sessions and write their summaries beside the file."));

@@ -99,10 +99,12 @@ void LoggerRun::start()
 {
     installSignalHandlers();
     if (!m_options.quiet) {
-        m_err << QStringLiteral("Waiting up to %1 s for the instrument...\n").arg(m_options.waitS);
+        m_err << (m_options.waitS > 0 ? QStringLiteral("Waiting up to %1 s for the instrument...\n").arg(m_options.waitS)
+                                      : QStringLiteral("Waiting for the instrument...\n"));
         m_err.flush();
     }
-    m_waitTimer.start(static_cast<int>(m_options.waitS * 1000.0));
+    if (m_options.waitS > 0)
+        m_waitTimer.start(static_cast<int>(m_options.waitS * 1000.0));
     m_transport = std::make_unique<HidTransport>(m_log, timings());
     m_recorder.attach(m_transport.get());
     connect(m_transport.get(), &HidTransport::connectedChanged, this, &LoggerRun::connectedChanged);

@@ -64,6 +64,7 @@ private slots:
     void badArgumentGivesUsageAndExitOne();
     void unwritableOutputGivesExitThree();
     void missingInstrumentGivesExitTwo();
+    void waitZeroWaitsUntilStopped();
     void sigkillLosesAtMostTheLastSecond();
     void fullDiskStopsWithExitThreeAndAParseableFile();
     void exportIsReadBySigrokCli();
@@ -157,6 +158,25 @@ void TestLogger::missingInstrumentGivesExitTwo()
     QCOMPARE(logger.process.exitCode(), 2);
     QVERIFY(logger.err().contains(QStringLiteral("No instrument (USB HID 0483:5750) found within 1 s.")));
     QVERIFY(!QFileInfo::exists(logger.path(QStringLiteral("s.csv"))));
+}
+
+void TestLogger::waitZeroWaitsUntilStopped()
+{
+    Logger logger(kReal);
+    logger.process.setArguments({ QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--output"),
+                                  logger.path(QStringLiteral("s.csv")) });
+    logger.process.start();
+    QVERIFY(logger.process.waitForStarted());
+    QByteArray err;
+    QTRY_VERIFY((err += logger.process.readAllStandardError()).contains("Waiting for the instrument...\n"));
+    // Well past the open attempts of the first second it is still there, waiting.
+    QVERIFY(!logger.process.waitForFinished(1500));
+    if (QFileInfo::exists(logger.path(QStringLiteral("s.csv"))))
+        QSKIP("a real instrument is connected to this machine");
+    ::kill(static_cast<pid_t>(logger.process.processId()), SIGTERM);
+    QVERIFY(logger.process.waitForFinished(5000));
+    QCOMPARE(logger.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(logger.process.exitCode(), 0);
 }
 
 void TestLogger::sigkillLosesAtMostTheLastSecond()

@@ -103,14 +103,16 @@ void TestSessions::shortGapStaysOneSessionAndAddsNoCharge()
     ChargeSessionTracker tracker;
     qint64 t = 0;
     QVector<ChargeSummary> out;
+    float mah = 0.0f;
     const auto feed = [&](qint64 until, float current) {
-        for (; t < until; t += 100)
-            if (auto c = tracker.addRow(row(t, 5.0f, current)))
+        for (; t < until; t += 100, mah += current / 36.0f)
+            if (auto c = tracker.addRow(row(t, 5.0f, current, mah)))
                 out.append(*c);
     };
     feed(1800000, 1.0f); // 30 min
     QVERIFY(!tracker.addRow(gap(t)));
-    t += 5000;           // 5 s away
+    t += 5000;           // 5 s away; the instrument's counter starts again
+    mah = 0.0f;
     feed(t + 1800000, 1.0f);
     feed(t + 20000, 0.0f);
     QCOMPARE(out.size(), 1);
@@ -120,6 +122,8 @@ void TestSessions::shortGapStaysOneSessionAndAddsNoCharge()
     // Powered: two runs of 1799.9 s plus the 0.1 s fall at the end.
     QCOMPARE(s.poweredMs, qint64(1799900 * 2 + 100));
     QVERIFY2(qAbs(s.chargeMah - (1799.9 * 2 + 0.05) / 3.6) < 0.01, qPrintable(QString::number(s.chargeMah)));
+    // Its counter, taken per stretch, agrees with ours (float steps add a little).
+    QVERIFY2(qAbs(s.instrumentMah - (1799.9 * 2) / 3.6) < 0.5, qPrintable(QString::number(s.instrumentMah)));
 }
 
 void TestSessions::gapBeyondTheLimitEndsTheSession()
