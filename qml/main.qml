@@ -11,6 +11,7 @@ import "customize"
 import "ui"
 import "toolsUI"
 import "ui/windowPlacement.js" as Placement
+import GenSettingKeys 1.0
 
 ApplicationWindow {
     id: mainwindows
@@ -26,14 +27,14 @@ ApplicationWindow {
 
     minimumWidth: (ScreenTools.isCompactDesktop ? 78 : 90) * _w
     minimumHeight: (ScreenTools.isCompactDesktop ? 54 : 62) * _w
-    width: fitWidth(storedSizeOrDefault(_settings.bValue("valid", false, "windowGeometry"),
-                                        _settings.iValue("width", -1, "windowGeometry"), 179 * _w),
+    width: fitWidth(storedSizeOrDefault(_settings.readKey(SettingKeys.GeometryValid),
+                                        _settings.readKey(SettingKeys.GeometryWidth), 179 * _w),
                     ScreenTools.availableScreenWidth, minimumWidth)
-    height: fitHeight(storedSizeOrDefault(_settings.bValue("valid", false, "windowGeometry"),
-                                          _settings.iValue("height", -1, "windowGeometry"), 110 * _w),
+    height: fitHeight(storedSizeOrDefault(_settings.readKey(SettingKeys.GeometryValid),
+                                          _settings.readKey(SettingKeys.GeometryHeight), 110 * _w),
                       ScreenTools.availableScreenHeight, minimumHeight)
 
-    property real windowBackgroundOpacity: clamp01(_settings.dValue("windowBackgroundOpacity", 0.92, "sysSettings"))
+    property real windowBackgroundOpacity: clamp01(_settings.readKey(SettingKeys.WindowBackgroundOpacity))
     readonly property real windowBackdropShieldOpacity: shieldOpacityFor(windowBackgroundOpacity)
     readonly property bool _maximizedOrFullScreen: visibility === Window.Maximized || visibility === Window.FullScreen
     property real frameMargin: _maximizedOrFullScreen ? 0 : 1 * _w
@@ -205,19 +206,19 @@ ApplicationWindow {
     function saveWindowGeometry() {
         if (_geometrySavingBlocked())
             return
-        _settings.setValue("valid", true, "windowGeometry")
-        _settings.setValue("x", Math.round(x), "windowGeometry")
-        _settings.setValue("y", Math.round(y), "windowGeometry")
-        _settings.setValue("width", Math.round(width), "windowGeometry")
-        _settings.setValue("height", Math.round(height), "windowGeometry")
+        _settings.writeKey(SettingKeys.GeometryValid, true)
+        _settings.writeKey(SettingKeys.GeometryX, Math.round(x))
+        _settings.writeKey(SettingKeys.GeometryY, Math.round(y))
+        _settings.writeKey(SettingKeys.GeometryWidth, Math.round(width))
+        _settings.writeKey(SettingKeys.GeometryHeight, Math.round(height))
     }
 
     function restoreWindowGeometry() {
-        var g = restoredGeometry(_settings.bValue("valid", false, "windowGeometry"),
-                                 _settings.iValue("x", 0, "windowGeometry"),
-                                 _settings.iValue("y", 0, "windowGeometry"),
-                                 _settings.iValue("width", -1, "windowGeometry"),
-                                 _settings.iValue("height", -1, "windowGeometry"),
+        var g = restoredGeometry(_settings.readKey(SettingKeys.GeometryValid),
+                                 _settings.readKey(SettingKeys.GeometryX),
+                                 _settings.readKey(SettingKeys.GeometryY),
+                                 _settings.readKey(SettingKeys.GeometryWidth),
+                                 _settings.readKey(SettingKeys.GeometryHeight),
                                  ScreenTools.availableScreenWidth, ScreenTools.availableScreenHeight,
                                  minimumWidth, minimumHeight, ScreenToolsController.availableScreenGeometries())
         var w = width

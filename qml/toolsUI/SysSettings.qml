@@ -7,6 +7,7 @@ import GenControl.ScreenTools 1.0
 import "../customize"
 import "sysSettings"
 import "sysSettings/sysSettings.js" as Logic
+import GenSettingKeys 1.0
 
 // The operator's console for everything that is not a measurement: server
 // link, window opacity, FEL flashing, driver actions, language, manuals,
@@ -46,8 +47,8 @@ Item {
     readonly property string _logsArchiveStatus: _logsArchiveResult === "failed"
                                                  ? qsTr("Log export failed.", "日志导出失败。")
                                                  : (_logsArchiveResult === "saved" ? qsTr("Saved to: ", "已保存到：") + _logsArchivePath : "")
-    property bool _usbDebugEnabled: _settings.bValue("usbDebugEnabled", false, "sysSettings")
-    property bool _saveMultimeterHistoryToFile: _settings.bValue("saveMultimeterHistoryToFile", false, "sysSettings")
+    property bool _usbDebugEnabled: _settings.readKey(SettingKeys.UsbDebugEnabled)
+    property bool _saveMultimeterHistoryToFile: _settings.readKey(SettingKeys.SaveMultimeterHistoryToFile)
     property string _serverHostText: ""
     property string _docsPortText: ""
     property string _apiPortText: ""
@@ -64,7 +65,7 @@ Item {
     readonly property string _felDriverStatus: _felDriverPromptText(_felDriverAction, _felDriverMessage)
     property string _proKeyBuffer: ""
     property bool _showProDriverTools: false
-    property real _windowBackgroundOpacity: Logic.clamp01(_settings.dValue("windowBackgroundOpacity", 0.92, "sysSettings"))
+    property real _windowBackgroundOpacity: Logic.clamp01(_settings.readKey(SettingKeys.WindowBackgroundOpacity))
     readonly property real contentScale: Logic.contentScale(width, height)
     readonly property bool showLeftPanel: Logic.showLeftPanel(settingsCard.width, settingsCard.height, unit)
     property var _languageOptions: languageOptions()
@@ -129,7 +130,7 @@ Item {
 
     function applyWindowBackgroundOpacity(value) {
         _windowBackgroundOpacity = Logic.clamp01(value)
-        _settings.setValue("windowBackgroundOpacity", _windowBackgroundOpacity, "sysSettings")
+        _settings.writeKey(SettingKeys.WindowBackgroundOpacity, _windowBackgroundOpacity)
         var win = Window.window
         if (win && typeof win.setWindowBackgroundOpacity === "function")
             win.setWindowBackgroundOpacity(_windowBackgroundOpacity)
@@ -197,12 +198,12 @@ Item {
 
     function _setUsbDebug(on) {
         _usbDebugEnabled = on
-        _settings.setValue("usbDebugEnabled", on, "sysSettings")
+        _settings.writeKey(SettingKeys.UsbDebugEnabled, on)
     }
 
     function _setSaveMeterHistory(on) {
         _saveMultimeterHistoryToFile = on
-        _settings.setValue("saveMultimeterHistoryToFile", on, "sysSettings")
+        _settings.writeKey(SettingKeys.SaveMultimeterHistoryToFile, on)
     }
 
     function _refreshServerHost() {

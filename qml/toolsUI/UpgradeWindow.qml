@@ -7,6 +7,7 @@ import GenControl 1.0
 import GenControl.ScreenTools 1.0
 import CUpgradeControl 1.0
 import "../customize"
+import GenSettingKeys 1.0
 
 // The in-window dialog for application updates: the answer of a check, the
 // installer download and the start of the installer. It dims and blocks
@@ -147,14 +148,14 @@ Item {
     function isIgnoredVersion(version) {
         if (!version || String(version) === "")
             return false
-        var ignored = GenToolbox.genSettings.sValue("ignoredVersion", "", "upgrade")
+        var ignored = GenToolbox.genSettings.readKey(SettingKeys.IgnoredVersion)
         return String(ignored).trim() === String(version)
     }
 
     function saveIgnoreVersionState() {
         if (_latestVersionRaw === "")
             return
-        GenToolbox.genSettings.setValue("ignoredVersion", _ignoreCheckBox.checked ? _latestVersionRaw : "", "upgrade")
+        GenToolbox.genSettings.writeKey(SettingKeys.IgnoredVersion, _ignoreCheckBox.checked ? _latestVersionRaw : "")
     }
 
     function _onStatus(status) {
