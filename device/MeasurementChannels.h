@@ -3,7 +3,6 @@
 #include "device/PacketCodec.h"
 
 #include <QLatin1String>
-
 #include <array>
 
 // The 14 values of a measurement packet, in packet order: one table that
@@ -13,15 +12,22 @@
 // reading shows.
 namespace measurement {
 
-enum class Quantity { Voltage, Current, Power, Charge, Time };
+enum class Quantity
+{
+    Voltage,
+    Current,
+    Power,
+    Charge,
+    Time
+};
 
 struct Channel
 {
-    int index;             // position in the packet and in packet::MeasurementValues
-    const char* property;  // HidLink property
-    const char* column;    // file column stem
-    const char* unit;      // SI symbol as files write it
-    int decimals;          // digits a reading shows
+    int index; // position in the packet and in packet::MeasurementValues
+    const char* property; // HidLink property
+    const char* column; // file column stem
+    const char* unit; // SI symbol as files write it
+    int decimals; // digits a reading shows
     Quantity quantity;
 };
 

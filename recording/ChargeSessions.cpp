@@ -3,7 +3,6 @@
 #include "recording/RowFormat.h"
 
 #include <QJsonArray>
-
 #include <algorithm>
 
 namespace {

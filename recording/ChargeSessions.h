@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
-
 #include <optional>
 
 // Finds charge sessions in the stream of rows: a session starts when the
@@ -77,7 +76,12 @@ public:
     const SessionThresholds& thresholds() const { return m_thresholds; }
 
 private:
-    enum class State { Idle, Rising, Active };
+    enum class State
+    {
+        Idle,
+        Rising,
+        Active
+    };
 
     // Sums over the rows of a candidate or running session.
     struct Accumulator
@@ -85,8 +89,8 @@ private:
         ChargeSummary s;
         double voltageMsSum = 0.0; // V x ms
         double currentMsSum = 0.0; // A x ms
-        double powerMsSum = 0.0;   // W x ms
-        double voltageSum = 0.0;   // plain sums, for a session of one instant
+        double powerMsSum = 0.0; // W x ms
+        double voltageSum = 0.0; // plain sums, for a session of one instant
         double currentSum = 0.0;
         double powerSum = 0.0;
         // The instrument's counter, per stretch between gaps: it may start

@@ -4,28 +4,26 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cmath>
 
 namespace logger {
 
 namespace {
 
-const char* const kDescription =
-    "Records the measurements of a USB power and charge tester (HID 0483:5750)\n"
-    "into a session file: one row per measurement packet, with the gaps marked\n"
-    "where the instrument went away. Optionally finds charge sessions and\n"
-    "writes their summaries beside the file.\n"
-    "\n"
-    "The logger only reads: it sends nothing to the instrument, so it can run\n"
-    "beside the Ampliq program on the same tester (on Linux every open hidraw\n"
-    "handle receives every input report).\n"
-    "\n"
-    "Export: --export-sr OUT.sr [--rate HZ] SESSION.csv converts a recorded\n"
-    "session into a sigrok session file for PulseView and sigrok-cli.\n"
-    "\n"
-    "Exit codes: 0 done, 1 bad arguments, 2 no instrument within the wait time,\n"
-    "3 file error.";
+const char* const kDescription = "Records the measurements of a USB power and charge tester (HID 0483:5750)\n"
+                                 "into a session file: one row per measurement packet, with the gaps marked\n"
+                                 "where the instrument went away. Optionally finds charge sessions and\n"
+                                 "writes their summaries beside the file.\n"
+                                 "\n"
+                                 "The logger only reads: it sends nothing to the instrument, so it can run\n"
+                                 "beside the Ampliq program on the same tester (on Linux every open hidraw\n"
+                                 "handle receives every input report).\n"
+                                 "\n"
+                                 "Export: --export-sr OUT.sr [--rate HZ] SESSION.csv converts a recorded\n"
+                                 "session into a sigrok session file for PulseView and sigrok-cli.\n"
+                                 "\n"
+                                 "Exit codes: 0 done, 1 bad arguments, 2 no instrument within the wait time,\n"
+                                 "3 file error.";
 
 bool positiveNumber(const QString& text, double* value, bool allowZero)
 {
@@ -58,36 +56,33 @@ Parsed parse(const QStringList& arguments)
         QStringLiteral("Session file to write; - streams to standard output. Default: "
                        "Documents/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"),
         QStringLiteral("FILE|-"));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("csv (default) or jsonl."),
-        QStringLiteral("csv|jsonl"), QStringLiteral("csv"));
+    const QCommandLineOption format(
+        QStringLiteral("format"), QStringLiteral("csv (default) or jsonl."), QStringLiteral("csv|jsonl"), QStringLiteral("csv"));
     const QCommandLineOption duration(QStringLiteral("duration"),
         QStringLiteral("Stop after this many seconds of recording (default: until SIGINT or SIGTERM)."),
         QStringLiteral("SECONDS"));
     const QCommandLineOption wait(QStringLiteral("wait"),
         QStringLiteral("How long to wait for the instrument before giving up (default 10; 0 waits for ever)."),
         QStringLiteral("SECONDS"), QStringLiteral("10"));
-    const QCommandLineOption sessions(QStringLiteral("sessions"),
-        QStringLiteral("Find charge sessions and write their summaries beside the file."));
+    const QCommandLineOption sessions(
+        QStringLiteral("sessions"), QStringLiteral("Find charge sessions and write their summaries beside the file."));
     const QCommandLineOption startAbove(QStringLiteral("start-above"),
-        QStringLiteral("A session starts when the current stays at or above this for 2 s (default 0.05)."),
-        QStringLiteral("A"), QStringLiteral("0.05"));
+        QStringLiteral("A session starts when the current stays at or above this for 2 s (default 0.05)."), QStringLiteral("A"),
+        QStringLiteral("0.05"));
     const QCommandLineOption stopBelow(QStringLiteral("stop-below"),
-        QStringLiteral("A session ends when the current stays below this for 10 s (default 0.02)."),
-        QStringLiteral("A"), QStringLiteral("0.02"));
+        QStringLiteral("A session ends when the current stays below this for 10 s (default 0.02)."), QStringLiteral("A"),
+        QStringLiteral("0.02"));
     const QCommandLineOption gapLimit(QStringLiteral("gap-limit"),
-        QStringLiteral("A session also ends at a gap longer than this (default 60)."),
-        QStringLiteral("S"), QStringLiteral("60"));
-    const QCommandLineOption quiet({ QStringLiteral("q"), QStringLiteral("quiet") },
-        QStringLiteral("Print nothing but errors."));
+        QStringLiteral("A session also ends at a gap longer than this (default 60)."), QStringLiteral("S"), QStringLiteral("60"));
+    const QCommandLineOption quiet({ QStringLiteral("q"), QStringLiteral("quiet") }, QStringLiteral("Print nothing but errors."));
     const QCommandLineOption exportSr(QStringLiteral("export-sr"),
         QStringLiteral("Convert SESSION.csv into a sigrok session file and exit."), QStringLiteral("OUT.sr"));
     const QCommandLineOption rate(QStringLiteral("rate"),
         QStringLiteral("Sample rate of the export, a whole number of hertz (default 10)."), QStringLiteral("HZ"),
         QString::number(sigrokexport::kDefaultRateHz));
-    parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr,
-                        rate });
-    parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."),
-                                 QStringLiteral("[SESSION.csv]"));
+    parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr, rate });
+    parser.addPositionalArgument(
+        QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."), QStringLiteral("[SESSION.csv]"));
 
     const QString usage = parser.helpText();
     if (!parser.parse(arguments))
@@ -101,8 +96,8 @@ Parsed parse(const QStringList& arguments)
     }
     if (parser.isSet(version)) {
         p.exitNow = true;
-        p.out = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
-            + QLatin1Char('\n');
+        p.out
+            = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return p;
     }
 
@@ -119,9 +114,8 @@ Parsed parse(const QStringList& arguments)
         o.rateHz = parser.value(rate).toInt(&ok);
         // The format stores whole hertz only (and would read "mHz" as MHz).
         if (!ok || o.rateHz < 1 || o.rateHz > sigrokexport::kMaxRateHz)
-            return fail(QStringLiteral("--rate must be a whole number of hertz from 1 to %1.")
-                            .arg(sigrokexport::kMaxRateHz),
-                        usage);
+            return fail(
+                QStringLiteral("--rate must be a whole number of hertz from 1 to %1.").arg(sigrokexport::kMaxRateHz), usage);
         return p;
     }
     if (!parser.positionalArguments().isEmpty())

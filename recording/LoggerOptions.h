@@ -10,7 +10,8 @@
 // the text to print and the code to leave with.
 namespace logger {
 
-enum ExitCode {
+enum ExitCode
+{
     ExitDone = 0,
     ExitBadArguments = 1,
     ExitNoInstrument = 2,
@@ -19,7 +20,11 @@ enum ExitCode {
 
 struct Options
 {
-    enum class Mode { Record, ExportSigrok };
+    enum class Mode
+    {
+        Record,
+        ExportSigrok
+    };
     Mode mode = Mode::Record;
     QString output; // empty: the default session path; "-": standard output
     rowformat::Format format = rowformat::Format::Csv;
@@ -28,8 +33,8 @@ struct Options
     bool sessions = false;
     SessionThresholds thresholds;
     bool quiet = false;
-    QString exportPath;    // OUT.sr
-    QString exportSource;  // SESSION.csv
+    QString exportPath; // OUT.sr
+    QString exportSource; // SESSION.csv
     int rateHz = 10;
 };
 

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,8 +124,8 @@ void LoggerRun::connectedChanged()
     m_startedMs = QDateTime::currentMSecsSinceEpoch();
     if (!m_options.quiet) {
         m_err << QStringLiteral("Recording to %1\n")
-                     .arg(m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output")
-                                                                      : m_recorder.filePath());
+                     .arg(
+                         m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : m_recorder.filePath());
         m_err.flush();
     }
     if (m_options.durationS > 0)
@@ -154,8 +153,7 @@ void LoggerRun::finish(int exitCode)
 void LoggerRun::printSummary()
 {
     const double seconds = (QDateTime::currentMSecsSinceEpoch() - m_startedMs) / 1000.0;
-    const QString where = m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output")
-                                                                       : m_recorder.filePath();
+    const QString where = m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : m_recorder.filePath();
     m_err << QStringLiteral("Recorded %1 rows (%2 gaps) in %3 s to %4\n")
                  .arg(m_recorder.rowsWritten())
                  .arg(m_recorder.gapMarks())
@@ -167,8 +165,8 @@ void LoggerRun::printSummary()
                                     "V %8/%9, A %10/%11 (peak/mean), %12 packets/s, %13 repeated rows, %14\n")
                          .arg(s.index)
                          .arg(rowformat::wallTimeText(s.startWallMs), rowformat::wallTimeText(s.endWallMs),
-                              number(s.durationS(), 1), number(s.chargeMah, 1), number(s.instrumentMah, 1),
-                              number(s.energyWh, 3), number(s.voltage.peak, 3), number(s.voltage.mean, 3))
+                             number(s.durationS(), 1), number(s.chargeMah, 1), number(s.instrumentMah, 1), number(s.energyWh, 3),
+                             number(s.voltage.peak, 3), number(s.voltage.mean, 3))
                          .arg(number(s.current.peak, 3), number(s.current.mean, 3), number(s.packetRateHz(), 1))
                          .arg(s.repeatedRows)
                          .arg(s.endReason);

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QTextStream>
 #include <QTimer>
-
 #include <memory>
 
 class HidTransport;

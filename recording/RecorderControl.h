@@ -22,8 +22,8 @@ class RecorderControl : public QObject
     Q_PROPERTY(QVariantMap lastSummary READ lastSummary NOTIFY sessionsChanged)
 
 public:
-    explicit RecorderControl(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
-                             QObject* parent = nullptr);
+    explicit RecorderControl(
+        HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(), QObject* parent = nullptr);
 
     QString state() const { return SessionRecorder::stateName(m_recorder.state()); }
     bool recording() const { return m_recorder.state() == SessionRecorder::State::Recording; }
@@ -34,8 +34,7 @@ public:
 
     // path: empty for the default place; format "csv" or "jsonl". Charge
     // sessions are found with the default thresholds.
-    Q_INVOKABLE bool start(const QString& path = QString(), const QString& format = QStringLiteral("csv"),
-                           bool sessions = true);
+    Q_INVOKABLE bool start(const QString& path = QString(), const QString& format = QStringLiteral("csv"), bool sessions = true);
     Q_INVOKABLE void stop();
 
     SessionRecorder* recorder() { return &m_recorder; }

@@ -16,7 +16,11 @@
 // single-precision float the instrument sent: nothing is rounded away.
 namespace rowformat {
 
-enum class Format { Csv, JsonLines };
+enum class Format
+{
+    Csv,
+    JsonLines
+};
 
 // "elapsed_ms", "time", the 14 value columns ("main_voltage_V", ...), "event".
 QStringList columns();

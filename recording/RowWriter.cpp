@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <chrono>
 #include <cstdio>
 
@@ -103,9 +102,8 @@ void RowWriter::run()
         bool closing = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait_for(lock, std::chrono::milliseconds(m_flushIntervalMs), [this] {
-                return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty();
-            });
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_flushIntervalMs),
+                [this] { return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty(); });
             rows.swap(m_pending);
             sideFiles.swap(m_pendingSide);
             closing = m_closing;

@@ -7,16 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
-
 #include <chrono>
 
 RecorderClock RecorderClock::system()
 {
     RecorderClock c;
     c.monotonicMs = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     c.wallMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     return c;
@@ -42,8 +39,7 @@ void SessionRecorder::attach(HidTransport* transport)
     m_transport = transport;
     if (!transport)
         return;
-    connect(transport, &HidTransport::packetReceived, this,
-            [this](const QByteArray& packet, bool) { recordPacket(packet); });
+    connect(transport, &HidTransport::packetReceived, this, [this](const QByteArray& packet, bool) { recordPacket(packet); });
     connect(transport, &HidTransport::connectedChanged, this, [this] {
         if (m_transport && !m_transport->isConnected())
             markDisconnected();
@@ -52,9 +48,8 @@ void SessionRecorder::attach(HidTransport* transport)
 
 QString SessionRecorder::defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format)
 {
-    const QString docs = documentsFolder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        : documentsFolder;
+    const QString docs
+        = documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : documentsFolder;
     const QString stamp = QDateTime::fromMSecsSinceEpoch(wallMs).toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString ext = format == rowformat::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".jsonl");
     const QString base = docs + QStringLiteral("/Ampliq/Sessions/session_") + stamp;
@@ -96,8 +91,7 @@ bool SessionRecorder::start(const RecorderOptions& options)
     m_gapOpen = false;
     m_gapMarks = 0;
     m_lastError.clear();
-    m_path = options.path.isEmpty() ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format)
-                                    : options.path;
+    m_path = options.path.isEmpty() ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format) : options.path;
     m_summaryPath = options.sessions ? summaryPathFor(m_path) : QString();
     m_tracker = options.sessions ? std::make_unique<ChargeSessionTracker>(options.thresholds) : nullptr;
 
@@ -219,11 +213,9 @@ void SessionRecorder::writeSummaries()
     root.insert(QStringLiteral("recording"), QFileInfo(m_path).fileName());
     const SessionThresholds& t = m_tracker->thresholds();
     root.insert(QStringLiteral("thresholds"),
-                QJsonObject { { QStringLiteral("start_above_A"), t.startAboveA },
-                              { QStringLiteral("start_hold_s"), t.startHoldMs / 1000.0 },
-                              { QStringLiteral("stop_below_A"), t.stopBelowA },
-                              { QStringLiteral("stop_hold_s"), t.stopHoldMs / 1000.0 },
-                              { QStringLiteral("gap_limit_s"), t.gapLimitMs / 1000.0 } });
+        QJsonObject { { QStringLiteral("start_above_A"), t.startAboveA },
+            { QStringLiteral("start_hold_s"), t.startHoldMs / 1000.0 }, { QStringLiteral("stop_below_A"), t.stopBelowA },
+            { QStringLiteral("stop_hold_s"), t.stopHoldMs / 1000.0 }, { QStringLiteral("gap_limit_s"), t.gapLimitMs / 1000.0 } });
     root.insert(QStringLiteral("sessions"), list);
     m_writer->writeSideFile(m_summaryPath, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVector>
-
 #include <functional>
 #include <memory>
 
@@ -44,7 +43,13 @@ class SessionRecorder : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Idle, Recording, Stopped, Failed };
+    enum class State
+    {
+        Idle,
+        Recording,
+        Stopped,
+        Failed
+    };
 
     explicit SessionRecorder(RecorderClock clock = RecorderClock::system(), QObject* parent = nullptr);
     ~SessionRecorder() override;

@@ -4,14 +4,12 @@
 #include "recording/RowFormat.h"
 
 #include <KZip>
-
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QtEndian>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -81,15 +79,12 @@ QByteArray sidecarJson(const QString& source, int rateHz, qint64 samples)
     QJsonArray list;
     for (const measurement::Channel& c : measurement::kChannels) {
         list.append(QJsonObject { { QStringLiteral("channel"), QStringLiteral("analog%1").arg(c.index + 1) },
-                                  { QStringLiteral("name"), measurement::columnName(c) },
-                                  { QStringLiteral("unit"), QLatin1String(c.unit) },
-                                  { QStringLiteral("quantity"), QLatin1String(measurement::quantityName(c.quantity)) } });
+            { QStringLiteral("name"), measurement::columnName(c) }, { QStringLiteral("unit"), QLatin1String(c.unit) },
+            { QStringLiteral("quantity"), QLatin1String(measurement::quantityName(c.quantity)) } });
     }
-    QJsonObject root { { QStringLiteral("source"), QFileInfo(source).fileName() },
-                       { QStringLiteral("samplerate_hz"), rateHz },
-                       { QStringLiteral("samples"), static_cast<double>(samples) },
-                       { QStringLiteral("gaps"), QStringLiteral("NaN") },
-                       { QStringLiteral("channels"), list } };
+    QJsonObject root { { QStringLiteral("source"), QFileInfo(source).fileName() }, { QStringLiteral("samplerate_hz"), rateHz },
+        { QStringLiteral("samples"), static_cast<double>(samples) }, { QStringLiteral("gaps"), QStringLiteral("NaN") },
+        { QStringLiteral("channels"), list } };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QVector>
-
 #include <array>
 
 // A recorded session as a sigrok session file (srzip, format version 2),

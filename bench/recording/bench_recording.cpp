@@ -15,14 +15,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
-
-#include <time.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -37,8 +35,7 @@ qint64 cpuNs(clockid_t clock)
 
 qint64 monoNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Plausible values with all their digits; the main time field carries the
@@ -74,8 +71,8 @@ Phase runPhase(QCoreApplication& app, HidLink& link, quint32 firstSeq, quint32 t
     Phase phase;
     phase.packets = total;
     quint32 handled = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(link.transport(), &HidTransport::packetReceived, [&] { ++handled; });
+    const QMetaObject::Connection counting
+        = QObject::connect(link.transport(), &HidTransport::packetReceived, [&] { ++handled; });
     std::atomic<bool> fed { false };
     const qint64 cpu0 = cpuNs(CLOCK_THREAD_CPUTIME_ID);
     const qint64 wall0 = monoNs();
@@ -215,23 +212,23 @@ int main(int argc, char** argv)
     bytesPerHour(&csvBytes, &jsonBytes, &hourRows);
 
     const auto us = [](qint64 ns, quint32 n) { return static_cast<double>(ns) / 1000.0 / qMax<quint32>(1, n); };
-    std::printf("ampliq_bench_recording: %u packets at %d/s per phase (%d s), recording off then on\n", perPhase, rate,
-                seconds);
+    std::printf("ampliq_bench_recording: %u packets at %d/s per phase (%d s), recording off then on\n", perPhase, rate, seconds);
     std::printf("                                   off        on\n");
     std::printf("  packets handled               %8u  %8u\n", off.handled, on.handled);
     std::printf("  wall time (s)                 %8.2f  %8.2f\n", off.wallNs / 1e9, on.wallNs / 1e9);
     std::printf("  GUI thread CPU per packet (us)%8.2f  %8.2f   added %.2f\n", us(off.guiCpuNs, off.handled),
-                us(on.guiCpuNs, on.handled), us(on.guiCpuNs, on.handled) - us(off.guiCpuNs, off.handled));
+        us(on.guiCpuNs, on.handled), us(on.guiCpuNs, on.handled) - us(off.guiCpuNs, off.handled));
     std::printf("  direct slot calls (us/packet) %8.3f  %8.3f   added %.3f\n", directOff / 1000.0, directOn / 1000.0,
-                (directOn - directOff) / 1000.0);
+        (directOn - directOff) / 1000.0);
     std::printf("  rows recorded / in file       %llu / %d (in order %u, bad lines %d)\n",
-                static_cast<unsigned long long>(recordedInPhase), file.rows.size(), inOrder, file.badLines);
+        static_cast<unsigned long long>(recordedInPhase), file.rows.size(), inOrder, file.badLines);
     std::printf("  rows lost                     %lld\n", static_cast<long long>(on.packets) - file.rows.size());
     std::printf("  file size                     %lld bytes (%.1f bytes/row)\n",
-                static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()),
-                file.rows.isEmpty() ? 0.0 : double(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()) / file.rows.size());
+        static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()),
+        file.rows.isEmpty() ? 0.0 : double(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()) / file.rows.size());
     std::printf("  one hour of the demo instrument (%d rows, %.2f packets/s):\n", hourRows, hourRows / 3600.0);
     std::printf("    CSV                         %lld bytes/hour (%.2f MB)\n", static_cast<long long>(csvBytes), csvBytes / 1e6);
-    std::printf("    JSON Lines                  %lld bytes/hour (%.2f MB)\n", static_cast<long long>(jsonBytes), jsonBytes / 1e6);
+    std::printf(
+        "    JSON Lines                  %lld bytes/hour (%.2f MB)\n", static_cast<long long>(jsonBytes), jsonBytes / 1e6);
     return file.rows.size() == static_cast<int>(on.packets) && inOrder == on.packets ? 0 : 2;
 }

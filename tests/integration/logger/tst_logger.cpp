@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <csignal>
 
 namespace {
@@ -73,8 +72,7 @@ private slots:
 void TestLogger::streamsHeaderAndRowsToStandardOutput()
 {
     Logger logger;
-    QVERIFY(logger.run({ QStringLiteral("--duration"), QStringLiteral("5"), QStringLiteral("--output"),
-                         QStringLiteral("-") }));
+    QVERIFY(logger.run({ QStringLiteral("--duration"), QStringLiteral("5"), QStringLiteral("--output"), QStringLiteral("-") }));
     QCOMPARE(logger.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(logger.process.exitCode(), 0);
     const QByteArray out = logger.process.readAllStandardOutput();
@@ -110,8 +108,8 @@ void TestLogger::sigintClosesTheFileAndPrintsTheSummary()
     const QString err = logger.err();
     QVERIFY2(err.contains(QStringLiteral("Charge sessions: 1")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("recording stopped")), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("Summaries: %1").arg(logger.path(QStringLiteral("charge.sessions.json")))),
-             qPrintable(err));
+    QVERIFY2(
+        err.contains(QStringLiteral("Summaries: %1").arg(logger.path(QStringLiteral("charge.sessions.json")))), qPrintable(err));
 
     const rowformat::ParsedSession s = rowformat::readSessionFile(file);
     QCOMPARE(s.badLines, 0); // closed cleanly: no cut row at the end
@@ -151,8 +149,8 @@ void TestLogger::missingInstrumentGivesExitTwo()
 {
     // The real program over hidraw, on a machine without the tester.
     Logger logger(kReal);
-    QVERIFY(logger.run({ QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("--output"),
-                         logger.path(QStringLiteral("s.csv")) }));
+    QVERIFY(logger.run(
+        { QStringLiteral("--wait"), QStringLiteral("1"), QStringLiteral("--output"), logger.path(QStringLiteral("s.csv")) }));
     if (logger.process.exitCode() == 0)
         QSKIP("a real instrument is connected to this machine");
     QCOMPARE(logger.process.exitCode(), 2);
@@ -163,8 +161,8 @@ void TestLogger::missingInstrumentGivesExitTwo()
 void TestLogger::waitZeroWaitsUntilStopped()
 {
     Logger logger(kReal);
-    logger.process.setArguments({ QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--output"),
-                                  logger.path(QStringLiteral("s.csv")) });
+    logger.process.setArguments(
+        { QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--output"), logger.path(QStringLiteral("s.csv")) });
     logger.process.start();
     QVERIFY(logger.process.waitForStarted());
     QByteArray err;
@@ -213,20 +211,19 @@ void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile()
     const QString docs = logger.path(QStringLiteral("Documents"));
     const QString copy = logger.path(QStringLiteral("copy"));
     QVERIFY(QDir().mkpath(docs));
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77\n"
-        "\"$2\" --duration 60; rc=$?\n"
-        "cp -r \"$1/Ampliq\" \"$3\"\n"
-        "exit $rc\n");
+    const QString script = QStringLiteral("mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77\n"
+                                          "\"$2\" --duration 60; rc=$?\n"
+                                          "cp -r \"$1/Ampliq\" \"$3\"\n"
+                                          "exit $rc\n");
     QVERIFY(logger.run({ QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                         QStringLiteral("sh"), docs, kDemo, copy },
-                       30000));
+                           QStringLiteral("sh"), docs, kDemo, copy },
+        30000));
     if (logger.process.exitCode() == 77 || logger.process.exitCode() == 1)
         QSKIP(qPrintable(QStringLiteral("this machine allows no tmpfs in a user namespace: ") + logger.err()));
     QCOMPARE(logger.process.exitCode(), 3);
     const QString err = logger.err();
     QVERIFY2(err.contains(QStringLiteral("No space left on device. Recording stopped; the rows written so far are kept.")),
-             qPrintable(err));
+        qPrintable(err));
     const QStringList files = QDir(copy + QStringLiteral("/Sessions")).entryList({ QStringLiteral("session_*.csv") });
     QCOMPARE(files.size(), 1);
     const rowformat::ParsedSession s = rowformat::readSessionFile(copy + QStringLiteral("/Sessions/") + files.first());
@@ -242,8 +239,8 @@ void TestLogger::exportIsReadBySigrokCli()
         QSKIP("sigrok-cli is not installed (scripts/setup-deps.sh installs it)");
     Logger logger;
     const QString csv = logger.path(QStringLiteral("s.csv"));
-    QVERIFY(logger.run({ QStringLiteral("--duration"), QStringLiteral("2"), QStringLiteral("--output"), csv,
-                         QStringLiteral("-q") }));
+    QVERIFY(
+        logger.run({ QStringLiteral("--duration"), QStringLiteral("2"), QStringLiteral("--output"), csv, QStringLiteral("-q") }));
     QCOMPARE(logger.process.exitCode(), 0);
     const QString sr = logger.path(QStringLiteral("s.sr"));
     QVERIFY(logger.run({ QStringLiteral("--export-sr"), sr, QStringLiteral("--rate"), QStringLiteral("20"), csv }));
@@ -261,7 +258,7 @@ void TestLogger::exportIsReadBySigrokCli()
 
     // A fraction of a hertz cannot be written: refused, nothing made.
     QVERIFY(logger.run({ QStringLiteral("--export-sr"), logger.path(QStringLiteral("x.sr")), QStringLiteral("--rate"),
-                         QStringLiteral("0.5"), csv }));
+        QStringLiteral("0.5"), csv }));
     QCOMPARE(logger.process.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(logger.path(QStringLiteral("x.sr"))));
 }

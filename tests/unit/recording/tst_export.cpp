@@ -6,7 +6,6 @@
 #include "tests/unit/recording/RecordingHelpers.h"
 
 #include <KZip>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <cmath>
 
 using recordingtest::gap;
@@ -76,11 +74,10 @@ void TestExport::resampleHoldsTheLastRowAndGapsAreNaN_data()
     const QVector<SessionRow> uneven { row(0, 1, 0), row(250, 2, 0), row(260, 3, 0), row(1000, 4, 0) };
     QTest::newRow("10 Hz over uneven rows") << uneven << 10 << QVector<float> { 1, 1, 1, 3, 3, 3, 3, 3, 3, 3, 4 };
     QTest::newRow("1 Hz") << uneven << 1 << QVector<float> { 1, 4 };
-    QTest::newRow("row exactly on a sample") << QVector<SessionRow> { row(0, 1, 0), row(100, 2, 0), row(200, 3, 0) }
-                                             << 10 << QVector<float> { 1, 2, 3 };
-    QTest::newRow("gap until the next row")
-        << QVector<SessionRow> { row(0, 1, 0), gap(150), row(420, 5, 0), row(500, 6, 0) } << 10
-        << QVector<float> { 1, 1, -1, -1, -1, 6 };
+    QTest::newRow("row exactly on a sample")
+        << QVector<SessionRow> { row(0, 1, 0), row(100, 2, 0), row(200, 3, 0) } << 10 << QVector<float> { 1, 2, 3 };
+    QTest::newRow("gap until the next row") << QVector<SessionRow> { row(0, 1, 0), gap(150), row(420, 5, 0), row(500, 6, 0) }
+                                            << 10 << QVector<float> { 1, 1, -1, -1, -1, 6 };
     QTest::newRow("one row") << QVector<SessionRow> { row(70, 9, 0) } << 10 << QVector<float> { 9 };
 }
 
@@ -142,7 +139,8 @@ void TestExport::archiveHoldsTheFormatEntries()
         QFile f(r.sidecarPath);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
-    }()).object();
+    }())
+                                 .object();
     QCOMPARE(r.sidecarPath, dir.filePath(QStringLiteral("out.channels.json")));
     const QJsonArray list = side.value(QStringLiteral("channels")).toArray();
     QCOMPARE(list.size(), 14);
@@ -194,7 +192,7 @@ void TestExport::sigrokCliReadsBackTheRecordedValues()
             // sigrok-cli prints 6 significant digits: equal to that.
             const double want = rows[k].values[static_cast<std::size_t>(c)];
             QVERIFY2(qAbs(got - want) <= 5e-6 * qMax(1.0, qAbs(want)),
-                     qPrintable(QStringLiteral("sample %1 channel %2: %3 vs %4").arg(k).arg(c).arg(got).arg(want)));
+                qPrintable(QStringLiteral("sample %1 channel %2: %3 vs %4").arg(k).arg(c).arg(got).arg(want)));
         }
     }
 }
@@ -206,8 +204,8 @@ void TestExport::refusedRatesAndMissingFiles()
     QVERIFY(writeSession(csv, { row(0, 5.0f, 1.0f) }));
     QVERIFY(!sigrokexport::exportSession(csv, dir.filePath(QStringLiteral("a.sr")), 0).error.isEmpty());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("a.sr"))));
-    const sigrokexport::Result missing =
-        sigrokexport::exportSession(dir.filePath(QStringLiteral("none.csv")), dir.filePath(QStringLiteral("b.sr")), 10);
+    const sigrokexport::Result missing
+        = sigrokexport::exportSession(dir.filePath(QStringLiteral("none.csv")), dir.filePath(QStringLiteral("b.sr")), 10);
     QVERIFY(missing.error.startsWith(QStringLiteral("Cannot read session file")));
     QFile notSession(dir.filePath(QStringLiteral("other.csv")));
     QVERIFY(notSession.open(QIODevice::WriteOnly));
@@ -215,8 +213,8 @@ void TestExport::refusedRatesAndMissingFiles()
     notSession.close();
     QVERIFY(sigrokexport::exportSession(notSession.fileName(), dir.filePath(QStringLiteral("c.sr")), 10)
                 .error.startsWith(QStringLiteral("Not a session file")));
-    const sigrokexport::Result unwritable =
-        sigrokexport::exportSession(csv, dir.filePath(QStringLiteral("no/such/folder/d.sr")), 10);
+    const sigrokexport::Result unwritable
+        = sigrokexport::exportSession(csv, dir.filePath(QStringLiteral("no/such/folder/d.sr")), 10);
     QVERIFY(unwritable.error.startsWith(QStringLiteral("Cannot write")));
 }
 

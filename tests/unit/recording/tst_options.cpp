@@ -45,12 +45,11 @@ void TestOptions::defaults()
 
 void TestOptions::accepted()
 {
-    logger::Parsed p = parse({ QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--format"),
-                               QStringLiteral("jsonl"), QStringLiteral("--duration"), QStringLiteral("2.5"),
-                               QStringLiteral("--wait"), QStringLiteral("0"), QStringLiteral("--sessions"),
-                               QStringLiteral("--start-above"), QStringLiteral("0.2"), QStringLiteral("--stop-below"),
-                               QStringLiteral("0.1"), QStringLiteral("--gap-limit"), QStringLiteral("30.5"),
-                               QStringLiteral("--quiet") });
+    logger::Parsed p
+        = parse({ QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("jsonl"),
+            QStringLiteral("--duration"), QStringLiteral("2.5"), QStringLiteral("--wait"), QStringLiteral("0"),
+            QStringLiteral("--sessions"), QStringLiteral("--start-above"), QStringLiteral("0.2"), QStringLiteral("--stop-below"),
+            QStringLiteral("0.1"), QStringLiteral("--gap-limit"), QStringLiteral("30.5"), QStringLiteral("--quiet") });
     QVERIFY2(!p.exitNow, qPrintable(p.err));
     QCOMPARE(p.options.output, QStringLiteral("-"));
     QCOMPARE(p.options.format, rowformat::Format::JsonLines);
@@ -62,8 +61,8 @@ void TestOptions::accepted()
     QCOMPARE(p.options.thresholds.gapLimitMs, qint64(30500));
     QVERIFY(p.options.quiet);
 
-    p = parse({ QStringLiteral("--export-sr"), QStringLiteral("out.sr"), QStringLiteral("--rate"),
-                QStringLiteral("250"), QStringLiteral("in.csv") });
+    p = parse({ QStringLiteral("--export-sr"), QStringLiteral("out.sr"), QStringLiteral("--rate"), QStringLiteral("250"),
+        QStringLiteral("in.csv") });
     QVERIFY2(!p.exitNow, qPrintable(p.err));
     QCOMPARE(p.options.mode, logger::Options::Mode::ExportSigrok);
     QCOMPARE(p.options.exportPath, QStringLiteral("out.sr"));
@@ -80,8 +79,8 @@ void TestOptions::refused_data()
     QTest::newRow("duration zero") << QStringList { "--duration", "0" } << "--duration must be a positive number of seconds.";
     QTest::newRow("duration text") << QStringList { "--duration", "soon" } << "--duration must be a positive number of seconds.";
     QTest::newRow("negative wait") << QStringList { "--wait", "-1" } << "--wait must be a number of seconds.";
-    QTest::newRow("threshold without sessions") << QStringList { "--start-above", "0.1" }
-                                                << "--start-above, --stop-below and --gap-limit need --sessions.";
+    QTest::newRow("threshold without sessions")
+        << QStringList { "--start-above", "0.1" } << "--start-above, --stop-below and --gap-limit need --sessions.";
     QTest::newRow("stop above start") << QStringList { "--sessions", "--start-above", "0.1", "--stop-below", "0.2" }
                                       << "--stop-below must not be above --start-above.";
     QTest::newRow("zero threshold") << QStringList { "--sessions", "--stop-below", "0" }
@@ -90,8 +89,8 @@ void TestOptions::refused_data()
     QTest::newRow("rate without export") << QStringList { "--rate", "5" } << "--rate belongs to --export-sr.";
     QTest::newRow("fractional rate") << QStringList { "--export-sr", "o.sr", "--rate", "0.5", "s.csv" }
                                      << "--rate must be a whole number of hertz from 1 to 1000000.";
-    QTest::newRow("export without a session") << QStringList { "--export-sr", "o.sr" }
-                                              << "--export-sr needs exactly one session file to convert.";
+    QTest::newRow("export without a session")
+        << QStringList { "--export-sr", "o.sr" } << "--export-sr needs exactly one session file to convert.";
     QTest::newRow("empty output") << QStringList { "--output", "" } << "--output needs a file name or -.";
     QTest::newRow("missing value") << QStringList { "--output" } << "Missing value after '--output'.";
 }
@@ -112,10 +111,10 @@ void TestOptions::helpAndVersion()
     const logger::Parsed help = parse({ QStringLiteral("--help") });
     QVERIFY(help.exitNow);
     QCOMPARE(help.exitCode, 0);
-    for (const char* text : { "0 done, 1 bad arguments, 2 no instrument within the wait time,\n3 file error",
-                              "it sends nothing to the instrument", "--export-sr <OUT.sr>", "--sessions",
-                              "--start-above <A>", "--stop-below <A>", "--gap-limit <S>", "--wait <SECONDS>",
-                              "--duration <SECONDS>", "--format <csv|jsonl>", "--output <FILE|->", "--quiet" })
+    for (const char* text :
+        { "0 done, 1 bad arguments, 2 no instrument within the wait time,\n3 file error", "it sends nothing to the instrument",
+            "--export-sr <OUT.sr>", "--sessions", "--start-above <A>", "--stop-below <A>", "--gap-limit <S>", "--wait <SECONDS>",
+            "--duration <SECONDS>", "--format <csv|jsonl>", "--output <FILE|->", "--quiet" })
         QVERIFY2(help.out.contains(QLatin1String(text)), text);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.4"));
     const logger::Parsed version = parse({ QStringLiteral("--version") });

@@ -19,8 +19,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
-
 #include <csignal>
+#include <hidapi/hidapi.h>
 #include <sys/resource.h>
 
 namespace {
@@ -126,6 +126,7 @@ private slots:
     void oneHourProfileIsOneSessionOfOneAmpereHour();
     void unplugInsideASessionLeavesOneGapAndOnlyPoweredCharge();
     void reconnectSoakKeepsOneFileAndEveryRow();
+    void simulatedInterfaceHandsEveryReportToEveryHandle();
     void linkAndRecorderReadTheSameInterfaceSideBySide();
     void jsonLinesRecordingHoldsTheSameRows();
     void qmlFaceFollowsTheLinkAndUsesTheDefaultPlace();
@@ -150,9 +151,9 @@ void TestRecorder::oneHourProfileIsOneSessionOfOneAmpereHour()
     Rig rig;
     QTRY_VERIFY(rig.transport->isConnected());
     QVERIFY(rig.start());
-    rig.queue(100, 0.0f);   // 10 s idle
+    rig.queue(100, 0.0f); // 10 s idle
     rig.queue(36000, 1.0f); // 3600 s at 1.000 A
-    rig.queue(200, 0.0f);   // 20 s idle: the session ends after 10 s of it
+    rig.queue(200, 0.0f); // 20 s idle: the session ends after 10 s of it
     QTRY_COMPARE_WITH_TIMEOUT(rig.recorder->rowsRecorded(), quint64(36300), 30000);
     QSignalSpy state(rig.recorder.get(), &SessionRecorder::stateChanged);
     rig.recorder->stop();
@@ -242,7 +243,7 @@ void TestRecorder::reconnectSoakKeepsOneFileAndEveryRow()
     QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(kFirst + kCycles * kPerCycle + kCycles));
     rig.recorder->stop();
     qInfo("worst replug-to-row time over %d cycles: %lld ms (%s timings)", kCycles, worstResumeMs,
-          loggerTimings ? "logger" : "short test");
+        loggerTimings ? "logger" : "short test");
     QVERIFY2(worstResumeMs < 2000, qPrintable(QString::number(worstResumeMs)));
 
     const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
@@ -257,6 +258,42 @@ void TestRecorder::reconnectSoakKeepsOneFileAndEveryRow()
     QCOMPARE(expected, kFirst + kCycles * kPerCycle);
     QCOMPARE(rig.recorder->sessions().size(), 1);
     QCOMPARE(rig.recorder->sessions().first().gaps, kCycles);
+}
+
+void TestRecorder::simulatedInterfaceHandsEveryReportToEveryHandle()
+{
+    // As hidraw does: every open handle reads every report sent while it
+    // is open, in order; a handle opened later starts with the next one.
+    QCOMPARE(hid_init(), 0);
+    hid_device* first = hid_open_path(kA.constData());
+    hid_device* second = hid_open_path(kA.constData());
+    QVERIFY(first && second);
+    const auto readSequence = [](hid_device* h) {
+        unsigned char buffer[64] = {};
+        const int n = hid_read_timeout(h, buffer, sizeof buffer, 1000);
+        if (n != 64)
+            return -1.0f;
+        return packet::measurementValues(QByteArray(reinterpret_cast<const char*>(buffer), n))[4];
+    };
+    ampliqsim::queuePacket(kA, packetOf(1.0f, 0.0f, 0));
+    ampliqsim::queuePacket(kA, packetOf(1.0f, 0.0f, 1));
+    QCOMPARE(readSequence(first), 0.0f);
+    QCOMPARE(readSequence(first), 1.0f);
+    hid_device* late = hid_open_path(kA.constData());
+    QVERIFY(late);
+    ampliqsim::queuePacket(kA, packetOf(1.0f, 0.0f, 2));
+    QCOMPARE(readSequence(second), 0.0f);
+    QCOMPARE(readSequence(second), 1.0f);
+    QCOMPARE(readSequence(second), 2.0f);
+    QCOMPARE(readSequence(late), 2.0f);
+    QCOMPARE(readSequence(first), 2.0f);
+    unsigned char buffer[64] = {};
+    QCOMPARE(hid_read_timeout(late, buffer, sizeof buffer, 20), 0); // nothing more for anyone
+    QCOMPARE(ampliqsim::openHandleCount(kA), 3);
+    hid_close(first);
+    hid_close(second);
+    hid_close(late);
+    QCOMPARE(ampliqsim::openHandleCount(kA), 0);
 }
 
 void TestRecorder::linkAndRecorderReadTheSameInterfaceSideBySide()
@@ -330,8 +367,8 @@ void TestRecorder::qmlFaceFollowsTheLinkAndUsesTheDefaultPlace()
     QVERIFY(control.recording());
     QCOMPARE(file.count(), 1);
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QRegularExpression name(QStringLiteral("^%1/Ampliq/Sessions/session_(\\d{8}_\\d{6})\\.csv$")
-                                      .arg(QRegularExpression::escape(docs)));
+    const QRegularExpression name(
+        QStringLiteral("^%1/Ampliq/Sessions/session_(\\d{8}_\\d{6})\\.csv$").arg(QRegularExpression::escape(docs)));
     const QRegularExpressionMatch m = name.match(control.currentFile());
     QVERIFY2(m.hasMatch(), qPrintable(control.currentFile()));
     const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyyMMdd_HHmmss"));
@@ -366,8 +403,7 @@ void TestRecorder::folderThatCannotBeMadeIsReported()
     QVERIFY(!rig.recorder->start(o));
     QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.first().first().toString(),
-             QStringLiteral("Cannot create the folder %1/Sessions").arg(blocker.fileName()));
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("Cannot create the folder %1/Sessions").arg(blocker.fileName()));
 }
 
 void TestRecorder::vanishedFileStopsTheRecording()
@@ -381,8 +417,8 @@ void TestRecorder::vanishedFileStopsTheRecording()
     QVERIFY(QFile::remove(rig.path()));
     rig.queue(5, 1.0f);
     QTRY_COMPARE(errors.count(), 1);
-    QCOMPARE(errors.first().first().toString(),
-             QStringLiteral("The session file vanished: %1. Recording stopped.").arg(rig.path()));
+    QCOMPARE(
+        errors.first().first().toString(), QStringLiteral("The session file vanished: %1. Recording stopped.").arg(rig.path()));
     QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
     rig.queue(5, 1.0f);
     QTest::qWait(50); // nothing may be recorded any more; nothing to wait for either
@@ -409,7 +445,7 @@ void TestRecorder::fullDiskStopsWithAParseableFile()
     std::signal(SIGXFSZ, previous);
 
     QVERIFY2(errors.first().first().toString().startsWith(QStringLiteral("Cannot write to %1: ").arg(rig.path())),
-             qPrintable(errors.first().first().toString()));
+        qPrintable(errors.first().first().toString()));
     QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
     const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
     QVERIFY(file.error.isEmpty());

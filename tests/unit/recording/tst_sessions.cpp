@@ -5,7 +5,6 @@
 
 #include <QJsonObject>
 #include <QtTest>
-
 #include <optional>
 
 using recordingtest::gap;
@@ -15,7 +14,7 @@ namespace {
 
 struct Segment
 {
-    qint64 ms;    // how long this current lasts
+    qint64 ms; // how long this current lasts
     float current;
 };
 
@@ -62,8 +61,10 @@ void TestSessions::thresholdEdges_data()
     QTest::addColumn<int>("sessions");
     QTest::addColumn<qint64>("durationMs"); // of the first session; -1: none
 
-    QTest::newRow("1.9 s spike starts nothing") << QVector<Segment> { { 1000, 0 }, { 1900, 1.0f }, { 20000, 0 } } << 0 << qint64(-1);
-    QTest::newRow("2.0 s starts a session") << QVector<Segment> { { 1000, 0 }, { 2100, 1.0f }, { 20000, 0 } } << 1 << qint64(2100);
+    QTest::newRow("1.9 s spike starts nothing")
+        << QVector<Segment> { { 1000, 0 }, { 1900, 1.0f }, { 20000, 0 } } << 0 << qint64(-1);
+    QTest::newRow("2.0 s starts a session") << QVector<Segment> { { 1000, 0 }, { 2100, 1.0f }, { 20000, 0 } } << 1
+                                            << qint64(2100);
     QTest::newRow("at the start threshold counts") << QVector<Segment> { { 3000, 0.05f }, { 20000, 0 } } << 1 << qint64(3000);
     QTest::newRow("just below it does not") << QVector<Segment> { { 3000, 0.0499f }, { 20000, 0 } } << 0 << qint64(-1);
     QTest::newRow("between the thresholds keeps it going")
@@ -111,7 +112,7 @@ void TestSessions::shortGapStaysOneSessionAndAddsNoCharge()
     };
     feed(1800000, 1.0f); // 30 min
     QVERIFY(!tracker.addRow(gap(t)));
-    t += 5000;           // 5 s away; the instrument's counter starts again
+    t += 5000; // 5 s away; the instrument's counter starts again
     mah = 0.0f;
     feed(t + 1800000, 1.0f);
     feed(t + 20000, 0.0f);
@@ -173,8 +174,8 @@ void TestSessions::summaryFigures()
     QVERIFY(qAbs(s->packetRateHz() - 10.0) < 1e-9);
     QVERIFY(qAbs(s->updateRateHz() - 49.0 / 9.9) < 1e-9);
     const QJsonObject o = s->toJson();
-    for (const char* key : { "start", "end", "duration_s", "charge_mAh", "energy_Wh", "instrument_mAh", "voltage_V",
-                             "current_A", "power_W", "packet_rate_hz", "repeated_rows", "end_reason" })
+    for (const char* key : { "start", "end", "duration_s", "charge_mAh", "energy_Wh", "instrument_mAh", "voltage_V", "current_A",
+             "power_W", "packet_rate_hz", "repeated_rows", "end_reason" })
         QVERIFY2(o.contains(QLatin1String(key)), key);
     QCOMPARE(o.value(QStringLiteral("repeated_rows")).toInt(), 50);
     QCOMPARE(o.value(QStringLiteral("end_reason")).toString(), QStringLiteral("recording stopped"));
