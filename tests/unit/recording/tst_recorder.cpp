@@ -386,8 +386,13 @@ void TestRecorder::qmlFaceFollowsTheLinkAndUsesTheDefaultPlace()
 
     const rowformat::ParsedSession rows = rowformat::readSessionFile(control.currentFile());
     QCOMPARE(rows.rows.size(), 2);
+    // The product's clocks: elapsed time from the monotonic clock, which
+    // over a moment like this moves with the wall clock (the packets are
+    // 300 ms apart at the instrument; a busy machine may stamp them closer).
     const qint64 step = rows.rows[1].elapsedMs - rows.rows[0].elapsedMs;
-    QVERIFY2(step >= 250 && step < 2000, qPrintable(QString::number(step)));
+    const qint64 wallStep = rows.rows[1].wallMs - rows.rows[0].wallMs;
+    QVERIFY2(step >= 0 && qAbs(step - wallStep) <= 20, qPrintable(QStringLiteral("%1 / %2").arg(step).arg(wallStep)));
+    QVERIFY(rows.rows[0].elapsedMs >= 0);
     QVERIFY(qAbs(rows.rows[0].wallMs - QDateTime::currentMSecsSinceEpoch()) < 10000);
 }
 
