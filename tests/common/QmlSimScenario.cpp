@@ -1,5 +1,6 @@
 #include "tests/common/QmlSimScenario.h"
 
+#include "device/HidLink.h"
 #include "sim/SimScenario.h"
 #include "tests/unit/device/PacketBuilders.h"
 
@@ -14,6 +15,28 @@ QString hex(const QByteArray& data)
 {
     return QString::fromLatin1(data.toHex(' ').toUpper());
 }
+
+// Where each property of the link travels in the measurement report.
+const struct
+{
+    const char* name;
+    int index;
+} kMeasurements[] = {
+    { "mainInputVoltage", HidLink::MainInputVoltage },
+    { "mainOutputCurrent", HidLink::MainOutputCurrent },
+    { "mainPower", HidLink::MainPower },
+    { "mainMah", HidLink::MainMah },
+    { "mainTimeSec", HidLink::MainTimeSec },
+    { "typeCInputVoltage", HidLink::TypeCInputVoltage },
+    { "typeCInputCurrent", HidLink::TypeCInputCurrent },
+    { "typeCInputPower", HidLink::TypeCInputPower },
+    { "typeCDPlusVoltage", HidLink::TypeCDPlusVoltage },
+    { "typeCDMinusVoltage", HidLink::TypeCDMinusVoltage },
+    { "typeCCC1Voltage", HidLink::TypeCCC1Voltage },
+    { "typeCCC2Voltage", HidLink::TypeCCC2Voltage },
+    { "typeCMah", HidLink::TypeCMah },
+    { "typeCTimeSec", HidLink::TypeCTimeSec },
+};
 
 } // namespace
 
@@ -52,6 +75,15 @@ bool QmlSimScenario::replug(const QString& path)
 void QmlSimScenario::setSilent(const QString& path, bool silent)
 {
     ampliqsim::setSilent(bytes(path), silent);
+}
+
+bool QmlSimScenario::queueMeasurement(const QString& path, const QVariantMap& values)
+{
+    QByteArray packet = testpackets::blank(0x01);
+    for (const auto& m : kMeasurements)
+        testpackets::putFloat(packet, 3 + 4 * m.index,
+                              static_cast<float>(values.value(QLatin1String(m.name), 0.0).toDouble()));
+    return ampliqsim::queuePacket(bytes(path), packet);
 }
 
 bool QmlSimScenario::queueMultimeter(const QString& path, int mode, const QString& text)

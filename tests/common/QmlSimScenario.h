@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // The simulated instrument's scenario API for Qt Quick tests (context
 // property "SimScenario"). Paths are plain strings; packets are built as the
@@ -22,6 +23,10 @@ public:
     Q_INVOKABLE bool unplug(const QString& path);
     Q_INVOKABLE bool replug(const QString& path);
     Q_INVOKABLE void setSilent(const QString& path, bool silent);
+    // A measurement report with the named values (the link's property names,
+    // "mainOutputCurrent", "typeCInputVoltage", ...); the others are 0. NaN
+    // travels as a float NaN, as a damaged packet would carry it.
+    Q_INVOKABLE bool queueMeasurement(const QString& path, const QVariantMap& values);
     // A multimeter report: mode byte and display text (UTF-8, 20 bytes).
     Q_INVOKABLE bool queueMultimeter(const QString& path, int mode, const QString& text);
     // A control report from the instrument (direction 2: its own screen).

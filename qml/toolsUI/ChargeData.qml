@@ -1,0 +1,385 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtQuick.Layouts 1.15
+import GenToolbox 1.0
+import GenControl.ScreenTools 1.0
+import "../customize"
+import "chargeData"
+import "chargeData/chargeData.js" as Charge
+import "common/readouts.js" as Readouts
+
+// Read-only dashboard of the Type-C input: voltage, current and power, the
+// link state, time and capacity counters, the four signal lines and whether
+// the source is fast charging. Everything follows the link by binding.
+Item {
+    id: root
+    objectName: "chargeDataPage"
+    anchors.fill: parent
+
+    readonly property var _hidLink: GenToolbox.hidLink
+    property bool fastCharge: Charge.isFastCharge(_hidLink.typeCInputVoltage)
+    readonly property real pageBackgroundOpacity: (Window.window && Window.window.windowBackgroundOpacity !== undefined)
+                                                  ? Number(Window.window.windowBackgroundOpacity) : 1
+    readonly property real w: ScreenTools.defaultFontPixelWidth
+    readonly property bool compactLayout: Charge.isCompact(width, height, w)
+    readonly property real contentScale: Charge.contentScale(width, height)
+    readonly property real pageMargin: (compactLayout ? 1.1 : 2) * w
+    readonly property real pageSpacing: (compactLayout ? 0.85 : 1.6) * w
+
+    readonly property color pageTop: "#101820"
+    readonly property color pageBottom: "#070C11"
+    readonly property color panelColor: "#141C24"
+    readonly property color panelBorder: "#2B3A46"
+    readonly property color cardColor: "#111A22"
+    readonly property color cardBorder: "#263642"
+    readonly property color segmentDark: "#1A252E"
+    readonly property color valueColor: "#F1F6FA"
+    readonly property color titleColor: "#D8E0E8"
+    readonly property color dimText: "#8E9AA8"
+    readonly property color accentBlue: "#4BC8FF"
+    readonly property color accentCyan: "#36E0D0"
+    readonly property color accentGreen: "#7DE78E"
+    readonly property color accentGold: "#F0C96B"
+    readonly property color accentRed: "#DF6459"
+
+    function scaledPoint(size) { return Charge.scaledPoint(size, contentScale) }
+    function adaptivePoint(normalSize, compactSize) {
+        return Charge.adaptivePoint(normalSize, compactSize, compactLayout, contentScale)
+    }
+    function bgColor(colorValue, opacity) {
+        var c = Qt.darker(colorValue, 1)
+        return Qt.rgba(c.r, c.g, c.b, Readouts.clamp01(opacity * pageBackgroundOpacity))
+    }
+    function formatMetric(value, unit, digits) { return Charge.formatMetric(value, unit, digits) }
+    function formatSeconds(value) { return Readouts.formatSeconds(value) }
+    function _pick(normal, compact) { return compactLayout ? compact : normal }
+    function _solid(colorValue, floor) {
+        return Qt.rgba(colorValue.r, colorValue.g, colorValue.b, Math.max(floor, pageBackgroundOpacity))
+    }
+
+    Component { id: valueCardComponent; ValueCard { page: root } }
+    Component { id: infoCardComponent; InfoCard { page: root } }
+    Component { id: signalCardComponent; SignalCard { page: root } }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.bgColor(root.pageTop, 1) }
+            GradientStop { position: 1; color: root.bgColor(root.pageBottom, 1) }
+        }
+    }
+    Rectangle {
+        width: 0.34 * root.width
+        height: 0.40 * root.height
+        x: -0.18 * width
+        y: -0.06 * height
+        radius: width / 2
+        color: Qt.rgba(0.13, 0.62, 0.84, 0.08 * root.pageBackgroundOpacity)
+    }
+    Rectangle {
+        width: 0.26 * root.width
+        height: 0.32 * root.height
+        x: 0.76 * root.width
+        y: 0.04 * root.height
+        radius: width / 2
+        color: Qt.rgba(0.2, 0.9, 0.82, 0.06 * root.pageBackgroundOpacity)
+    }
+
+    Flickable {
+        id: contentFlick
+        objectName: "contentFlick"
+        anchors.fill: parent
+        anchors.margins: root.pageMargin
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: contentColumn.height
+        interactive: contentHeight > height
+
+        ColumnLayout {
+            id: contentColumn
+            objectName: "contentColumn"
+            width: contentFlick.width
+            height: Math.max(contentFlick.height, implicitHeight)
+            spacing: root.pageSpacing
+
+            // Header: title, charge mode and its badge.
+            Rectangle {
+                id: headerPanel
+                objectName: "headerPanel"
+                Layout.fillWidth: true
+                Layout.preferredHeight: root._pick(10, 8.6) * root.w
+                radius: 16
+                color: root.bgColor(root.panelColor, 0.92)
+                border.width: 1
+                border.color: root.bgColor(root.panelBorder, 1)
+
+                Rectangle {
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: parent.radius
+                    anchors.rightMargin: parent.radius
+                    height: 1
+                    color: Qt.rgba(0.2, 0.91, 0.76, 0.3 * root.pageBackgroundOpacity)
+                }
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: root._pick(1.6, 1) * root.w
+                    spacing: root._pick(1.4, 0.8) * root.w
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: root._pick(6, 2)
+                        GenLabel {
+                            objectName: "pageTitle"
+                            Layout.fillWidth: true
+                            text: qsTr("Charge Data Collect", "充电数据采集")
+                            color: root.valueColor
+                            font.pointSize: root.adaptivePoint(20, 16)
+                            elide: Text.ElideRight
+                        }
+                        GenLabel {
+                            objectName: "pageSubtitle"
+                            Layout.fillWidth: true
+                            text: qsTr("TYPE-C measurement dashboard", "TYPE-C 测量仪表板")
+                            color: root.dimText
+                            font.pointSize: root.adaptivePoint(11, 10)
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Item { Layout.preferredWidth: root._pick(2, 0.6) * root.w }
+
+                    Rectangle {
+                        id: chargeModeSwitch
+                        objectName: "chargeModeSwitch"
+                        Layout.preferredWidth: root._pick(27, 22) * root.w
+                        Layout.preferredHeight: root._pick(4.4, 3.8) * root.w
+                        Layout.alignment: Qt.AlignVCenter
+                        radius: 12
+                        color: Qt.rgba(0, 0, 0, 0.22 * root.pageBackgroundOpacity)
+                        border.width: 1
+                        border.color: Qt.rgba(0.2, 0.91, 0.76, 0.16 * root.pageBackgroundOpacity)
+
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.margins: 6
+                            spacing: 6
+                            Repeater {
+                                model: 2
+                                Rectangle {
+                                    readonly property bool active: (index === 0) === root.fastCharge
+                                    objectName: index === 0 ? "fastSegment" : "slowSegment"
+                                    Layout.fillWidth: true
+                                    Layout.fillHeight: true
+                                    Layout.preferredWidth: 10
+                                    radius: 10
+                                    color: active ? root._solid(index === 0 ? root.accentGold : root.accentCyan, 0.58)
+                                                  : root.bgColor(root.segmentDark, 0.8)
+                                    GenLabel {
+                                        objectName: "segmentLabel"
+                                        anchors.fill: parent
+                                        anchors.leftMargin: 4
+                                        anchors.rightMargin: 4
+                                        text: index === 0 ? qsTr("Fast Charge", "快充") : qsTr("Slow Charge", "慢充")
+                                        color: parent.active ? "#061014" : root.dimText
+                                        font.pointSize: root.adaptivePoint(13, 11)
+                                        horizontalAlignment: Text.AlignHCenter
+                                        verticalAlignment: Text.AlignVCenter
+                                        elide: Text.ElideRight
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        id: chargeBadge
+                        objectName: "chargeBadge"
+                        readonly property real diameter: root._pick(4.6, 4.1) * root.w
+                        Layout.preferredWidth: diameter
+                        Layout.preferredHeight: diameter
+                        Layout.alignment: Qt.AlignVCenter
+                        radius: diameter / 2
+                        color: root._solid(root.fastCharge ? root.accentGold : root.accentCyan, 0.58)
+                        border.width: 1
+                        border.color: root.fastCharge ? Qt.rgba(1, 0.94, 0.66, Math.max(0.55, root.pageBackgroundOpacity))
+                                                      : Qt.rgba(0.6, 0.98, 0.94, Math.max(0.55, root.pageBackgroundOpacity))
+                        GenLabel {
+                            objectName: "chargeBadgeText"
+                            anchors.centerIn: parent
+                            text: root.fastCharge ? qsTr("F") : qsTr("S")
+                            color: "#061014"
+                            font.pointSize: root.adaptivePoint(18, 15)
+                        }
+                    }
+                }
+            }
+
+            // Voltage, current and power.
+            RowLayout {
+                objectName: "metricRow"
+                Layout.fillWidth: true
+                Layout.preferredHeight: root._pick(14, 12.2) * root.w
+                spacing: root._pick(1.4, 0.9) * root.w
+
+                Loader {
+                    objectName: "voltageCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 10
+                    sourceComponent: valueCardComponent
+                    onLoaded: {
+                        item.titleText = Qt.binding(function () { return qsTr("Voltage", "电压") })
+                        item.unitHint = Qt.binding(function () { return qsTr("TYPE-C input voltage", "TYPE-C 输入电压") })
+                        item.iconText = "V"
+                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCInputVoltage, "V", 3) })
+                        item.accentColor = Qt.binding(function () { return root.fastCharge ? root.accentGreen : root.accentGold })
+                    }
+                }
+                Loader {
+                    objectName: "currentCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 10
+                    sourceComponent: valueCardComponent
+                    onLoaded: {
+                        item.titleText = Qt.binding(function () { return qsTr("Current", "电流") })
+                        item.unitHint = Qt.binding(function () { return qsTr("TYPE-C input current", "TYPE-C 输入电流") })
+                        item.iconText = "A"
+                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCInputCurrent, "A", 3) })
+                        item.accentColor = Qt.binding(function () { return root.accentCyan })
+                    }
+                }
+                Loader {
+                    objectName: "powerCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 10
+                    sourceComponent: valueCardComponent
+                    onLoaded: {
+                        item.titleText = Qt.binding(function () { return qsTr("Power", "功率") })
+                        item.unitHint = Qt.binding(function () { return qsTr("TYPE-C input power", "TYPE-C 输入功率") })
+                        item.iconText = "P"
+                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCInputPower, "W", 3) })
+                        item.accentColor = Qt.binding(function () { return root.accentGold })
+                    }
+                }
+            }
+
+            // Link state and the Type-C counters.
+            RowLayout {
+                objectName: "infoRow"
+                Layout.fillWidth: true
+                Layout.preferredHeight: root._pick(8, 7.2) * root.w
+                spacing: root._pick(1.4, 0.9) * root.w
+
+                Loader {
+                    objectName: "statusCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 10
+                    sourceComponent: infoCardComponent
+                    onLoaded: {
+                        item.titleText = Qt.binding(function () { return qsTr("Device Status", "设备状态") })
+                        item.valueText = Qt.binding(function () {
+                            return root._hidLink.connected ? qsTr("Connected", "已连接") : qsTr("Not Connected", "未连接")
+                        })
+                        item.accentColor = Qt.binding(function () { return root._hidLink.connected ? root.accentGreen : "#6D747D" })
+                    }
+                }
+                Loader {
+                    objectName: "elapsedCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 10
+                    sourceComponent: infoCardComponent
+                    onLoaded: {
+                        item.titleText = Qt.binding(function () { return qsTr("Elapsed Time", "累计时间") })
+                        item.valueText = Qt.binding(function () { return root.formatSeconds(root._hidLink.typeCTimeSec) })
+                        item.accentColor = Qt.binding(function () { return root.accentGold })
+                    }
+                }
+                Loader {
+                    objectName: "capacityCard"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 10
+                    sourceComponent: infoCardComponent
+                    onLoaded: {
+                        item.titleText = Qt.binding(function () { return qsTr("Capacity Counter", "容量计数") })
+                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCMah, "mAh", 3) })
+                        item.accentColor = Qt.binding(function () { return root.accentGreen })
+                    }
+                }
+            }
+
+            // The four signal lines.
+            Rectangle {
+                id: signalPanel
+                objectName: "signalPanel"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredHeight: root._pick(18, 15.8) * root.w
+                Layout.minimumHeight: root._pick(18, 15.8) * root.w
+                radius: 16
+                color: root.bgColor(root.panelColor, 0.92)
+                border.width: 1
+                border.color: root.bgColor(root.panelBorder, 1)
+
+                Rectangle {
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: parent.radius
+                    anchors.rightMargin: parent.radius
+                    height: 1
+                    color: Qt.rgba(0.2, 0.91, 0.76, 0.22 * root.pageBackgroundOpacity)
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: root._pick(1.5, 1) * root.w
+                    spacing: root._pick(1.2, 0.8) * root.w
+
+                    GenLabel {
+                        objectName: "signalHeading"
+                        text: qsTr("Signal Lines", "信号线电压")
+                        color: root.valueColor
+                        font.pointSize: root.adaptivePoint(15, 13)
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        spacing: root._pick(1.2, 0.8) * root.w
+
+                        Repeater {
+                            model: [
+                                { title: "CC1", key: "typeCCC1Voltage", accent: root.accentCyan },
+                                { title: "CC2", key: "typeCCC2Voltage", accent: root.accentBlue },
+                                { title: "D+", key: "typeCDPlusVoltage", accent: root.accentGold },
+                                { title: "D-", key: "typeCDMinusVoltage", accent: root.accentRed }
+                            ]
+                            Loader {
+                                objectName: "signalCard" + index
+                                readonly property var line: modelData
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Layout.preferredWidth: 10
+                                sourceComponent: signalCardComponent
+                                onLoaded: {
+                                    var key = line.key
+                                    item.titleText = line.title
+                                    item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink[key], "V", 2) })
+                                    item.accentColor = line.accent
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

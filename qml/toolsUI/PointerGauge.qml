@@ -1,0 +1,387 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtQuick.Layouts 1.15
+import GenToolbox 1.0
+import GenControl.ScreenTools 1.0
+import "../customize"
+import "pointerGauge"
+import "pointerGauge/gauge.js" as Gauge
+import "common/readouts.js" as Readouts
+
+// The output current as an analogue meter: range bar with the connection
+// badge, the dial with its needle and glow, and four readings below it.
+Item {
+    id: root
+    objectName: "pointerGaugePage"
+    anchors.fill: parent
+
+    property bool resizingWindow: false
+    readonly property real pageBackgroundOpacity: (Window.window && Window.window.windowBackgroundOpacity !== undefined)
+                                                  ? Number(Window.window.windowBackgroundOpacity) : 1
+
+    property var _rangeOptions: Gauge.rangeOptions()
+    property int _rangeIndex: Gauge.defaultRangeIndex
+    readonly property var _hidLink: GenToolbox.hidLink
+    readonly property var _settings: GenToolbox.genSettings
+    property real _displayCurrent: Number(_hidLink.mainOutputCurrent)
+    property real _needleCurrent: 0
+    property real _glowCurrent: 0
+    property real _pendingGlowCurrent: 0
+    property int _glowAnimationDuration: 260
+    property real _displayVoltage: Number(_hidLink.mainInputVoltage)
+    property real _displayMah: Number(_hidLink.mainMah)
+    property real _displayTimeSec: Number(_hidLink.mainTimeSec)
+    property real _displayRangeMax: Gauge.rangeMaxFor(_rangeOptions, _rangeIndex, _displayCurrent)
+    // Off until the start values are in place: a page opens at the live
+    // current without sweeping the needle up from zero.
+    property bool _animate: false
+
+    readonly property real w: ScreenTools.defaultFontPixelWidth
+
+    readonly property color pageTop: "#101820"
+    readonly property color pageBottom: "#070C11"
+    readonly property color rangePanelTop: "#1D2A34"
+    readonly property color infoPanelTop: "#1B2630"
+    readonly property color panelColor: "#141C24"
+    readonly property color panelDeep: "#0D1319"
+    readonly property color panelBorder: "#2B3A46"
+    readonly property color cardColor: "#111A22"
+    readonly property color cardBorder: "#263642"
+    readonly property color accentBlue: "#4BC8FF"
+    readonly property color accentCyan: "#36E0D0"
+    readonly property color accentGreen: "#7DE78E"
+    readonly property color currentColor: "#ff4952"
+    readonly property color titleColor: "#EAF2F7"
+    readonly property color dimText: "#8FA1B1"
+    readonly property color valueColor: "#F7FBFE"
+
+    function formatMetric(value, digits, unit) { return Readouts.formatMetric(value, digits, unit) }
+    function formatSeconds(value) { return Readouts.formatSeconds(value) }
+    function bgColor(colorValue, opacity) {
+        var c = Qt.darker(colorValue, 1) // accepts names and strings as well as colours
+        return Qt.rgba(c.r, c.g, c.b, Readouts.clamp01(opacity * pageBackgroundOpacity))
+    }
+    function cssRgba(red, green, blue, opacity) { return Gauge.cssRgba(red, green, blue, opacity, pageBackgroundOpacity) }
+    function autoRangeForCurrent(value) { return Gauge.autoRangeForCurrent(value) }
+    function scaleLabelForRatio(ratio) { return Gauge.scaleLabel(_displayRangeMax, ratio) }
+    function gaugeDisplayValue() { return Gauge.displayValue(_needleCurrent, _displayRangeMax) }
+    function gaugeDisplayUnit() { return Gauge.displayUnit(_displayRangeMax) }
+
+    function selectRange(index) {
+        _rangeIndex = index
+        _settings.setValue("currentRangeIndex", index, "pointerGauge")
+        gaugeCanvas.requestPaint()
+    }
+
+    function updateGlowCurrent(nextCurrent) {
+        if (Gauge.glowFollows(_glowCurrent, nextCurrent)) {
+            glowFallbackTimer.stop()
+            _glowAnimationDuration = 260
+            _glowCurrent = nextCurrent
+            _pendingGlowCurrent = nextCurrent
+            return
+        }
+        _pendingGlowCurrent = nextCurrent
+        if (!glowFallbackTimer.running)
+            glowFallbackTimer.start()
+    }
+
+    Behavior on _needleCurrent {
+        enabled: root._animate
+        NumberAnimation { duration: 260; easing.type: Easing.OutCubic }
+    }
+    Behavior on _glowCurrent {
+        enabled: root._animate
+        NumberAnimation {
+            duration: root._glowAnimationDuration
+            easing.type: root._glowAnimationDuration > 260 ? Easing.OutQuart : Easing.OutCubic
+        }
+    }
+
+    Timer {
+        id: glowFallbackTimer
+        objectName: "glowFallbackTimer"
+        interval: 190
+        repeat: false
+        onTriggered: {
+            root._glowAnimationDuration = 980
+            root._glowCurrent = root._pendingGlowCurrent
+        }
+    }
+
+    Connections {
+        target: root._hidLink
+        function onMeasurementChanged() {
+            var current = Readouts.toNumber(root._hidLink.mainOutputCurrent)
+            if (!isNaN(current)) {
+                root._needleCurrent = current
+                root.updateGlowCurrent(current)
+            }
+            gaugeCanvas.requestFrame()
+        }
+    }
+
+    Component.onCompleted: {
+        _rangeIndex = Gauge.clampRangeIndex(_settings.iValue("currentRangeIndex", Gauge.defaultRangeIndex, "pointerGauge"),
+                                            _rangeOptions.length)
+        _needleCurrent = _displayCurrent
+        _glowAnimationDuration = 260
+        _glowCurrent = _displayCurrent
+        _pendingGlowCurrent = _displayCurrent
+        _animate = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.bgColor(root.pageTop, 1) }
+            GradientStop { position: 1; color: root.bgColor(root.pageBottom, 1) }
+        }
+    }
+    Rectangle {
+        width: 0.34 * root.width
+        height: 0.42 * root.height
+        x: -0.16 * width
+        y: -0.08 * height
+        radius: width / 2
+        color: Qt.rgba(0.13, 0.62, 0.84, 0.08 * root.pageBackgroundOpacity)
+    }
+    Rectangle {
+        width: 0.26 * root.width
+        height: 0.32 * root.height
+        x: 0.76 * root.width
+        y: 0.06 * root.height
+        radius: width / 2
+        color: Qt.rgba(0.2, 0.9, 0.82, 0.06 * root.pageBackgroundOpacity)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 1.6 * root.w
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 1.1 * root.w
+
+            Rectangle {
+                id: mainPanel
+                objectName: "mainPanel"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                radius: 18
+                border.width: 1
+                border.color: root.bgColor(root.panelBorder, 1)
+                gradient: Gradient {
+                    GradientStop { position: 0; color: root.bgColor(root.rangePanelTop, 1) }
+                    GradientStop { position: 1; color: root.bgColor(root.panelColor, 1) }
+                }
+
+                Rectangle {
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: parent.radius
+                    anchors.rightMargin: parent.radius
+                    height: 1
+                    color: Qt.rgba(0.2, 0.91, 0.76, 0.3 * root.pageBackgroundOpacity)
+                }
+
+                ColumnLayout {
+                    id: panelColumn
+                    anchors.fill: parent
+                    anchors.margins: 1.4 * root.w
+                    spacing: 0.9 * root.w
+
+                    Rectangle {
+                        id: rangeBar
+                        objectName: "rangeBar"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 4.1 * root.w
+                        radius: 12
+                        color: Qt.rgba(0, 0, 0, 0.22 * root.pageBackgroundOpacity)
+                        border.width: 1
+                        border.color: Qt.rgba(0.2, 0.91, 0.76, 0.14 * root.pageBackgroundOpacity)
+
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 1 * root.w
+                            anchors.rightMargin: statusBadge.width + 1.6 * root.w
+                            spacing: 0.7 * root.w
+
+                            GenLabel {
+                                objectName: "rangeLabel"
+                                text: qsTr("Range", "量程档")
+                                color: root.dimText
+                                font.pointSize: 11
+                            }
+                            Repeater {
+                                model: root._rangeOptions
+                                RangeButton {
+                                    objectName: "rangeButton" + index
+                                    Layout.fillWidth: true
+                                    Layout.preferredWidth: 5.2 * root.w
+                                    Layout.preferredHeight: 3.1 * root.w
+                                    Layout.alignment: Qt.AlignVCenter
+                                    text: modelData.label
+                                    selected: index === root._rangeIndex
+                                    pageOpacity: root.pageBackgroundOpacity
+                                    valueColor: root.valueColor
+                                    accentCyan: root.accentCyan
+                                    onClicked: root.selectRange(index)
+                                }
+                            }
+                        }
+
+                        Rectangle {
+                            id: statusBadge
+                            objectName: "statusBadge"
+                            readonly property bool connected: root._hidLink.connected
+                            anchors.right: parent.right
+                            anchors.rightMargin: 1 * root.w
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(8.5 * root.w, statusText.implicitWidth + 3.4 * root.w)
+                            height: 2.7 * root.w
+                            radius: height / 2
+                            color: connected ? Qt.rgba(0.1, 0.4, 0.22, 0.58 * root.pageBackgroundOpacity)
+                                             : Qt.rgba(0.02, 0.06, 0.08, 0.48 * root.pageBackgroundOpacity)
+                            border.width: 1
+                            border.color: connected ? Qt.rgba(0.49, 0.91, 0.56, 0.72 * root.pageBackgroundOpacity)
+                                                    : root.bgColor(root.cardBorder, 0.92)
+
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 0.55 * root.w
+                                Rectangle {
+                                    objectName: "statusDot"
+                                    width: 8
+                                    height: 8
+                                    radius: 4
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    color: statusBadge.connected ? root.accentGreen : "#6D747D"
+                                }
+                                Text {
+                                    id: statusText
+                                    objectName: "statusText"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: statusBadge.connected ? qsTr("Connected", "已连接") : qsTr("Not Connected", "未连接")
+                                    color: statusBadge.connected ? root.accentGreen : root.dimText
+                                    font.family: GenFontManager.mainFontFamily
+                                    font.pointSize: 10
+                                    font.bold: statusBadge.connected
+                                    renderType: Text.NativeRendering
+                                }
+                            }
+                        }
+                    }
+
+                    Item {
+                        id: gaugeArea
+                        objectName: "gaugeArea"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        // 45 w where the page has the room; in the smallest
+                        // window that is more than is left under the range bar,
+                        // and the dial shrinks instead of spilling out of the page.
+                        Layout.minimumHeight: Math.min(45 * root.w,
+                                                       Math.max(0, panelColumn.height - rangeBar.height - panelColumn.spacing))
+
+                        GaugeDial {
+                            id: gaugeCanvas
+                            objectName: "gaugeCanvas"
+                            anchors.fill: parent
+                            currentValue: root._needleCurrent
+                            glowValue: root._glowCurrent
+                            rangeMaxValue: root._displayRangeMax
+                            pageOpacity: root.pageBackgroundOpacity
+                            fontFamily: GenFontManager.mainFontFamily
+                            unit: root.w
+                        }
+
+                        Item {
+                            id: meterStatusOverlay
+                            objectName: "meterStatusOverlay"
+                            anchors.fill: parent
+                            anchors.margins: 2.2 * root.w
+
+                            Rectangle {
+                                id: bottomMetricsBar
+                                objectName: "bottomMetricsBar"
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                anchors.leftMargin: 0.06 * meterStatusOverlay.width
+                                anchors.rightMargin: 0.06 * meterStatusOverlay.width
+                                anchors.bottomMargin: 0.045 * meterStatusOverlay.height
+                                height: 7.2 * root.w
+                                radius: 12
+                                color: root.bgColor(root.cardColor, 0.7)
+                                border.width: 1
+                                border.color: root.bgColor(root.cardBorder, 0.95)
+
+                                RowLayout {
+                                    anchors.fill: parent
+                                    anchors.leftMargin: 1 * root.w
+                                    anchors.rightMargin: 1 * root.w
+                                    anchors.topMargin: 0.45 * root.w
+                                    anchors.bottomMargin: 0.45 * root.w
+                                    spacing: 0.8 * root.w
+
+                                    MetricCard {
+                                        objectName: "metricCard0"
+                                        Layout.fillWidth: true
+                                        Layout.fillHeight: true
+                                        Layout.preferredWidth: 10
+                                        titleText: qsTr("Voltage", "电压")
+                                        valueText: root.formatMetric(root._displayVoltage, 3, " V")
+                                        accentColor: root.accentCyan
+                                        titleColor: root.dimText
+                                        color: root.bgColor(root.cardColor, 0.78)
+                                        border.color: root.bgColor(root.cardBorder, 0.92)
+                                    }
+                                    MetricCard {
+                                        objectName: "metricCard1"
+                                        Layout.fillWidth: true
+                                        Layout.fillHeight: true
+                                        Layout.preferredWidth: 10
+                                        titleText: qsTr("Current", "电流")
+                                        valueText: root.formatMetric(root._displayCurrent, 3, " A")
+                                        accentColor: root.currentColor
+                                        titleColor: root.dimText
+                                        color: root.bgColor(root.cardColor, 0.78)
+                                        border.color: root.bgColor(root.cardBorder, 0.92)
+                                    }
+                                    MetricCard {
+                                        objectName: "metricCard2"
+                                        Layout.fillWidth: true
+                                        Layout.fillHeight: true
+                                        Layout.preferredWidth: 10
+                                        titleText: qsTr("Time", "时间")
+                                        valueText: root.formatSeconds(root._displayTimeSec)
+                                        accentColor: "#F0D36A"
+                                        titleColor: root.dimText
+                                        color: root.bgColor(root.cardColor, 0.78)
+                                        border.color: root.bgColor(root.cardBorder, 0.92)
+                                    }
+                                    MetricCard {
+                                        objectName: "metricCard3"
+                                        Layout.fillWidth: true
+                                        Layout.fillHeight: true
+                                        Layout.preferredWidth: 10
+                                        titleText: qsTr("Capacity", "容量")
+                                        valueText: root.formatMetric(root._displayMah, 3, " mAh")
+                                        accentColor: "#F0C96B"
+                                        titleColor: root.dimText
+                                        color: root.bgColor(root.cardColor, 0.78)
+                                        border.color: root.bgColor(root.cardBorder, 0.92)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

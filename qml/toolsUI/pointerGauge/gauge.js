@@ -1,0 +1,149 @@
+.pragma library
+.import "../common/readouts.js" as Readouts
+
+// Arithmetic of the pointer gauge: ranges, scale texts, the dial's geometry
+// and the glow's fall-back rule. Nothing here touches an item, so it is
+// tested without a window.
+
+var defaultRangeIndex = 4
+// Below this the current counts as zero for the glow (noise of an idle load).
+var glowZeroThreshold = 0.0005
+// The glow arc and the larger tip appear only above this ratio.
+var glowVisibleRatio = 0.001
+
+var startAngle = 1.09 * Math.PI
+var endAngle = 1.91 * Math.PI
+var sweep = endAngle - startAngle
+
+function rangeOptions() {
+    return [
+        { label: "300mA", max: 0.3 },
+        { label: "2.4A", max: 2.4 },
+        { label: "6.0A", max: 6 },
+        { label: "8.0A", max: 8 },
+        { label: "Auto", max: -1 }
+    ]
+}
+
+// A stored index from an older or edited settings file may be anything.
+function clampRangeIndex(value, count) {
+    var n = Math.round(Number(value))
+    if (isNaN(n))
+        return defaultRangeIndex
+    return Readouts.clamp(n, 0, count - 1)
+}
+
+function autoRangeForCurrent(value) {
+    var v = Math.max(0, value)
+    if (v <= 0.3)
+        return 0.3
+    if (v <= 2.4)
+        return 2.4
+    if (v <= 6)
+        return 6
+    return 8
+}
+
+// Full scale of the dial for the selected option: its own maximum, or in
+// Auto the step that holds the live current.
+function rangeMaxFor(options, index, current) {
+    var option = options ? options[index] : undefined
+    if (!option)
+        return 8
+    if (option.max < 0)
+        return autoRangeForCurrent(current)
+    return option.max
+}
+
+function isMilliampRange(rangeMax) {
+    return rangeMax <= 0.3
+}
+
+function displayValue(current, rangeMax) {
+    var n = Readouts.toNumber(current)
+    if (isNaN(n))
+        return "--"
+    return isMilliampRange(rangeMax) ? (n * 1000).toFixed(1) : n.toFixed(3)
+}
+
+function displayUnit(rangeMax) {
+    return isMilliampRange(rangeMax) ? "mA" : "A"
+}
+
+// The dial never shows a scale below 300 mA.
+function dialMax(rangeMax) {
+    var n = Number(rangeMax)
+    return isNaN(n) ? 0.3 : Math.max(0.3, n)
+}
+
+function isWhole(v) {
+    return Math.abs(v - Math.round(v)) < 1e-9
+}
+
+function scaleLabel(rangeMax, ratio) {
+    var max = dialMax(rangeMax)
+    var v = max * ratio
+    if (max <= 0.3)
+        return (v * 1000).toFixed(0)
+    if (isWhole(v))
+        return v.toFixed(0)
+    return v.toFixed(max >= 6 ? 1 : 2)
+}
+
+// Position of a value on the arc, 0 at the start and 1 at the end; values
+// past the full scale stay at the end, and so do values below zero at 0.
+function ratioFor(value, rangeMax) {
+    var n = Number(value)
+    if (isNaN(n))
+        return 0
+    var max = dialMax(rangeMax)
+    return Readouts.clamp(n, 0, max) / max
+}
+
+function angleFor(ratio) {
+    return startAngle + sweep * ratio
+}
+
+// Face, centre and radius of the dial drawn in a W x H canvas.
+function geometry(width, height) {
+    var fw = Math.min(1.035 * width, 2.88 * height)
+    var fh = Math.min(1.035 * height, 0.55 * fw)
+    var left = (width - fw) / 2
+    var top = 0.026 * height
+    return {
+        width: width,
+        height: height,
+        fw: fw,
+        fh: fh,
+        left: left,
+        top: top,
+        cx: left + fw / 2,
+        cy: top + 0.865 * fh,
+        r: Math.min(0.405 * fw, 0.755 * fh)
+    }
+}
+
+function pointAt(g, angle, distance) {
+    return { x: g.cx + distance * Math.cos(angle), y: g.cy + distance * Math.sin(angle) }
+}
+
+function needleTip(g, ratio) {
+    return pointAt(g, angleFor(ratio), g.r - 18)
+}
+
+// What the glow does with a new current: follow it at once (rising, equal,
+// or falling to a value that is still a current), or hold and fall back
+// slowly only if it stays at about zero.
+function glowFollows(glowCurrent, next) {
+    return next >= glowCurrent || next > glowZeroThreshold
+}
+
+function glowVisible(ratio) {
+    return ratio > glowVisibleRatio
+}
+
+// "rgba(r, g, b, a)" for the canvas, the alpha scaled by the page opacity.
+function cssRgba(red, green, blue, opacity, pageOpacity) {
+    var a = Readouts.clamp01(opacity * pageOpacity)
+    return "rgba(" + red + ", " + green + ", " + blue + ", " + a + ")"
+}

@@ -1,0 +1,42 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>PointerGauge</name>
+    <message>
+        <source>Range</source>
+        <comment>量程档</comment>
+        <translation>量程档</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <comment>已连接</comment>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <comment>未连接</comment>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <comment>电压</comment>
+        <translation>电压</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <comment>电流</comment>
+        <translation>电流</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <comment>时间</comment>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <comment>容量</comment>
+        <translation>容量</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,170 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/qml/toolsUI/pointerGauge/gauge.js" as Gauge
+import "qrc:/qml/toolsUI/common/readouts.js" as Readouts
+
+// The pointer gauge's arithmetic, without a page or a window.
+TestCase {
+    name: "GaugeLogic"
+
+    function test_auto_range_data() {
+        return [
+            { tag: "zero", current: 0, expect: 0.3 },
+            { tag: "negative", current: -1, expect: 0.3 },
+            { tag: "0.3 A", current: 0.3, expect: 0.3 },
+            { tag: "0.31 A", current: 0.31, expect: 2.4 },
+            { tag: "2.4 A", current: 2.4, expect: 2.4 },
+            { tag: "2.41 A", current: 2.41, expect: 6 },
+            { tag: "6 A", current: 6, expect: 6 },
+            { tag: "6.01 A", current: 6.01, expect: 8 },
+            { tag: "far above", current: 40, expect: 8 },
+        ]
+    }
+    function test_auto_range(data) {
+        compare(Gauge.autoRangeForCurrent(data.current), data.expect)
+        // In Auto the full scale is that step; a fixed option ignores the current.
+        var options = Gauge.rangeOptions()
+        compare(Gauge.rangeMaxFor(options, 4, data.current), data.expect)
+        compare(Gauge.rangeMaxFor(options, 1, data.current), 2.4)
+    }
+
+    function test_range_options() {
+        var options = Gauge.rangeOptions()
+        compare(options.map(function (o) { return o.label }), ["300mA", "2.4A", "6.0A", "8.0A", "Auto"])
+        compare(options.map(function (o) { return o.max }), [0.3, 2.4, 6, 8, -1])
+        compare(Gauge.defaultRangeIndex, 4)
+        // An index with no option falls back to the largest scale.
+        compare(Gauge.rangeMaxFor(options, 7, 0.1), 8)
+        compare(Gauge.rangeMaxFor(options, -1, 0.1), 8)
+    }
+
+    function test_clamp_stored_index_data() {
+        return [
+            { tag: "9", stored: 9, expect: 4 },
+            { tag: "-3", stored: -3, expect: 0 },
+            { tag: "2", stored: 2, expect: 2 },
+            { tag: "text", stored: "x", expect: 4 },
+        ]
+    }
+    function test_clamp_stored_index(data) {
+        compare(Gauge.clampRangeIndex(data.stored, 5), data.expect)
+    }
+
+    function test_scale_labels_data() {
+        return [
+            { tag: "0.3 A", max: 0.3, expect: ["0", "30", "60", "90", "120", "150", "180", "210", "240", "270", "300"] },
+            { tag: "2.4 A", max: 2.4,
+              expect: ["0", "0.24", "0.48", "0.72", "0.96", "1.20", "1.44", "1.68", "1.92", "2.16", "2.40"] },
+            { tag: "6 A", max: 6, expect: ["0", "0.6", "1.2", "1.8", "2.4", "3", "3.6", "4.2", "4.8", "5.4", "6"] },
+            { tag: "8 A", max: 8, expect: ["0", "0.8", "1.6", "2.4", "3.2", "4", "4.8", "5.6", "6.4", "7.2", "8"] },
+            // The dial never goes below a 300 mA scale.
+            { tag: "0.1 A", max: 0.1, expect: ["0", "30", "60", "90", "120", "150", "180", "210", "240", "270", "300"] },
+        ]
+    }
+    function test_scale_labels(data) {
+        var labels = []
+        for (var k = 0; k <= 10; ++k)
+            labels.push(Gauge.scaleLabel(data.max, k / 10))
+        compare(labels, data.expect)
+    }
+
+    function test_read_out_data() {
+        return [
+            { tag: "mA at 0.3 A full scale", current: 0.1234, max: 0.3, value: "123.4", unit: "mA" },
+            { tag: "A above 0.3 A", current: 1.23456, max: 2.4, value: "1.235", unit: "A" },
+            { tag: "not a number", current: NaN, max: 8, value: "--", unit: "A" },
+        ]
+    }
+    function test_read_out(data) {
+        compare(Gauge.displayValue(data.current, data.max), data.value)
+        compare(Gauge.displayUnit(data.max), data.unit)
+    }
+
+    function test_ratio_is_clamped_data() {
+        return [
+            { tag: "half", value: 1.2, max: 2.4, expect: 0.5 },
+            { tag: "above full scale", value: 9, max: 2.4, expect: 1 },
+            { tag: "below zero", value: -0.5, max: 2.4, expect: 0 },
+            { tag: "scale below 0.3 A", value: 0.15, max: 0.1, expect: 0.5 },
+            { tag: "not a number", value: NaN, max: 8, expect: 0 },
+        ]
+    }
+    function test_ratio_is_clamped(data) {
+        fuzzyCompare(Gauge.ratioFor(data.value, data.max), data.expect, 1e-12)
+        verify(Gauge.angleFor(Gauge.ratioFor(data.value, data.max)) <= Gauge.endAngle + 1e-12)
+    }
+
+    function test_geometry() {
+        // A wide area: the face is limited by the height.
+        var g = Gauge.geometry(1000, 400)
+        fuzzyCompare(g.fw, 1035, 1e-9)
+        fuzzyCompare(g.fh, 400 * 1.035, 1e-9)
+        fuzzyCompare(g.left, -17.5, 1e-9)
+        fuzzyCompare(g.top, 10.4, 1e-9)
+        fuzzyCompare(g.cy, 10.4 + 0.865 * 414, 1e-9)
+        fuzzyCompare(g.r, Math.min(0.405 * 1035, 0.755 * 414), 1e-9)
+        // A tall area: the face is limited by its width.
+        var t = Gauge.geometry(600, 900)
+        fuzzyCompare(t.fw, 621, 1e-9)
+        fuzzyCompare(t.fh, 0.55 * 621, 1e-9)
+        fuzzyCompare(t.cx, 300, 1e-9)
+        // The arc is symmetric about the vertical through the centre and
+        // its ends lie above the centre (negative sine in screen axes).
+        var a = Gauge.pointAt(t, Gauge.startAngle, 100)
+        var b = Gauge.pointAt(t, Gauge.endAngle, 100)
+        fuzzyCompare(a.x - t.cx, t.cx - b.x, 1e-9)
+        fuzzyCompare(a.y, b.y, 1e-9)
+        verify(a.y < t.cy)
+        fuzzyCompare(Gauge.needleTip(t, 0.5).x, t.cx, 1e-9)
+        fuzzyCompare(Gauge.needleTip(t, 0.5).y, t.cy - (t.r - 18), 1e-9)
+    }
+
+    function test_glow_rule_data() {
+        return [
+            { tag: "rise", glow: 0.5, next: 0.8, follows: true },
+            { tag: "equal", glow: 0.5, next: 0.5, follows: true },
+            { tag: "fall to a current", glow: 0.5, next: 0.2, follows: true },
+            { tag: "fall to the threshold", glow: 0.5, next: 0.0005, follows: false },
+            { tag: "fall to zero", glow: 0.5, next: 0, follows: false },
+            { tag: "zero stays zero", glow: 0, next: 0, follows: true },
+        ]
+    }
+    function test_glow_rule(data) {
+        compare(Gauge.glowFollows(data.glow, data.next), data.follows)
+    }
+
+    function test_css_rgba() {
+        compare(Gauge.cssRgba(64, 72, 78, 0.55, 1), "rgba(64, 72, 78, 0.55)")
+        compare(Gauge.cssRgba(0, 0, 0, 0.5, 0.5), "rgba(0, 0, 0, 0.25)")
+        compare(Gauge.cssRgba(1, 2, 3, 2, 1), "rgba(1, 2, 3, 1)")
+        compare(Gauge.cssRgba(1, 2, 3, 0.5, -1), "rgba(1, 2, 3, 0)")
+    }
+
+    function test_format_seconds_data() {
+        return [
+            { tag: "3725", value: 3725, expect: "01:02:05" },
+            { tag: "fraction", value: 59.9, expect: "00:00:59" },
+            { tag: "negative", value: -5, expect: "00:00:00" },
+            { tag: "over 99 h", value: 360000, expect: "100:00:00" },
+            { tag: "not a number", value: NaN, expect: "00:00:00" },
+            { tag: "undefined", value: undefined, expect: "00:00:00" },
+            { tag: "infinite", value: Infinity, expect: "00:00:00" },
+        ]
+    }
+    function test_format_seconds(data) {
+        compare(Readouts.formatSeconds(data.value), data.expect)
+    }
+
+    function test_format_metric_data() {
+        return [
+            { tag: "volts", value: 5.12345, digits: 3, unit: " V", expect: "5.123 V" },
+            { tag: "no unit", value: 2, digits: 1, unit: undefined, expect: "2.0" },
+            { tag: "not a number", value: NaN, digits: 3, unit: " V", expect: "--" },
+            { tag: "null", value: null, digits: 3, unit: " V", expect: "--" },
+            { tag: "infinite", value: -Infinity, digits: 3, unit: " A", expect: "--" },
+        ]
+    }
+    function test_format_metric(data) {
+        compare(Readouts.formatMetric(data.value, data.digits, data.unit), data.expect)
+    }
+}
