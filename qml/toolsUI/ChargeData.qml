@@ -99,8 +99,13 @@ Item {
         ColumnLayout {
             id: contentColumn
             objectName: "contentColumn"
+            // The four sections at their preferred heights. Written out
+            // rather than read from implicitHeight, which the layout itself
+            // recomputes when its height changes (a binding loop).
+            readonly property real naturalHeight: (root._pick(10, 8.6) + root._pick(14, 12.2) + root._pick(8, 7.2)
+                                                   + root._pick(18, 15.8)) * root.w + 3 * spacing
             width: contentFlick.width
-            height: Math.max(contentFlick.height, implicitHeight)
+            height: Math.max(contentFlick.height, naturalHeight)
             spacing: root.pageSpacing
 
             // Header: title, charge mode and its badge.

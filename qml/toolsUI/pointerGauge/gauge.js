@@ -33,13 +33,18 @@ function clampRangeIndex(value, count) {
     return Readouts.clamp(n, 0, count - 1)
 }
 
+// The instrument sends single-precision floats: 2.4 A arrives as
+// 2.4000000954 and must still count as the 2.4 A step, so a current within
+// a microampere above a step belongs to it.
+var stepTolerance = 1e-6
+
 function autoRangeForCurrent(value) {
     var v = Math.max(0, value)
-    if (v <= 0.3)
+    if (v <= 0.3 + stepTolerance)
         return 0.3
-    if (v <= 2.4)
+    if (v <= 2.4 + stepTolerance)
         return 2.4
-    if (v <= 6)
+    if (v <= 6 + stepTolerance)
         return 6
     return 8
 }

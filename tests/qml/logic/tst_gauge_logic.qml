@@ -18,6 +18,10 @@ TestCase {
             { tag: "6 A", current: 6, expect: 6 },
             { tag: "6.01 A", current: 6.01, expect: 8 },
             { tag: "far above", current: 40, expect: 8 },
+            // As the packet's single-precision floats carry them.
+            { tag: "0.3 A as a float", current: 0.30000001192092896, expect: 0.3 },
+            { tag: "2.4 A as a float", current: 2.4000000953674316, expect: 2.4 },
+            { tag: "6 A and a little", current: 6.00001, expect: 8 },
         ]
     }
     function test_auto_range(data) {

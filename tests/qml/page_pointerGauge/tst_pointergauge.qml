@@ -1,0 +1,419 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import GenToolbox 1.0
+
+// The pointer gauge page against the real link, fed by a scripted simulated
+// instrument: every value the page shows went through a measurement packet.
+TestCase {
+    id: testCase
+    name: "PointerGaugePage"
+    width: 1100
+    height: 720
+    when: windowShown
+    visible: true
+
+    readonly property var link: GenToolbox.hidLink
+    readonly property var settings: GenToolbox.genSettings
+    property var page: null
+    readonly property string devicePath: "sim://qml-gauge/0"
+
+    // The demo instrument gives way to a scripted one that sends only what
+    // the test queues. Closing first joins the link's reader, so no read
+    // error of the old handle can arrive later and close the new one; the
+    // first report is queued before the open because the link watches for it.
+    function useScriptedInstrument() {
+        link.closeDevice()
+        SimScenario.reset()
+        SimScenario.addInterface(devicePath)
+        verify(SimScenario.queueMeasurement(devicePath, {}))
+        verify(link.openDevice(), "scripted instrument did not open")
+        tryCompare(link, "connected", true)
+    }
+    function restoreDemo() {
+        link.closeDevice()
+        SimScenario.reset()
+        SimScenario.addDemoInstrument(SimScenario.demoPath())
+        link.openDevice()
+    }
+
+    Item { id: host; anchors.fill: parent }
+
+    SignalSpy { id: measurementSpy; target: GenToolbox.hidLink; signalName: "measurementChanged" }
+
+    // Sends one measurement and waits until the link has handled it.
+    function send(values) {
+        var before = measurementSpy.count
+        verify(SimScenario.queueMeasurement(devicePath, values))
+        tryVerify(function () { return measurementSpy.count > before }, 3000, "measurement not delivered")
+    }
+
+    function openPage(parentItem) {
+        var component = Qt.createComponent("qrc:/qml/toolsUI/PointerGauge.qml")
+        compare(component.status, Component.Ready, component.errorString())
+        page = component.createObject(parentItem || host)
+        verify(page !== null)
+        waitForRendering(page)
+        return page
+    }
+
+    function child(name) {
+        var item = findChild(page, name)
+        verify(item !== null, name)
+        return item
+    }
+
+    // The needle and glow at rest on `current` after their animations.
+    function settleOn(current) {
+        tryCompare(page, "_needleCurrent", current, 2000)
+        tryCompare(page, "_glowCurrent", current, 3000)
+        waitForRendering(page)
+    }
+
+    function selectRangeByClick(index) {
+        var button = child("rangeButton" + index)
+        mouseClick(button)
+        compare(page._rangeIndex, index)
+    }
+
+    function initTestCase() {
+        useScriptedInstrument()
+    }
+
+    function init() {
+        settings.setValue("currentRangeIndex", 4, "pointerGauge")
+        if (!link.connected)
+            useScriptedInstrument()
+        send({ mainOutputCurrent: 0 })
+    }
+
+    function cleanup() {
+        if (page) {
+            page.destroy()
+            page = null
+        }
+        GenApp.setLanguage(0)
+        wait(0)
+    }
+
+    function cleanupTestCase() {
+        restoreDemo()
+    }
+
+    function test_default_range_is_auto_and_stored_range_is_restored() {
+        openPage()
+        compare(page._rangeIndex, 4)
+        compare(child("rangeButton4").selected, true)
+        page.destroy()
+        settings.setValue("currentRangeIndex", 2, "pointerGauge")
+        openPage()
+        compare(page._rangeIndex, 2)
+        compare(page._displayRangeMax, 6)
+    }
+
+    function test_stored_range_is_clamped_data() {
+        return [
+            { tag: "9", stored: 9, expect: 4 },
+            { tag: "-3", stored: -3, expect: 0 },
+        ]
+    }
+    function test_stored_range_is_clamped(data) {
+        settings.setValue("currentRangeIndex", data.stored, "pointerGauge")
+        openPage()
+        compare(page._rangeIndex, data.expect)
+        compare(child("rangeButton" + data.expect).selected, true)
+    }
+
+    function test_range_buttons_select_and_store() {
+        openPage()
+        var expectMax = [0.3, 2.4, 6, 8]
+        for (var i = 0; i < 5; ++i) {
+            selectRangeByClick(i)
+            compare(settings.iValue("currentRangeIndex", -1, "pointerGauge"), i)
+            for (var j = 0; j < 5; ++j)
+                compare(child("rangeButton" + j).selected, i === j, "button " + j)
+            if (i < 4)
+                compare(page._displayRangeMax, expectMax[i])
+        }
+        // The choice outlives the page.
+        selectRangeByClick(1)
+        page.destroy()
+        openPage()
+        compare(page._rangeIndex, 1)
+    }
+
+    function test_auto_range_follows_the_current_data() {
+        return [
+            { tag: "0.3 A", current: 0.3, max: 0.3 },
+            { tag: "0.31 A", current: 0.31, max: 2.4 },
+            { tag: "2.4 A", current: 2.4, max: 2.4 },
+            { tag: "2.41 A", current: 2.41, max: 6 },
+            { tag: "6.01 A", current: 6.01, max: 8 },
+        ]
+    }
+    function test_auto_range_follows_the_current(data) {
+        openPage()
+        // The packet carries a float: 0.3 arrives as 0.30000001192..., which
+        // must still count as the 300 mA step.
+        send({ mainOutputCurrent: data.current })
+        compare(page._displayRangeMax, data.max)
+    }
+
+    function test_milliamp_read_out_and_scale() {
+        openPage()
+        selectRangeByClick(0)
+        send({ mainOutputCurrent: 0.125 })
+        settleOn(0.125)
+        compare(page.gaugeDisplayValue(), "125.0")
+        compare(page.gaugeDisplayUnit(), "mA")
+        compare(page.scaleLabelForRatio(1), "300")
+        selectRangeByClick(1)
+        compare(page.gaugeDisplayValue(), "0.125")
+        compare(page.gaugeDisplayUnit(), "A")
+        compare(page.scaleLabelForRatio(0.5), "1.20")
+    }
+
+    function test_metric_cards_show_the_measurement() {
+        openPage()
+        send({ mainInputVoltage: 5.125, mainOutputCurrent: 1.5, mainTimeSec: 3725, mainMah: 12.5 })
+        compare(findChild(child("metricCard0"), "metricValue").text, "5.125 V")
+        compare(findChild(child("metricCard1"), "metricValue").text, "1.500 A")
+        compare(findChild(child("metricCard2"), "metricValue").text, "01:02:05")
+        compare(findChild(child("metricCard3"), "metricValue").text, "12.500 mAh")
+    }
+
+    function test_values_that_are_not_numbers() {
+        openPage()
+        send({ mainOutputCurrent: 1.5 })
+        settleOn(1.5)
+        send({ mainInputVoltage: NaN, mainOutputCurrent: NaN, mainTimeSec: NaN, mainMah: NaN })
+        compare(findChild(child("metricCard0"), "metricValue").text, "--")
+        compare(findChild(child("metricCard1"), "metricValue").text, "--")
+        compare(findChild(child("metricCard2"), "metricValue").text, "00:00:00")
+        compare(findChild(child("metricCard3"), "metricValue").text, "--")
+        // A damaged current leaves the needle where it was.
+        compare(page._needleCurrent, 1.5)
+        compare(page.gaugeDisplayValue(), "1.500")
+    }
+
+    function test_badge_follows_the_connection_in_both_languages() {
+        openPage()
+        var text = child("statusText")
+        compare(text.text, "已连接")
+        compare(text.font.bold, true)
+        verify(Qt.colorEqual(child("statusDot").color, "#7DE78E"))
+        // The application re-translates its own engine; this test's engine
+        // sees the new catalogue in pages created after the switch, as the
+        // window creates a page each time it is selected.
+        page.destroy()
+        GenApp.setLanguage(1)
+        openPage()
+        text = child("statusText")
+        compare(text.text, "Connected")
+        compare(child("rangeLabel").text, "Range")
+        compare(findChild(child("metricCard3"), "metricTitle").text, "Capacity")
+        verify(SimScenario.unplug(devicePath))
+        tryCompare(link, "connected", false)
+        tryCompare(text, "text", "Not Connected")
+        compare(text.font.bold, false)
+        verify(Qt.colorEqual(child("statusDot").color, "#6D747D"))
+        page.destroy()
+        GenApp.setLanguage(0)
+        openPage()
+        text = child("statusText")
+        compare(text.text, "未连接")
+        compare(child("rangeLabel").text, "量程档")
+        compare(findChild(child("metricCard3"), "metricTitle").text, "容量")
+        // With no device the values read 0: needle at rest.
+        compare(page._displayCurrent, 0)
+        useScriptedInstrument()
+        tryCompare(text, "text", "已连接")
+    }
+
+    function test_glow_rise_within_the_hold_cancels_the_fall() {
+        openPage()
+        send({ mainOutputCurrent: 1 })
+        settleOn(1)
+        var lowest = 1
+        var watch = function () { lowest = Math.min(lowest, page._glowCurrent) }
+        page._glowCurrentChanged.connect(watch)
+        // Drop and rise back to back: the rise arrives well inside 190 ms.
+        verify(SimScenario.queueMeasurement(devicePath, { mainOutputCurrent: 0 }))
+        verify(SimScenario.queueMeasurement(devicePath, { mainOutputCurrent: 0.5 }))
+        tryCompare(page, "_pendingGlowCurrent", 0.5, 3000)
+        var timer = findChild(page, "glowFallbackTimer")
+        verify(timer !== null)
+        compare(timer.running, false)
+        compare(page._glowAnimationDuration, 260)
+        tryCompare(page, "_glowCurrent", 0.5, 2000)
+        page._glowCurrentChanged.disconnect(watch)
+        // It followed the rise at once and never went towards zero.
+        verify(lowest >= 0.5, "glow fell to " + lowest)
+    }
+
+    function test_glow_falls_slowly_after_a_held_drop() {
+        openPage()
+        send({ mainOutputCurrent: 1 })
+        settleOn(1)
+        var timer = findChild(page, "glowFallbackTimer")
+        var dropped = Date.now()
+        send({ mainOutputCurrent: 0 })
+        // The needle drops at once; the glow holds.
+        compare(page._pendingGlowCurrent, 0)
+        compare(timer.running, true)
+        compare(page._glowCurrent, 1)
+        compare(page._glowAnimationDuration, 260)
+        tryCompare(page, "_glowAnimationDuration", 980, 2000)
+        verify(Date.now() - dropped >= 185, "the glow began to fall before the hold ended")
+        var falling = Date.now()
+        tryCompare(page, "_glowCurrent", 0, 4000)
+        // An animation ends late under load, never early.
+        verify(Date.now() - falling >= 900, "the fall took only " + (Date.now() - falling) + " ms")
+        // A small current is not zero: it is followed at once.
+        send({ mainOutputCurrent: 0.25 })
+        compare(timer.running, false)
+        compare(page._glowAnimationDuration, 260)
+    }
+
+    function test_static_layers_are_not_repainted_by_measurements() {
+        openPage()
+        var dial = child("gaugeCanvas")
+        var base = findChild(dial, "dialBaseLayer")
+        var scale = findChild(dial, "dialScaleLayer")
+        var hub = findChild(dial, "dialHubLayer")
+        var pointer = findChild(dial, "dialPointerLayer")
+        selectRangeByClick(3)
+        waitForRendering(page)
+        var baseCount = base.paintCount
+        var scaleCount = scale.paintCount
+        var hubCount = hub.paintCount
+        var pointerCount = pointer.paintCount
+        for (var i = 1; i <= 5; ++i)
+            send({ mainOutputCurrent: i })
+        settleOn(5)
+        verify(pointer.paintCount > pointerCount)
+        compare(base.paintCount, baseCount)
+        compare(scale.paintCount, scaleCount)
+        compare(hub.paintCount, hubCount)
+        // A new full scale redraws the labels.
+        selectRangeByClick(2)
+        tryVerify(function () { return scale.paintCount > scaleCount })
+    }
+
+    // ---- The picture ----
+
+    // Points are in the coordinates of the page's grab: grabImage crops the
+    // window by an item's own x and y, so only the page (at the window's
+    // origin) is grabbed and the dial's offset is added here.
+    function dialPoint(dial, ratio, distance) {
+        var g = dial.geometry
+        var origin = dial.mapToItem(page, 0, 0)
+        var a = 1.09 * Math.PI + 0.82 * Math.PI * ratio
+        return { x: Math.round(origin.x + g.cx + distance * Math.cos(a)),
+                 y: Math.round(origin.y + g.cy + distance * Math.sin(a)) }
+    }
+    function isRed(image, p) {
+        return image.red(p.x, p.y) > 180 && image.green(p.x, p.y) < 110 && image.blue(p.x, p.y) < 120
+    }
+    function isCyan(image, p) {
+        var r = image.red(p.x, p.y), g = image.green(p.x, p.y), b = image.blue(p.x, p.y)
+        return b > 150 && g > 120 && b - r > 60
+    }
+
+    function test_no_glow_at_zero_and_glow_at_half_scale() {
+        openPage()
+        selectRangeByClick(1)
+        var dial = child("gaugeCanvas")
+        settleOn(0)
+        // Inside the glow's 12 px band, beside its bright centre line.
+        var onArc = dialPoint(dial, 0.25, dial.geometry.r - 8)
+        var idle = grabImage(page)
+        verify(!isCyan(idle, onArc), "glow drawn at zero current: " + idle.pixel(onArc.x, onArc.y))
+        send({ mainOutputCurrent: 1.2 })
+        settleOn(1.2)
+        var lit = grabImage(page)
+        verify(isCyan(lit, onArc), "no glow at half scale: " + lit.pixel(onArc.x, onArc.y))
+        // The glow ends at half scale: three quarters of the way along it is dark.
+        var beyond = dialPoint(dial, 0.75, dial.geometry.r - 8)
+        verify(!isCyan(lit, beyond), "glow past the current: " + lit.pixel(beyond.x, beyond.y))
+    }
+
+    function test_needle_tip_where_the_geometry_puts_it_data() {
+        return [
+            { tag: "45 % of 2.4 A", range: 1, current: 1.08, ratio: 0.45 },
+            { tag: "a fifth of 8 A", range: 3, current: 1.6, ratio: 0.2 },
+            { tag: "above full scale", range: 1, current: 5, ratio: 1 },
+        ]
+    }
+    function test_needle_tip_where_the_geometry_puts_it(data) {
+        openPage()
+        selectRangeByClick(data.range)
+        var dial = child("gaugeCanvas")
+        send({ mainOutputCurrent: data.current })
+        settleOn(data.current)
+        fuzzyCompare(dial.needleRatio, data.ratio, 1e-6)
+        var image = grabImage(page)
+        var r = dial.geometry.r
+        // Just inside the tip the needle is red; just past it is not.
+        verify(isRed(image, dialPoint(dial, data.ratio, r - 22)), "no needle near the tip")
+        verify(isRed(image, dialPoint(dial, data.ratio, r - 60)), "no needle along the shaft")
+        // Past the end of the needle there is only the track and ticks, and
+        // nowhere else at the same distance is the needle drawn.
+        var past = dialPoint(dial, data.ratio, r - 10)
+        verify(!isRed(image, past), "needle longer than R - 18")
+        var elsewhere = dialPoint(dial, data.ratio > 0.5 ? data.ratio - 0.3 : data.ratio + 0.3, r - 22)
+        verify(!isRed(image, elsewhere), "needle drawn at the wrong angle")
+    }
+
+    function test_cached_layers_draw_the_same_dial_as_one_canvas() {
+        openPage()
+        selectRangeByClick(1)
+        send({ mainOutputCurrent: 0.9 })
+        settleOn(0.9)
+        var dial = child("gaugeCanvas")
+        var layered = grabImage(page)
+        dial.staticLayersCached = false
+        waitForRendering(page)
+        var single = grabImage(page)
+        dial.staticLayersCached = true
+        var worst = 0
+        var origin = dial.mapToItem(page, 0, 0)
+        for (var y = origin.y; y < origin.y + dial.height; y += 3) {
+            for (var x = origin.x; x < origin.x + dial.width; x += 3) {
+                var d = Math.max(Math.abs(layered.red(x, y) - single.red(x, y)),
+                                 Math.abs(layered.green(x, y) - single.green(x, y)),
+                                 Math.abs(layered.blue(x, y) - single.blue(x, y)))
+                worst = Math.max(worst, d)
+            }
+        }
+        // Layers blend in a different order of rounding only.
+        verify(worst <= 3, "layered and single-canvas dials differ by " + worst)
+    }
+
+    function test_page_opacity_comes_from_the_window() {
+        openPage()
+        compare(page.pageBackgroundOpacity, 1)
+        page.destroy()
+        var win = windowComponent.createObject(null)
+        win.show()
+        waitForRendering(win.contentItem)
+        openPage(win.contentItem)
+        compare(page.pageBackgroundOpacity, 0.5)
+        fuzzyCompare(page.bgColor("#141C24", 0.8).a, 0.4, 0.005)
+        compare(page.cssRgba(1, 2, 3, 0.5), "rgba(1, 2, 3, 0.25)")
+        win.windowBackgroundOpacity = 0.8
+        compare(page.pageBackgroundOpacity, 0.8)
+        page.destroy()
+        page = null
+        win.destroy()
+    }
+
+    Component {
+        id: windowComponent
+        Window {
+            property real windowBackgroundOpacity: 0.5
+            width: 1000
+            height: 700
+        }
+    }
+}
