@@ -227,6 +227,7 @@ Item {
             RowLayout {
                 objectName: "metricRow"
                 Layout.fillWidth: true
+                Layout.fillHeight: false // a nested layout would take a share of spare height
                 Layout.preferredHeight: root._pick(14, 12.2) * root.w
                 spacing: root._pick(1.4, 0.9) * root.w
 
@@ -278,6 +279,7 @@ Item {
             RowLayout {
                 objectName: "infoRow"
                 Layout.fillWidth: true
+                Layout.fillHeight: false // a nested layout would take a share of spare height
                 Layout.preferredHeight: root._pick(8, 7.2) * root.w
                 spacing: root._pick(1.4, 0.9) * root.w
 

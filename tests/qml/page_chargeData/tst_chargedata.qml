@@ -194,9 +194,23 @@ TestCase {
         // Every size pair follows: the header's height, the badge's size,
         // the metric cards' values.
         fuzzyCompare(child("headerPanel").height, (data.compact ? 8.6 : 10) * unit, 0.5)
+        fuzzyCompare(child("metricRow").height, (data.compact ? 12.2 : 14) * unit, 0.5)
+        fuzzyCompare(child("infoRow").height, (data.compact ? 7.2 : 8) * unit, 0.5)
         fuzzyCompare(child("chargeBadge").width, (data.compact ? 4.1 : 4.6) * unit, 0.5)
         fuzzyCompare(child("cardValue", card("voltageCard")).font.pointSize,
                      Math.max(10, (data.compact ? 27 : 33) * page.contentScale), 0.01)
+    }
+
+    function test_signal_panel_takes_the_spare_height() {
+        host.height = 1000
+        openPage()
+        fuzzyCompare(child("metricRow").height, 14 * unit, 0.5)
+        fuzzyCompare(child("infoRow").height, 8 * unit, 0.5)
+        var panel = child("signalPanel")
+        verify(panel.height > 18 * unit + 100, "signal panel " + panel.height)
+        // It ends at the bottom of the page's content.
+        var bottom = panel.mapToItem(page, 0, panel.height).y
+        fuzzyCompare(bottom, page.height - page.pageMargin, 1)
     }
 
     function test_fonts_shrink_with_the_page_but_not_below_10_points() {
