@@ -15,6 +15,8 @@ Item {
     objectName: "pointerGaugePage"
     anchors.fill: parent
 
+    // Set by the main window while the user drags its edge: the dial then
+    // stretches what it has drawn and repaints once at the end.
     property bool resizingWindow: false
     readonly property real pageBackgroundOpacity: (Window.window && Window.window.windowBackgroundOpacity !== undefined)
                                                   ? Number(Window.window.windowBackgroundOpacity) : 1
@@ -297,6 +299,7 @@ Item {
                             pageOpacity: root.pageBackgroundOpacity
                             fontFamily: GenFontManager.mainFontFamily
                             unit: root.w
+                            holdSize: root.resizingWindow
                         }
 
                         Item {

@@ -3,10 +3,12 @@ import "gauge.js" as Gauge
 import "dialPainter.js" as Painter
 
 // The analogue dial. What never moves between measurements (bezel, face,
-// scale arc, ticks, labels, hub) sits on layers of its own that repaint only
-// when the size, the full scale, the font or the page opacity changes; per
-// frame only the glow layer and the read-out/needle layer repaint, and a
-// canvas paints at most once per frame however many requests arrive.
+// scale arc, ticks, labels, hub) sits on canvases of its own that repaint
+// only when the size, the full scale, the font or the page opacity changes.
+// Per frame only the glow (a canvas over the arc's reach) and the read-out
+// (a canvas the size of its two lines) repaint; the needle is two scene
+// items turned about the centre, which costs no painting at all. A canvas
+// paints at most once per frame however many requests arrive.
 //
 // With staticLayersCached false every paint draws all layers on one canvas,
 // as a single-canvas dial would; the benchmark compares the two forms.
@@ -20,8 +22,26 @@ Item {
     property string fontFamily: ""
     property real unit: 8
     property bool staticLayersCached: true
+    // While the window is being drag-resized the layers keep the size they
+    // were painted at and are stretched to the live size; they repaint once
+    // when the drag ends instead of on every step of it.
+    property bool holdSize: false
 
-    readonly property var geometry: Gauge.geometry(width, height)
+    property real _paintWidth: width
+    property real _paintHeight: height
+    onHoldSizeChanged: {
+        if (holdSize) {
+            _paintWidth = width
+            _paintHeight = height
+        } else {
+            _paintWidth = Qt.binding(function () { return dial.width })
+            _paintHeight = Qt.binding(function () { return dial.height })
+        }
+    }
+
+    readonly property var geometry: Gauge.geometry(_paintWidth, _paintHeight)
+    readonly property var _glowBounds: Gauge.glowBounds(geometry)
+    readonly property var _readoutBox: Gauge.readoutBox(geometry, unit)
     readonly property real needleRatio: Gauge.ratioFor(currentValue, rangeMaxValue)
     readonly property real glowRatio: Gauge.ratioFor(glowValue, rangeMaxValue)
     readonly property string valueText: Gauge.displayValue(currentValue, rangeMaxValue)
@@ -41,94 +61,139 @@ Item {
         baseLayer.requestPaint()
         glowLayer.requestPaint()
         scaleLayer.requestPaint()
-        pointerLayer.requestPaint()
+        readoutLayer.requestPaint()
         hubLayer.requestPaint()
     }
 
-    // Repaints what moves with the measurements: glow, read-out and needle.
+    // Repaints what moves with the measurements: glow and read-out (the
+    // needle follows by itself).
     function requestFrame() {
         if (staticLayersCached) {
             glowLayer.requestPaint()
-            pointerLayer.requestPaint()
+            readoutLayer.requestPaint()
         } else {
             fullLayer.requestPaint()
         }
     }
 
-    function _requestStatic() {
-        if (staticLayersCached) {
-            baseLayer.requestPaint()
-            scaleLayer.requestPaint()
-            hubLayer.requestPaint()
-            pointerLayer.requestPaint() // the read-out's box follows the size
-            glowLayer.requestPaint()
-        } else {
-            fullLayer.requestPaint()
-        }
-    }
-
-    onPageOpacityChanged: _requestStatic()
-    onFontFamilyChanged: _requestStatic()
-    onUnitChanged: _requestStatic()
+    onPageOpacityChanged: staticLayersCached ? baseLayer.requestPaint() : fullLayer.requestPaint()
+    onFontFamilyChanged: requestPaint()
+    onUnitChanged: requestPaint()
     onRangeMaxValueChanged: {
         if (staticLayersCached) {
             scaleLayer.requestPaint()
             glowLayer.requestPaint()
-            pointerLayer.requestPaint()
+            readoutLayer.requestPaint()
         } else {
             fullLayer.requestPaint()
         }
     }
-    onCurrentValueChanged: (staticLayersCached ? pointerLayer : fullLayer).requestPaint()
+    onValueTextChanged: (staticLayersCached ? readoutLayer : fullLayer).requestPaint()
+    onCurrentValueChanged: if (!staticLayersCached) fullLayer.requestPaint()
     onGlowValueChanged: (staticLayersCached ? glowLayer : fullLayer).requestPaint()
     onStaticLayersCachedChanged: requestPaint()
 
-    DialLayer {
-        id: baseLayer
-        objectName: "dialBaseLayer"
-        visible: dial.staticLayersCached
-        painter: function (ctx) { Painter.drawBase(ctx, dial.geometry, dial.css) }
-    }
-    DialLayer {
-        id: glowLayer
-        objectName: "dialGlowLayer"
-        visible: dial.staticLayersCached
-        painter: function (ctx) { Painter.drawGlow(ctx, dial.geometry, dial.glowRatio) }
-    }
-    DialLayer {
-        id: scaleLayer
-        objectName: "dialScaleLayer"
-        visible: dial.staticLayersCached
-        painter: function (ctx) { Painter.drawScale(ctx, dial.geometry, dial.rangeMaxValue, dial._style) }
-    }
-    DialLayer {
-        id: pointerLayer
-        objectName: "dialPointerLayer"
-        visible: dial.staticLayersCached
-        painter: function (ctx) {
-            Painter.drawPointer(ctx, dial.geometry, dial.needleRatio, dial.valueText, dial.unitText, dial._style)
+    Item {
+        id: content
+        width: dial._paintWidth
+        height: dial._paintHeight
+        transform: Scale {
+            xScale: content.width > 0 ? dial.width / content.width : 1
+            yScale: content.height > 0 ? dial.height / content.height : 1
         }
-    }
-    DialLayer {
-        id: hubLayer
-        objectName: "dialHubLayer"
-        visible: dial.staticLayersCached
-        painter: function (ctx) { Painter.drawHub(ctx, dial.geometry) }
-    }
-    DialLayer {
-        id: fullLayer
-        objectName: "dialFullLayer"
-        visible: !dial.staticLayersCached
-        painter: dial.staticLayersCached ? null : function (ctx) {
-            Painter.drawAll(ctx, dial.geometry, {
-                css: dial.css,
-                glowRatio: dial.glowRatio,
-                ratio: dial.needleRatio,
-                rangeMax: dial.rangeMaxValue,
-                valueText: dial.valueText,
-                unitText: dial.unitText,
-                style: dial._style
-            })
+
+        DialLayer {
+            id: baseLayer
+            objectName: "dialBaseLayer"
+            anchors.fill: parent
+            visible: dial.staticLayersCached
+            painter: function (ctx) { Painter.drawBase(ctx, dial.geometry, dial.css) }
+        }
+        DialLayer {
+            id: glowLayer
+            objectName: "dialGlowLayer"
+            visible: dial.staticLayersCached
+            x: dial._glowBounds.x
+            y: dial._glowBounds.y
+            width: dial._glowBounds.width
+            height: dial._glowBounds.height
+            painter: function (ctx) { Painter.drawGlow(ctx, dial.geometry, dial.glowRatio) }
+        }
+        DialLayer {
+            id: scaleLayer
+            objectName: "dialScaleLayer"
+            anchors.fill: parent
+            visible: dial.staticLayersCached
+            painter: function (ctx) { Painter.drawScale(ctx, dial.geometry, dial.rangeMaxValue, dial._style) }
+        }
+        DialLayer {
+            id: readoutLayer
+            objectName: "dialReadoutLayer"
+            visible: dial.staticLayersCached
+            x: dial._readoutBox.x
+            y: dial._readoutBox.y
+            width: dial._readoutBox.width
+            height: dial._readoutBox.height
+            painter: function (ctx) { Painter.drawReadout(ctx, dial.geometry, dial.valueText, dial.unitText, dial._style) }
+        }
+
+        // The needle: a red line from 24 px behind the centre to R - 18 with
+        // round ends, and over it a translucent line from the centre to the tip.
+        Item {
+            id: needle
+            objectName: "dialNeedle"
+            visible: dial.staticLayersCached
+            x: dial.geometry.cx
+            y: dial.geometry.cy
+            transformOrigin: Item.TopLeft
+            rotation: Gauge.angleFor(dial.needleRatio) * 180 / Math.PI
+            readonly property real length: Math.max(0, dial.geometry.r - 18)
+
+            Rectangle {
+                x: -24 - 1.1
+                y: -1.1
+                width: needle.length + 24 + 2.2
+                height: 2.2
+                radius: 1.1
+                antialiasing: true
+                color: "#FF2638"
+            }
+            Rectangle {
+                x: 0
+                y: -2.25
+                width: needle.length
+                height: 4.5
+                antialiasing: true
+                color: Qt.rgba(1, 38 / 255, 56 / 255, 0.34)
+            }
+        }
+
+        DialLayer {
+            id: hubLayer
+            objectName: "dialHubLayer"
+            visible: dial.staticLayersCached
+            x: Math.floor(dial.geometry.cx - 16)
+            y: Math.floor(dial.geometry.cy - 16)
+            width: 33
+            height: 33
+            painter: function (ctx) { Painter.drawHub(ctx, dial.geometry) }
+        }
+        DialLayer {
+            id: fullLayer
+            objectName: "dialFullLayer"
+            anchors.fill: parent
+            visible: !dial.staticLayersCached
+            painter: dial.staticLayersCached ? null : function (ctx) {
+                Painter.drawAll(ctx, dial.geometry, {
+                    css: dial.css,
+                    glowRatio: dial.glowRatio,
+                    ratio: dial.needleRatio,
+                    rangeMax: dial.rangeMaxValue,
+                    valueText: dial.valueText,
+                    unitText: dial.unitText,
+                    style: dial._style
+                })
+            }
         }
     }
 }

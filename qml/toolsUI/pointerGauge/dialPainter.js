@@ -8,9 +8,10 @@
 //   ticks and scale labels             -> drawScale    (static per full scale)
 //   read-out and needle                -> drawPointer  (follows the needle)
 //   hub                                -> drawHub      (static)
-// The gauge keeps each layer on a canvas of its own so that only the moving
-// ones are repainted; drawAll paints every layer on one canvas, which gives
-// the same picture and is what the cached form is measured against.
+// The gauge keeps the static layers on canvases of their own and the moving
+// ones on small canvases (glow, read-out) or scene items (needle), so that
+// per frame only little is painted; drawAll paints every layer on one
+// canvas, the form the cached one is measured against.
 //
 // `css(r, g, b, a)` gives a canvas colour whose alpha carries the page
 // opacity; `style` holds the font family and the length unit.
@@ -173,8 +174,9 @@ function drawScale(ctx, g, rangeMax, style) {
 }
 
 function drawReadout(ctx, g, valueText, unitText, style) {
-    var bh = Math.min(0.22 * g.fh, 7 * style.unit)
-    var by = g.cy - 0.44 * g.r - bh / 2
+    var box = Gauge.readoutBox(g, style.unit)
+    var bh = box.bh
+    var by = box.by
     ctx.textAlign = "center"
     ctx.textBaseline = "middle"
     ctx.font = fontString("bold", 44, style.fontFamily)

@@ -128,6 +128,37 @@ function geometry(width, height) {
     }
 }
 
+// The part of the dial the glow arc and its tip can reach: the track's arc
+// widened by the widest glow stroke (30 px, round caps) and the tip.
+function glowBounds(g) {
+    var rr = g.r - 12
+    var reach = 15 + 2
+    return {
+        x: Math.floor(g.cx + rr * Math.cos(startAngle) - reach),
+        y: Math.floor(g.cy - rr - reach),
+        width: Math.ceil(2 * (-rr * Math.cos(startAngle) + reach)),
+        height: Math.ceil(rr * (1 + Math.sin(startAngle)) + 2 * reach)
+    }
+}
+
+// Where the read-out's two lines are drawn: centred on the dial's axis, the
+// value 44 px and the unit 18 px high, with room for a wide value.
+function readoutBox(g, unit) {
+    var bw = Math.min(0.34 * g.fw, 22 * unit)
+    var bh = Math.min(0.22 * g.fh, 7 * unit)
+    var by = g.cy - 0.44 * g.r - bh / 2
+    var width = Math.max(bw, 240)
+    return {
+        bw: bw,
+        bh: bh,
+        by: by,
+        x: Math.floor(g.cx - width / 2),
+        y: Math.floor(by + 0.46 * bh - 30),
+        width: Math.ceil(width),
+        height: Math.ceil(0.52 * bh + 30 + 16)
+    }
+}
+
 function pointAt(g, angle, distance) {
     return { x: g.cx + distance * Math.cos(angle), y: g.cy + distance * Math.sin(angle) }
 }

@@ -233,8 +233,11 @@ TestCase {
         w.beginResize(1040, 400)
         var started = Date.now()
         var moves = 0
-        // Moves arrive far faster than the apply timer.
-        while (Date.now() - started < 200) {
+        // Moves arrive far faster than the apply timer. A fixed number of
+        // them rather than a fixed time: the window shows a live page, and on
+        // a loaded machine the events between moves take longer, which only
+        // stretches the run, not the bound below.
+        while (moves < 120) {
             w.resizeWindow(false, false, true, false, 1040 + (moves % 200), 400)
             ++moves
             if (moves % 4 === 0)
@@ -243,7 +246,7 @@ TestCase {
         var elapsed = Date.now() - started
         w.endResize()
         wait(50)
-        verify(moves > 40, "moves " + moves)
+        verify(widthSpy.count < moves / 2, widthSpy.count + " geometry changes for " + moves + " moves")
         verify(widthSpy.count <= Math.ceil(elapsed / 16) + 2,
                widthSpy.count + " geometry changes in " + elapsed + " ms for " + moves + " moves")
     }

@@ -281,23 +281,57 @@ TestCase {
         var base = findChild(dial, "dialBaseLayer")
         var scale = findChild(dial, "dialScaleLayer")
         var hub = findChild(dial, "dialHubLayer")
-        var pointer = findChild(dial, "dialPointerLayer")
+        var readout = findChild(dial, "dialReadoutLayer")
+        var glow = findChild(dial, "dialGlowLayer")
         selectRangeByClick(3)
         waitForRendering(page)
         var baseCount = base.paintCount
         var scaleCount = scale.paintCount
         var hubCount = hub.paintCount
-        var pointerCount = pointer.paintCount
+        var readoutCount = readout.paintCount
+        var glowCount = glow.paintCount
         for (var i = 1; i <= 5; ++i)
             send({ mainOutputCurrent: i })
         settleOn(5)
-        verify(pointer.paintCount > pointerCount)
+        verify(readout.paintCount > readoutCount)
+        verify(glow.paintCount > glowCount)
         compare(base.paintCount, baseCount)
         compare(scale.paintCount, scaleCount)
         compare(hub.paintCount, hubCount)
         // A new full scale redraws the labels.
         selectRangeByClick(2)
         tryVerify(function () { return scale.paintCount > scaleCount })
+    }
+
+    function test_dial_repaints_once_after_a_window_drag() {
+        host.anchors.fill = undefined
+        host.width = 1000
+        host.height = 700
+        openPage()
+        var dial = child("gaugeCanvas")
+        var base = findChild(dial, "dialBaseLayer")
+        var scale = findChild(dial, "dialScaleLayer")
+        waitForRendering(page)
+        var baseCount = base.paintCount
+        var scaleCount = scale.paintCount
+        var paintedWidth = dial.width
+        page.resizingWindow = true
+        for (var i = 1; i <= 5; ++i) {
+            host.width = 1000 + 20 * i
+            waitForRendering(page)
+        }
+        // The layers kept their size and were stretched, not repainted.
+        compare(base.paintCount, baseCount)
+        compare(scale.paintCount, scaleCount)
+        compare(base.width, paintedWidth)
+        verify(dial.width > paintedWidth)
+        page.resizingWindow = false
+        tryVerify(function () { return base.paintCount === baseCount + 1 })
+        compare(base.width, dial.width)
+        waitForRendering(page)
+        compare(base.paintCount, baseCount + 1)
+        compare(scale.paintCount, scaleCount + 1)
+        host.anchors.fill = testCase
     }
 
     // ---- The picture ----
