@@ -49,6 +49,11 @@ Item {
         verticalOffset: 1
         samples: 10
         radius: root.radiusValue
+        // The outline rarely changes, but a live page makes the window
+        // render every frame; uncached, the blur and the mask ran on each
+        // of them (several times the cost of the rest of a frame under
+        // software GL).
+        cached: true
         visible: false
         Behavior on radius {
             NumberAnimation { duration: 100 }
@@ -61,5 +66,6 @@ Item {
         source: shadow
         maskSource: outline
         invert: true
+        cached: true
     }
 }
