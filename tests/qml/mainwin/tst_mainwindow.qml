@@ -39,6 +39,17 @@ TestCase {
         return win
     }
 
+    // The window's rules do not depend on the instrument. A demo streaming
+    // ten measurements a second keeps the first page (the pointer gauge)
+    // animating in every window opened here, and on a software-rendered
+    // display that makes each window several times slower to settle.
+    function initTestCase() {
+        SimScenario.setSilent(SimScenario.demoPath(), true)
+    }
+    function cleanupTestCase() {
+        SimScenario.setSilent(SimScenario.demoPath(), false)
+    }
+
     function init() {
         storeGeometry(false, 0, 0, -1, -1)
         settings.setValue("windowBackgroundOpacity", 0.92, "sysSettings")
