@@ -6,6 +6,7 @@ import GenControl.ScreenTools 1.0
 import "../customize"
 import "chargeData"
 import "chargeData/chargeData.js" as Charge
+import "common"
 import "common/readouts.js" as Readouts
 
 // Read-only dashboard of the Type-C input: voltage, current and power, the
@@ -15,6 +16,8 @@ Item {
     id: root
     objectName: "chargeDataPage"
     anchors.fill: parent
+    // The decorative shapes reach past the page's edges.
+    clip: true
 
     readonly property var _hidLink: GenToolbox.hidLink
     property bool fastCharge: Charge.isFastCharge(_hidLink.typeCInputVoltage)
@@ -61,12 +64,10 @@ Item {
     Component { id: infoCardComponent; InfoCard { page: root } }
     Component { id: signalCardComponent; SignalCard { page: root } }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: root.bgColor(root.pageTop, 1) }
-            GradientStop { position: 1; color: root.bgColor(root.pageBottom, 1) }
-        }
+        topColor: root.bgColor(root.pageTop, 1)
+        bottomColor: root.bgColor(root.pageBottom, 1)
     }
     Rectangle {
         width: 0.34 * root.width

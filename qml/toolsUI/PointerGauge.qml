@@ -6,6 +6,7 @@ import GenControl.ScreenTools 1.0
 import "../customize"
 import "pointerGauge"
 import "pointerGauge/gauge.js" as Gauge
+import "common"
 import "common/readouts.js" as Readouts
 
 // The output current as an analogue meter: range bar with the connection
@@ -14,6 +15,8 @@ Item {
     id: root
     objectName: "pointerGaugePage"
     anchors.fill: parent
+    // The decorative shapes reach past the page's edges.
+    clip: true
 
     // Set by the main window while the user drags its edge: the dial then
     // stretches what it has drawn and repaints once at the end.
@@ -133,12 +136,10 @@ Item {
         _animate = true
     }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: root.bgColor(root.pageTop, 1) }
-            GradientStop { position: 1; color: root.bgColor(root.pageBottom, 1) }
-        }
+        topColor: root.bgColor(root.pageTop, 1)
+        bottomColor: root.bgColor(root.pageBottom, 1)
     }
     Rectangle {
         width: 0.34 * root.width

@@ -264,6 +264,36 @@ TestCase {
         win.destroy()
     }
 
+    // In the program's window the page ends at the frame's rounded
+    // bottom-right corner and leaves it unpainted; elsewhere it is square.
+    function test_page_leaves_the_frame_corner_round() {
+        var win = roundedWindowComponent.createObject(null)
+        win.show()
+        waitForRendering(win.contentItem)
+        openPage(win.contentItem)
+        waitForRendering(page)
+        var image = grabImage(win.contentItem)
+        var w = win.width, h = win.height
+        verify(Qt.colorEqual(image.pixel(w - 1, h - 1), "#ff0000"), "corner " + image.pixel(w - 1, h - 1))
+        verify(!Qt.colorEqual(image.pixel(w - 9, h - 9), "#ff0000"), "inside the rounding")
+        verify(!Qt.colorEqual(image.pixel(0, h - 1), "#ff0000"), "bottom-left stays square")
+        verify(!Qt.colorEqual(image.pixel(w - 1, 0), "#ff0000"), "top-right stays square")
+        page.destroy()
+        page = null
+        win.destroy()
+    }
+
+    Component {
+        id: roundedWindowComponent
+        Window {
+            property real radiusValue: 10
+            property real frameMargin: 10
+            color: "red"
+            width: 1000
+            height: 700
+        }
+    }
+
     Component {
         id: windowComponent
         Window {
