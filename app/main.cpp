@@ -1,17 +1,28 @@
+#include "app/CommandLine.h"
 #include "app/GenApplication.h"
 #include "platform/SingleInstance.h"
 
 #include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextCodec>
 
 #include <memory>
 
+namespace {
+// Longest wait for another copy that is between its probe and its listen.
+constexpr int startLockWaitMs = 10000;
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // --help and --version answer without a display, a window or the guard.
+    if (const std::optional<int> exitCode = handleCommandLine(argc, argv))
+        return *exitCode;
+
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -21,11 +32,27 @@ int main(int argc, char* argv[])
     // below is already translated.
     auto* app = new GenApplication(argc, argv);
 
+    // The probe, the removal of a stale entry and the listen must be one step:
+    // two copies started together would otherwise both miss each other's
+    // server, and then both listen (the second removing the first one's
+    // entry) or one fail with "address in use". A lock left by a killed copy
+    // is taken over (its process no longer exists); the lock is never held
+    // for long, so its age says nothing.
+    QLockFile startLock(singleInstanceLockPath());
+    startLock.setStaleLockTime(0);
+    if (!startLock.tryLock(startLockWaitMs)) {
+        qWarning() << "single instance: cannot take the start lock" << singleInstanceLockPath()
+                   << "error" << int(startLock.error());
+        delete app;
+        return -1;
+    }
+
     const QString serverName = singleInstanceServerName();
     auto probe = std::make_unique<QLocalSocket>();
     probe->connectToServer(serverName, QIODevice::ReadWrite);
     if (probe->waitForConnected(30)) {
         probe->disconnectFromServer();
+        startLock.unlock();
         QMessageBox box(QMessageBox::Warning, QObject::tr("Ampliq"),
                         QObject::tr("An application is already running."), QMessageBox::Ok, nullptr);
         box.setDefaultButton(QMessageBox::NoButton);
@@ -42,6 +69,7 @@ int main(int argc, char* argv[])
         delete app;
         return -1;
     }
+    startLock.unlock();
 
     GenApplication::registerTypes();
     if (!app->init())

@@ -129,6 +129,7 @@ void SystemManager::setEnvironment(const FirmwareEnvironment& env)
     m_log->setClock(env.logClock ? env.logClock : SystemLog::Clock([] { return QDateTime::currentDateTime(); }));
     m_bounds = env.bounds;
     m_felLimits = env.felProbe;
+    m_scriptTrustRule = env.scriptTrust;
 }
 
 FirmwareEnvironment SystemManager::environment() const
@@ -144,6 +145,7 @@ FirmwareEnvironment SystemManager::environment() const
     env.logClock = m_logClock;
     env.bounds = m_bounds;
     env.felProbe = m_felLimits;
+    env.scriptTrust = m_scriptTrustRule;
     return env;
 }
 

@@ -6,6 +6,7 @@
 #include "firmware/PresenceProbe.h"
 #include "firmware/SystemLog.h"
 #include "firmware/TaskGuard.h"
+#include "platform/ScriptTrust.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QJsonObject>
@@ -56,6 +57,7 @@ struct FirmwareEnvironment
     SystemLog::Clock logClock;  // null: the local clock
     FirmwareTransferBounds bounds = FirmwareTransferBounds::defaults();
     PresenceProbe::FelLimits felProbe; // how long sunxi-fel may take to answer "version"
+    ScriptTrustRule scriptTrust;       // whose files the driver scripts must be to run as root
 
     static FirmwareEnvironment product();
 };
@@ -226,6 +228,7 @@ private:
     QString m_elevationProgram;
     SystemLog::Clock m_logClock; // as handed in; null: the local clock
     PresenceProbe::FelLimits m_felLimits;
+    ScriptTrustRule m_scriptTrustRule;
     int m_startupCheckDelayMs = 1500;
     int m_waitBeforeDownloadMs = 1000;
     int m_waitAfterFlashMs = 2000;

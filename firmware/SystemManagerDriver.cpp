@@ -5,6 +5,7 @@
 #include "platform/Elevation.h"
 #include "platform/FelTool.h"
 #include "platform/LogArchive.h"
+#include "platform/ScriptTrust.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +29,24 @@ void SystemManager::startDriverAction(const DriverActionSpec& spec)
     // Install and uninstall exclude each other through the one flag.
     if (m_felDriverInstallBusy)
         return;
-    const QString script = findFirstExisting(felDriverScriptCandidates(m_appDir, felDriverScriptName(spec.install)));
-    if (script.isEmpty()) {
+    const QString found = findFirstExisting(felDriverScriptCandidates(m_appDir, felDriverScriptName(spec.install)));
+    if (found.isEmpty()) {
         emit felDriverInstallFinished(false, QCoreApplication::translate("SystemManager", spec.notFoundText));
         return;
     }
+    // The script runs as root once the user approves: one that another user
+    // or process could rewrite before the prompt is answered never gets that
+    // far.
+    const ScriptTrust trust = checkScriptTrust(found, m_scriptTrustRule);
+    if (!trust.reason.isEmpty()) {
+        writeSystemLog(QStringLiteral("%1 refused. script=%2 reason=%3")
+                           .arg(QLatin1String(spec.operation), found, trust.reason));
+        DriverRunResult refused;
+        refused.stdErr = trust.reason;
+        emit felDriverInstallFinished(false, driverResultMessage(spec, refused, userDeclinedExitCode()));
+        return;
+    }
+    const QString script = trust.path;
     m_felDriverInstallBusy = true;
     emit felDriverInstallBusyChanged();
     writeSystemLog(QStringLiteral("%1 started. script=%2").arg(QLatin1String(spec.operation), script));

@@ -33,10 +33,11 @@ ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QSt
                                       const QStringList& switches)
 {
     ElevatedCommand command;
-    // The script runs through /bin/sh so that a copy that lost its
-    // executable bit still works; pkexec resets the environment, and the
-    // scripts use absolute paths only. No shell sits between us and pkexec.
-    const QStringList args = QStringList{QStringLiteral("/bin/sh"), scriptPath} + switches;
+    // pkexec runs the script itself, so the polkit action whose
+    // exec.path names the installed script applies and the permission prompt
+    // names Ampliq. pkexec resets the environment, and the scripts use
+    // absolute paths only. No shell sits between us and pkexec.
+    const QStringList args = QStringList{scriptPath} + switches;
     if (elevationProgram.isEmpty()) {
         QStringList shown{QStringLiteral("sh"), shellQuote(scriptPath)};
         shown += switches;

@@ -154,6 +154,71 @@ class SingleInstanceTest(unittest.TestCase):
         self.assertIn("make dir", inst.output())
 
 
+class SimultaneousStartTest(unittest.TestCase):
+    """Two copies started at the same moment with one home: exactly one main
+    window and one warning, every time."""
+
+    ROUNDS = 20
+
+    def setUp(self):
+        SingleInstanceTest.setUp(self)
+        library = os.environ.get("SLOW_PROBE_LIBRARY")
+        if not library:
+            self.skipTest("needs SLOW_PROBE_LIBRARY (the test command sets it)")
+        self.env["LD_PRELOAD"] = library
+
+    def tearDown(self):
+        SingleInstanceTest.tearDown(self)
+
+    def start(self):
+        return SingleInstanceTest.start(self)
+
+    @staticmethod
+    def classify(pair):
+        """(copies with a main window, copies showing only the warning, ended copies)."""
+        mains, boxes, ended = [], [], []
+        for inst in pair:
+            if not inst.alive():
+                ended.append(inst)
+            elif has_main_window(inst.proc.pid):
+                mains.append(inst)
+            elif visible_windows(inst.proc.pid):
+                boxes.append(inst)
+        return mains, boxes, ended
+
+    def test_two_copies_at_once(self):
+        for round_no in range(self.ROUNDS):
+            pair = [self.start(), self.start()]
+
+            seen = []
+
+            def decided():
+                # A window just mapped may not report its size yet: wait
+                # until both copies are accounted for, or one has ended.
+                seen[:] = self.classify(pair)
+                mains, boxes, ended = seen
+                return ended or len(mains) == 2 or (len(mains) == 1 and len(boxes) == 1)
+
+            wait_until(decided, 30, "both copies of round %d" % round_no)
+            mains, boxes, ended = seen
+            report = "round %d: exit codes %s, windows %s\n%s" % (
+                round_no, [i.proc.poll() for i in pair],
+                [[(w, window_width(w)) for w in visible_windows(i.proc.pid)] for i in pair],
+                "\n---\n".join(i.output() for i in pair))
+            self.assertEqual(ended, [], "no copy may end on its own; " + report)
+            self.assertEqual(len(mains), 1, "exactly one main window; " + report)
+            self.assertEqual(len(boxes), 1, "exactly one warning; " + report)
+            box_windows = visible_windows(boxes[0].proc.pid)
+            self.assertEqual(len(box_windows), 1, report)
+            subprocess.run(["xdotool", "windowfocus", "--sync", box_windows[0]], check=True)
+            subprocess.run(["xdotool", "key", "space"], check=True)
+            self.assertEqual(boxes[0].proc.wait(20), 0, report)
+            self.assertTrue(mains[0].alive(), report)
+            for inst in pair:
+                inst.stop()
+            self.instances.clear()
+
+
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     if not shutil.which("xdotool") or not os.environ.get("DISPLAY"):

@@ -34,6 +34,7 @@ private slots:
     void recordable();
     void similarityKeys_data();
     void similarityKeys();
+    void halfMillivoltsRoundUpAtEveryMagnitude();
 
     void fifthStablePacketRecordsOnce();
     void heldReadingRecordsAgainAfterWindow();
@@ -134,6 +135,22 @@ void TestMultimeter::similarityKeys_data()
     QTest::newRow("negative half rounds up") << 1 << "-1.5mV"
                                              << QStringList { "1|-1.5MV", "1|MV|-2", "1|MV|-1", "1|MV|0" };
     QTest::newRow("comma decimal") << 5 << "1,5V" << QStringList { "5|1,5V", "5|V|1499", "5|V|1500", "5|V|1501" };
+    // Halves decided on the digits: in binary 1.0025 is just below the half.
+    QTest::newRow("1.0025V") << 1 << "1.0025V" << QStringList { "1|1.0025V", "1|V|1002", "1|V|1003", "1|V|1004" };
+    QTest::newRow("0.0215V") << 1 << "0.0215V" << QStringList { "1|0.0215V", "1|V|21", "1|V|22", "1|V|23" };
+    QTest::newRow("5.0025V") << 1 << "5.0025V" << QStringList { "1|5.0025V", "1|V|5002", "1|V|5003", "1|V|5004" };
+    QTest::newRow("below half") << 1 << "1.00249V" << QStringList { "1|1.00249V", "1|V|1001", "1|V|1002", "1|V|1003" };
+    QTest::newRow("negative half towards zero") << 4 << "-1.0025V"
+                                                << QStringList { "4|-1.0025V", "4|V|-1003", "4|V|-1002", "4|V|-1001" };
+    QTest::newRow("negative above half") << 4 << "-1.00251V"
+                                         << QStringList { "4|-1.00251V", "4|V|-1004", "4|V|-1003", "4|V|-1002" };
+    QTest::newRow("negative small is zero, not -0") << 1 << "-0.0004V"
+                                                    << QStringList { "1|-0.0004V", "1|V|-1", "1|V|0", "1|V|1" };
+    QTest::newRow("comma half") << 5 << "1,0025V" << QStringList { "5|1,0025V", "5|V|1002", "5|V|1003", "5|V|1004" };
+    QTest::newRow("trailing point") << 1 << "5.V" << QStringList { "1|5.V", "1|V|4999", "1|V|5000", "1|V|5001" };
+    QTest::newRow("leading point") << 1 << ".0025V" << QStringList { "1|.0025V", "1|V|2", "1|V|3", "1|V|4" };
+    QTest::newRow("too large for millivolts") << 1 << "99999999999999999999V"
+                                              << QStringList { "1|99999999999999999999V" };
     QTest::newRow("resistance has no numeric keys") << 2 << QString::fromUtf8("1.2 kΩ")
                                                     << QStringList { QString::fromUtf8("2|1.2KΩ") };
 }
@@ -144,6 +161,25 @@ void TestMultimeter::similarityKeys()
     QFETCH(QString, text);
     QFETCH(QStringList, keys);
     QCOMPARE(multimeter::similarityKeys(mode, text), keys);
+}
+
+void TestMultimeter::halfMillivoltsRoundUpAtEveryMagnitude()
+{
+    // Every half-millivolt reading from 0.0005 V to 29.9995 V, in volts and
+    // (as n.5 mV) in millivolts: the middle key is always the next millivolt.
+    QStringList wrong;
+    for (int n = 0; n < 30000; ++n) {
+        const QString text = QStringLiteral("%1.%2").arg(n / 1000).arg(n % 1000, 3, 10, QLatin1Char('0')) + QStringLiteral("5V");
+        const QString expected = QStringLiteral("1|V|%1").arg(n + 1);
+        if (multimeter::similarityKeys(1, text).value(2) != expected)
+            wrong << text;
+        const QString milli = QStringLiteral("%1.5mV").arg(n);
+        if (multimeter::similarityKeys(1, milli).value(2) != QStringLiteral("1|MV|%1").arg(n + 1))
+            wrong << milli;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 rounded down, e.g. %2")
+                                             .arg(wrong.size())
+                                             .arg(wrong.mid(0, 5).join(QLatin1Char(' ')))));
 }
 
 void TestMultimeter::fifthStablePacketRecordsOnce()

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 inline QString firmwareFixture(const QString& name)
 {
     return QStringLiteral(FIRMWARE_FIXTURES_DIR "/") + name;
@@ -125,6 +127,10 @@ inline FirmwareEnvironment testEnvironment(const QString& appDir, const QString&
     env.applicationDir = appDir;
     env.usbSysfsRoot = sysfsRoot;
     env.elevationProgram = firmwareFixture(QStringLiteral("fake-pkexec"));
+    // The scripts of a test live below a temporary folder of the user running
+    // the test; the real rule (root's files up to "/") has its own tests.
+    env.scriptTrust.ownerUid = ::geteuid();
+    env.scriptTrust.top = appDir;
     env.startupCheckDelayMs = 3600 * 1000;
     env.waitBeforeDownloadMs = 0;
     env.waitAfterFlashMs = 0;

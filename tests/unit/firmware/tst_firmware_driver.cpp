@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const char* const installName = "install-fel-udev-rules.sh";
 const char* const uninstallName = "uninstall-fel-udev-rules.sh";
@@ -53,6 +56,8 @@ private slots:
     void outcomes_data();
     void outcomes();
     void scriptNotFound();
+    void unsafeScriptIsRefusedBeforeThePrompt_data();
+    void unsafeScriptIsRefusedBeforeThePrompt();
     void busyIgnoresSecondPress();
     void pathWithBlanksAndApostropheIsOneArgument();
     void missingPkexecSaysWhatToRun();
@@ -155,7 +160,7 @@ void TestFirmwareDriver::outcomes()
              1);
     const QList<QStringList> calls = elevatedCalls(m_pkexecLog);
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls.at(0), (QStringList{"/bin/sh", app.scriptPath(name), "--trigger"}));
+    QCOMPARE(calls.at(0), (QStringList{app.scriptPath(name), "--trigger"}));
 }
 
 void TestFirmwareDriver::scriptNotFound()
@@ -172,6 +177,58 @@ void TestFirmwareDriver::scriptNotFound()
     QCOMPARE(finished.at(1), (QVariantList{false, QStringLiteral("FEL driver uninstall files were not found.")}));
     QCOMPARE(busy.count(), 0);
     QVERIFY(!QFileInfo::exists(m_pkexecLog));
+}
+
+void TestFirmwareDriver::unsafeScriptIsRefusedBeforeThePrompt_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("owned by another user") << "chown" << "FELdrivers/%1 is owned by uid 4242";
+    QTest::newRow("group-writable folder") << "chmod" << "FELdrivers is writable by group or others (mode 0775)";
+    // The product's own rule, not the test's: a temporary folder is never
+    // root's alone.
+    QTest::newRow("default rule") << "default" << "";
+}
+
+void TestFirmwareDriver::unsafeScriptIsRefusedBeforeThePrompt()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    FakeAppDir app;
+    QVERIFY(app.addScript(uninstallName, "exit 0\n"));
+    const QString script = app.scriptPath(uninstallName);
+    FirmwareEnvironment env = testEnvironment(app.path(), m_work.filePath("nosys"));
+    if (setup == QLatin1String("default"))
+        env.scriptTrust = ScriptTrustRule();
+    auto m = makeManager(env);
+    if (setup == QLatin1String("chown")) {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root (the CI runs as root)");
+        QCOMPARE(::chown(QFile::encodeName(script).constData(), 4242, 4242), 0);
+    } else if (setup == QLatin1String("chmod")) {
+        QCOMPARE(::chmod(QFile::encodeName(app.path() + "/FELdrivers").constData(), 0775), 0);
+    }
+    LogReader log(*m);
+    QSignalSpy busy(m.get(), &SystemManager::felDriverInstallBusyChanged);
+    QSignalSpy finished(m.get(), &SystemManager::felDriverInstallFinished);
+    m->uninstallFelDriver();
+    // Refused at once, before anything runs.
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    const QString message = finished.at(0).at(1).toString();
+    QVERIFY2(message.startsWith(QStringLiteral("FEL driver uninstallation failed. Exit code: -1 ")), qPrintable(message));
+    QCOMPARE(busy.count(), 0);
+    QVERIFY(!m->felDriverInstallBusy());
+    QVERIFY(!QFileInfo::exists(m_pkexecLog));
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("uninstallFelDriver refused. script=%1 reason=").arg(script)),
+             qPrintable(lines.at(0)));
+    if (!reason.isEmpty()) {
+        const QString expected = app.path() + "/" + reason.arg(uninstallName);
+        QVERIFY2(lines.at(0).contains(expected), qPrintable(lines.at(0)));
+        QVERIFY2(message.contains(expected.left(120)), qPrintable(message));
+    }
 }
 
 void TestFirmwareDriver::busyIgnoresSecondPress()
@@ -205,7 +262,7 @@ void TestFirmwareDriver::pathWithBlanksAndApostropheIsOneArgument()
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     const QString script = app.scriptPath(installName);
-    QCOMPARE(elevatedCalls(m_pkexecLog).value(0), (QStringList{"/bin/sh", script, "--trigger"}));
+    QCOMPARE(elevatedCalls(m_pkexecLog).value(0), (QStringList{script, "--trigger"}));
     QFile f(seen);
     QVERIFY(f.open(QIODevice::ReadOnly));
     // $0 is the whole path and "--trigger" the only argument.

@@ -9,12 +9,15 @@
 #include "firmware/ServerAddress.h"
 #include "firmware/SystemLog.h"
 #include "platform/Elevation.h"
+#include "platform/ScriptTrust.h"
 #include "tests/common/TestEnv.h"
 
 #include <QJsonDocument>
 #include <QtTest>
 
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestFirmwareRules : public QObject
 {
@@ -50,6 +53,9 @@ private slots:
     void elevatedCommandKeepsScriptWhole();
     void missingElevationNamesTheCommand();
     void findFirstExisting();
+    void scriptTrust_data();
+    void scriptTrust();
+    void scriptTrustDefaultsToRootUpToTheTop();
 
     void systemLogWritesCrLfLinesWhenEnabled();
     void systemLogDisabledCreatesNoFile();
@@ -372,7 +378,7 @@ void TestFirmwareRules::elevatedCommandKeepsScriptWhole()
     const ElevatedCommand c = elevatedScriptCommand(QStringLiteral("/usr/bin/pkexec"), script,
                                                     felDriverScriptSwitches(true));
     QCOMPARE(c.program, QStringLiteral("/usr/bin/pkexec"));
-    QCOMPARE(c.arguments, (QStringList{"/bin/sh", script, "--trigger"}));
+    QCOMPARE(c.arguments, (QStringList{script, "--trigger"}));
     QVERIFY(c.missingHint.isEmpty());
 }
 
@@ -404,6 +410,95 @@ void TestFirmwareRules::findFirstExisting()
     QCOMPARE(candidates.at(0), dir.filePath("a/FELdrivers/x.sh"));
     QCOMPARE(::findFirstExisting(candidates), QDir::toNativeSeparators(second));
     QCOMPARE(::findFirstExisting({dir.filePath("none")}), QString());
+}
+
+void TestFirmwareRules::scriptTrust_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("problem"); // names the offending entry ("" = accepted)
+    QTest::newRow("owned by us, nobody else can write") << "plain" << "";
+    QTest::newRow("script owned by another user") << "chown-file" << "drivers/x.sh is owned by uid 4242, not";
+    QTest::newRow("folder owned by another user") << "chown-folder" << "drivers is owned by uid 4242, not";
+    QTest::newRow("group-writable parent") << "group-writable" << "drivers is writable by group or others (mode 0775)";
+    QTest::newRow("world-writable script") << "world-writable" << "drivers/x.sh is writable by group or others (mode 0757)";
+    QTest::newRow("link into a writable folder") << "link" << "open is writable by group or others (mode 0777)";
+    QTest::newRow("folder, not a file") << "folder" << "drivers/x.sh is not a regular file";
+    QTest::newRow("missing") << "missing" << "cannot resolve";
+}
+
+void TestFirmwareRules::scriptTrust()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString drivers = dir.filePath(QStringLiteral("drivers"));
+    QString script = drivers + QStringLiteral("/x.sh");
+    QVERIFY(QDir().mkpath(drivers));
+    QVERIFY(QFile::setPermissions(drivers, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    if (setup == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(script));
+    } else if (setup != QLatin1String("missing")) {
+        QFile f(setup == QLatin1String("link") ? dir.filePath(QStringLiteral("open/x.sh")) : script);
+        QVERIFY(QDir().mkpath(QFileInfo(f).path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther));
+    }
+    const QByteArray scriptName = QFile::encodeName(script);
+    const QByteArray folderName = QFile::encodeName(drivers);
+    if (setup.startsWith(QLatin1String("chown"))) {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root (the CI runs as root)");
+        QCOMPARE(::chown(setup == QLatin1String("chown-file") ? scriptName.constData() : folderName.constData(), 4242,
+                         4242),
+                 0);
+    } else if (setup == QLatin1String("group-writable")) {
+        QCOMPARE(::chmod(folderName.constData(), 0775), 0);
+    } else if (setup == QLatin1String("world-writable")) {
+        QCOMPARE(::chmod(scriptName.constData(), 0757), 0);
+    } else if (setup == QLatin1String("link")) {
+        QCOMPARE(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("open"))).constData(), 0777), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("open/x.sh")), script));
+    }
+
+    ScriptTrustRule rule;
+    rule.ownerUid = ::geteuid();
+    rule.top = dir.path();
+    const ScriptTrust trust = checkScriptTrust(script, rule);
+    if (problem.isEmpty()) {
+        QCOMPARE(trust.reason, QString());
+        QCOMPARE(trust.path, script);
+    } else {
+        QVERIFY2(trust.reason.contains(problem), qPrintable(trust.reason));
+        QVERIFY2(trust.reason.startsWith(dir.path()) || setup == QLatin1String("missing"), qPrintable(trust.reason));
+    }
+}
+
+void TestFirmwareRules::scriptTrustDefaultsToRootUpToTheTop()
+{
+    // The real rule: root owns everything up to "/". A system program
+    // passes and is named by its resolved path; anything below the temporary
+    // folder fails (as root because /tmp is writable by everyone, as another
+    // user because the file is not root's).
+    const ScriptTrustRule rule;
+    QCOMPARE(rule.ownerUid, 0u);
+    QCOMPARE(rule.top, QStringLiteral("/"));
+    const QString system = QStandardPaths::findExecutable(QStringLiteral("env"));
+    QVERIFY(!system.isEmpty());
+    const ScriptTrust ok = checkScriptTrust(system);
+    QCOMPARE(ok.reason, QString());
+    QCOMPARE(ok.path, QFileInfo(system).canonicalFilePath());
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("x.sh"));
+    QFile f(script);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const ScriptTrust refused = checkScriptTrust(script);
+    QVERIFY(!refused.reason.isEmpty());
 }
 
 namespace {
