@@ -29,7 +29,9 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
+        // The texture is made at the display size (sourceSize), so mipmaps would
+        // never be sampled; generating them cost the first frame about 400 ms.
+        mipmap: false
         antialiasing: true
         sourceSize.height: root.height
         visible: false

@@ -19,6 +19,7 @@ Item {
     Component { id: checkboxComponent; GenCheckbox {} }
     Component { id: buttonComponent; GenButton { width: 120; height: 40; text: "Go" } }
     Component { id: labelComponent; GenLabel {} }
+    Component { id: iconComponent; Customize.GenColoredImage { width: 24; height: 24; source: "qrc:/basic/close.svg" } }
     Component {
         id: listModelComponent
         ListModel {
@@ -227,6 +228,19 @@ Item {
             compare(button._highlighted, false)
             button.checked = true
             compare(button._highlighted, true)
+        }
+
+        function test_coloured_icon_texture_is_its_display_size() {
+            // The icon's texture is made at the size it is shown, so it is
+            // never minified and needs no mipmaps (whose generation made the
+            // first frame about 400 ms slower and changed no pixel).
+            var icon = createTemporaryObject(iconComponent, scene, { color: "red" })
+            var image = findChild(icon, "image")
+            tryCompare(image, "status", Image.Ready)
+            compare(image.mipmap, false)
+            compare(image.sourceSize.height, icon.height)
+            compare(image.paintedHeight, icon.height)
+            verify(image.implicitHeight <= icon.height, "texture height " + image.implicitHeight)
         }
     }
 }
