@@ -14,6 +14,8 @@
 #include <QQmlEngine>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace {
 
 QString fixture(const QString& name)
@@ -83,6 +85,9 @@ bool QmlTestBench::useFirmwareBench()
     env.applicationDir = m_appDir;
     env.usbSysfsRoot = m_sysfsRoot;
     env.elevationProgram = fixture(QStringLiteral("fake-pkexec"));
+    // The bench's scripts are the test user's, below a temporary folder.
+    env.scriptTrust.ownerUid = ::geteuid();
+    env.scriptTrust.top = m_appDir;
     env.waitBeforeDownloadMs = 0;
     env.waitAfterFlashMs = 0;
     env.startupCheckDelayMs = 3600 * 1000;
