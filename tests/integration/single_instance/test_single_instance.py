@@ -208,7 +208,10 @@ class SimultaneousStartTest(unittest.TestCase):
             self.assertEqual(ended, [], "no copy may end on its own; " + report)
             self.assertEqual(len(mains), 1, "exactly one main window; " + report)
             self.assertEqual(len(boxes), 1, "exactly one warning; " + report)
-            box_windows = visible_windows(boxes[0].proc.pid)
+            # On a busy machine xdotool may briefly list nothing: ask again.
+            box_windows = []
+            wait_until(lambda: box_windows.extend(visible_windows(boxes[0].proc.pid)) or box_windows, 10,
+                       "the warning's window")
             self.assertEqual(len(box_windows), 1, report)
             subprocess.run(["xdotool", "windowfocus", "--sync", box_windows[0]], check=True)
             subprocess.run(["xdotool", "key", "space"], check=True)
