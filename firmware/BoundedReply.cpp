@@ -1,6 +1,7 @@
 #include "firmware/BoundedReply.h"
 
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTimer>
 
 #include <limits>
@@ -13,6 +14,11 @@ int deadlineFor(qint64 maxBytes)
     constexpr qint64 slowestBytesPerSecond = 256 * 1024;
     const qint64 ms = allowanceMs + maxBytes / slowestBytesPerSecond * 1000;
     return int(qMin<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
+void askForPlainBody(QNetworkRequest& request)
+{
+    request.setRawHeader("Accept-Encoding", "identity");
 }
 
 } // namespace TransferLimits

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QNetworkReply;
+class QNetworkRequest;
 class QTimer;
 
 // Limits of one request to the server. Every request has all three: a
@@ -29,6 +30,13 @@ namespace TransferLimits {
 // a slow but still working rate, so a large transfer on a poor line ends
 // but a stalled trickle does not hold on for ever.
 int deadlineFor(qint64 maxBytes);
+
+// Asks for the body as it is ("Accept-Encoding: identity"). Left alone, Qt
+// asks for gzip and inflates what arrives in whole network reads, before
+// any bound can look at it: a 1 MB body that inflates to 1 GiB then takes
+// 1 GiB of memory. A server that compresses anyway delivers bytes that are
+// counted as they are, and fail to parse (or, for an image, are refused).
+void askForPlainBody(QNetworkRequest& request);
 } // namespace TransferLimits
 
 // Watches one reply and enforces its bounds while data arrives. It reads

@@ -78,6 +78,7 @@ void SystemManager::requestServerStatus()
     // Followed, but never from https down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Ampliq"));
+    TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = network()->get(request);
     // Only the status line matters: the body is never read, and a server
     // that holds the answer back is given up within one probe period, so

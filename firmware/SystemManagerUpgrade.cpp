@@ -25,6 +25,7 @@ void SystemManager::requestMcuTypes(const QString& api)
     writeSystemLog(QStringLiteral("requestMcuTypes: %1").arg(url));
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = network()->get(request);
     const BoundedReply* guard = new BoundedReply(reply, m_bounds.catalogue);
     connect(reply, &QNetworkReply::finished, this, [this, reply, guard] { onMcuTypesReply(reply, guard); });
@@ -122,6 +123,7 @@ void SystemManager::downloadNext()
 
     QNetworkRequest request{target};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = network()->get(request);
     m_currentDownload = reply;
     const BoundedReply* guard = new BoundedReply(reply, m_bounds.image);

@@ -57,7 +57,9 @@ void CDownWorkThread::processMount()
         return;
     }
 
-    QNetworkReply* reply = m_manager->get(QNetworkRequest(m_url));
+    QNetworkRequest request(m_url);
+    TransferLimits::askForPlainBody(request);
+    QNetworkReply* reply = m_manager->get(request);
     m_reply = reply;
     // The guard reads the body as it comes (a bounded buffer in Qt, so a
     // slow disk never lets the installer pile up in memory) and hands every

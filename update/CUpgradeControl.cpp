@@ -150,6 +150,7 @@ void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
         m_networkManager = new QNetworkAccessManager(this);
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
     const BoundedReply* guard = new BoundedReply(reply, m_checkBounds);
     qDebug() << "CUpgradeControl::requestCheckUpdate" << "check update start";
