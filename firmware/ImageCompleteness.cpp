@@ -1,7 +1,5 @@
 #include "firmware/ImageCompleteness.h"
 
-#include <QNetworkReply>
-
 namespace ImageCompleteness {
 
 namespace {
@@ -31,14 +29,6 @@ QString problem(const QByteArray& contentLength, const QByteArray& transferEncod
     if (announced != received)
         return QStringLiteral("received %1 of %2 announced bytes").arg(received).arg(announced);
     return QString();
-}
-
-QString problem(const QNetworkReply* reply, qint64 received)
-{
-    // Qt drops the Content-Length of a body it decompressed; the raw
-    // headers are the server's own words otherwise.
-    return problem(reply->rawHeader("Content-Length"), reply->rawHeader("Transfer-Encoding"),
-                   reply->rawHeader("Content-Encoding"), received);
 }
 
 } // namespace ImageCompleteness

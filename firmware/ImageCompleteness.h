@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QNetworkReply;
-
 // Whether a downloaded firmware image is known to be whole. An image is
 // written to the instrument's flash, where a cut-off one can leave it
 // unable to boot, so "probably complete" is not enough: the server must
@@ -19,8 +17,5 @@ namespace ImageCompleteness {
 // arguments are the raw header values ("" when absent).
 QString problem(const QByteArray& contentLength, const QByteArray& transferEncoding,
                 const QByteArray& contentEncoding, qint64 received);
-
-// The same for a finished reply and the bytes read from it.
-QString problem(const QNetworkReply* reply, qint64 received);
 
 } // namespace ImageCompleteness

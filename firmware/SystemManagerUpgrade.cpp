@@ -175,7 +175,9 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const BoundedReply*
     // a length ends wherever the connection drops: the one proof is a
     // Content-Length of an uncompressed, unchunked body that matches the
     // bytes received.
-    const QString incomplete = ImageCompleteness::problem(reply, body.size());
+    const QString incomplete = ImageCompleteness::problem(reply->rawHeader("Content-Length"),
+                                                          reply->rawHeader("Transfer-Encoding"),
+                                                          reply->rawHeader("Content-Encoding"), body.size());
     if (!incomplete.isEmpty()) {
         writeSystemLog(QStringLiteral("download refused: url=%1 reason=%2").arg(url, incomplete));
         emit logMessage(QStringLiteral("Firmware image not verifiably complete, not flashed: %1").arg(urlFileName(url)));

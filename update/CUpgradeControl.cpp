@@ -47,19 +47,6 @@ TransferBounds CUpgradeControl::defaultInstallerBounds()
     return b;
 }
 
-QString CUpgradeControl::answerExcerpt(const QByteArray& body)
-{
-    constexpr int kMaxBytes = 2048;
-    QString text = QString::fromUtf8(body.left(kMaxBytes));
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = QChar::ReplacementCharacter;
-    }
-    if (body.size() > kMaxBytes)
-        text += QStringLiteral(" ... (%1 bytes in all)").arg(body.size());
-    return text;
-}
-
 void CUpgradeControl::DeleteLater::operator()(QObject* object) const
 {
     if (object)
@@ -174,7 +161,7 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     }
 
     const QByteArray& body = guard->body();
-    qDebug().noquote() << "update reply:" << answerExcerpt(body);
+    qDebug().noquote() << "update reply:" << checkAnswerExcerpt(body);
     const CheckAnswer answer = parseCheckAnswer(body);
     if (!answer.valid) {
         if (manual)

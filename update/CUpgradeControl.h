@@ -62,9 +62,6 @@ public:
     static TransferBounds defaultCheckBounds();
     static TransferBounds defaultInstallerBounds();
 
-    // The first bytes of a check answer as one line of text for the debug
-    // output: at most 2 KiB, control characters shown as U+FFFD.
-    static QString answerExcerpt(const QByteArray& body);
 
 signals:
     void updateStatus(int status);

@@ -86,3 +86,16 @@ bool digestsMatch(const QString& local, const QString& expected)
         return false;
     return local.compare(expected, Qt::CaseInsensitive) == 0;
 }
+
+QString checkAnswerExcerpt(const QByteArray& body)
+{
+    constexpr int kMaxBytes = 2048;
+    QString text = QString::fromUtf8(body.left(kMaxBytes));
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QChar::ReplacementCharacter;
+    }
+    if (body.size() > kMaxBytes)
+        text += QStringLiteral(" ... (%1 bytes in all)").arg(body.size());
+    return text;
+}

@@ -46,6 +46,11 @@ bool versionIsNewer(const QString& current, const QString& latest);
 // a total of 0 a non-finite text.
 QString progressText(qint64 received, qint64 total);
 
+// The first bytes of a check answer as one line of text for the debug
+// output: at most 2 KiB, control characters shown as U+FFFD, and the full
+// size named when the answer was longer.
+QString checkAnswerExcerpt(const QByteArray& body);
+
 // SHA-256 of the file in lower-case hexadecimal, read in 8192-byte blocks;
 // "" when the file cannot be read.
 QString fileSha256(const QString& path);

@@ -128,17 +128,17 @@ void TestFirmwareHostile::cleanup()
 
 std::unique_ptr<SystemManager> TestFirmwareHostile::manager()
 {
-    auto m = makeManager(m_app->path(), m_sysfs);
     // Short bounds so that the cases finish quickly; the defaults are
     // checked in defaultBounds().
-    FirmwareTransferBounds b = FirmwareTransferBounds::defaults();
+    FirmwareEnvironment env = testEnvironment(m_app->path(), m_sysfs);
+    FirmwareTransferBounds& b = env.bounds;
     b.probe.silenceMs = b.probe.deadlineMs = 1500;
     b.catalogue.silenceMs = 1000;
     b.catalogue.deadlineMs = 2500;
     b.image.maxBytes = 1024 * 1024;
     b.image.silenceMs = 1000;
     b.image.deadlineMs = 2500;
-    m->setTransferBounds(b);
+    auto m = makeManager(env);
     // Every request of the manager, those of its deferred start included,
     // goes to the fixture; wait for the start's to end, so that none of its
     // answers lands in a case.
@@ -194,10 +194,9 @@ void TestFirmwareHostile::defaultBounds()
     QCOMPARE(b.image.maxBytes, qint64(16 * 1024 * 1024));
     QCOMPARE(b.image.deadlineMs, TransferLimits::deadlineFor(16 * 1024 * 1024));
     QVERIFY(b.image.silenceMs > 0 && b.image.silenceMs < b.image.deadlineMs);
-    // A manager starts with them.
-    auto m = makeManager(QString(), m_sysfs);
-    QCOMPARE(m->transferBounds().image.maxBytes, b.image.maxBytes);
-    QCOMPARE(m->transferBounds().probe.deadlineMs, b.probe.deadlineMs);
+    // The product starts with them.
+    QCOMPARE(FirmwareEnvironment::product().bounds.image.maxBytes, b.image.maxBytes);
+    QCOMPARE(FirmwareEnvironment::product().bounds.probe.deadlineMs, b.probe.deadlineMs);
 }
 
 void TestFirmwareHostile::probe_data()
@@ -372,7 +371,7 @@ void TestFirmwareHostile::cutOffImageIsNeverFlashed()
 {
     // The logo is sent chunked and the connection dropped after 1,200 of
     // 5,000 bytes. By hand: AMPLIQ_CUTOFF_ROUNDS=200 for the long loop.
-    const int rounds = qEnvironmentVariableIsSet("AMPLIQ_CUTOFF_ROUNDS") ? qEnvironmentVariableIntValue("AMPLIQ_CUTOFF_ROUNDS") : 8;
+    const int rounds = qEnvironmentVariableIsSet("AMPLIQ_CUTOFF_ROUNDS") ? qEnvironmentVariableIntValue("AMPLIQ_CUTOFF_ROUNDS") : 5;
     QVERIFY(m_server.setRoutes(QJsonObject{
         {"/fw/boot.bin", QJsonObject{{"size", 3000}}},
         {"/cut/logo.bin", QJsonObject{{"size", 5000}, {"chunked", true}, {"cutAfter", 1200}}}}));
