@@ -90,7 +90,10 @@ bool digestsMatch(const QString& local, const QString& expected)
 QString checkAnswerExcerpt(const QByteArray& body)
 {
     constexpr int kMaxBytes = 2048;
-    QString text = QString::fromUtf8(body.left(kMaxBytes));
+    // With the length given: the QByteArray overload would stop at the
+    // first zero byte and hide the rest of a binary answer.
+    const QByteArray head = body.left(kMaxBytes);
+    QString text = QString::fromUtf8(head.constData(), head.size());
     for (QChar& c : text) {
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             c = QChar::ReplacementCharacter;

@@ -176,6 +176,7 @@ void TstUpgradeHostile::answerExcerpt_data()
     QTest::newRow("short text") << QByteArray(R"({"data":{}})") << R"({"data":{}})";
     QTest::newRow("line breaks and binary") << QByteArray("a\nb\x01\x1b[2Jc", 9)
                                             << QString("a\uFFFDb\uFFFD\uFFFD[2Jc");
+    QTest::newRow("zero byte first") << QByteArray("\0ok", 3) << QString("\uFFFDok");
     QTest::newRow("exactly 2 KiB") << QByteArray(2048, 'x') << QString(2048, 'x');
     QTest::newRow("longer") << QByteArray(5000, 'y') << QString(2048, 'y') + " ... (5000 bytes in all)";
     QTest::newRow("empty") << QByteArray() << QString();
@@ -256,7 +257,9 @@ void TstUpgradeHostile::answerIsLoggedAsShortText()
     QCOMPARE(replies.size(), 1);
     const QString line = replies.first();
     qInfo("logged %d characters of a %d-byte answer", int(line.size()), int(binary.size()));
-    QVERIFY2(line.size() <= 2048 + 64, qPrintable(QString::number(line.size())));
+    // 2 KiB of binary decode to about as many characters (each invalid byte
+    // one U+FFFD), a zero byte included.
+    QVERIFY2(line.size() > 1024 && line.size() <= 2048 + 64, qPrintable(QString::number(line.size())));
     QVERIFY(line.endsWith(QStringLiteral("(1048576 bytes in all)")));
     for (const QChar c : line)
         QVERIFY2(c.category() != QChar::Other_Control, qPrintable(QString::number(c.unicode(), 16)));
