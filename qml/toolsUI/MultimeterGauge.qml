@@ -28,6 +28,7 @@ Item {
     readonly property real historyTableExpandedHeight: Logic.tableExpandedHeight(_w, height)
     property real _dateTimewidth: 26 * _w
     property int _contextMenuRow: -1
+    property string _contextMenuRecordId: ""
     property real _contextMenuX: 0
     property real _contextMenuY: 0
     property bool _contextMenuVisible: false
@@ -94,6 +95,11 @@ Item {
         // One append of the whole list: one insert for the view, not 1000.
         if (rows.length > 0)
             historyModel.append(rows)
+        if (_contextMenuVisible) {
+            _contextMenuRow = Logic.rowOfRecord(rows, _contextMenuRecordId, _contextMenuRow)
+            if (_contextMenuRow >= 0)
+                recordsTable.selectRow(_contextMenuRow)
+        }
     }
 
     function setHistoryTableVisible(visible) {
@@ -107,6 +113,7 @@ Item {
         var p = multimeterRoot.mapFromItem(null, sceneX, sceneY)
         var at = Logic.menuPosition(p.x, p.y, width, height, contextMenu.width, contextMenu.height)
         _contextMenuRow = row
+        _contextMenuRecordId = row < historyModel.count ? historyModel.get(row).id : ""
         recordsTable.selectRow(row)
         _contextMenuX = at.x
         _contextMenuY = at.y
@@ -122,6 +129,7 @@ Item {
         if (row >= 0)
             _hidLink.removeMultimeterCurrentTableRow(row)
         _contextMenuRow = -1
+        _contextMenuRecordId = ""
         closeContextMenu()
     }
 

@@ -73,6 +73,8 @@ function historyRow(entry) {
         return _present(e[key]) ? String(e[key]) : "--"
     }
     return {
+        // Not shown: lets the context menu follow its record when rows move.
+        id: _present(e.id) ? String(e.id) : "",
         dateTime: _present(e.dateTime) ? String(e.dateTime) : "",
         VoltageValue: valueText("VoltageValue"),
         ResistanceValue: valueText("ResistanceValue"),
@@ -104,6 +106,20 @@ function menuPosition(x, y, pageWidth, pageHeight, menuWidth, menuHeight) {
         x: Math.max(0, Math.min(x, pageWidth - menuWidth - 8)),
         y: Math.max(0, Math.min(y, pageHeight - menuHeight - 8))
     }
+}
+
+// Where the record the context menu was opened on is after the table
+// changed: new readings arrive at the top while the menu is open, so the
+// row number alone would point at another record. -1 when the record is
+// gone; the row itself when the record carries no id.
+function rowOfRecord(rows, recordId, row) {
+    if (recordId === undefined || recordId === null || recordId === "")
+        return row
+    for (var i = 0; i < rows.length; ++i) {
+        if (rows[i].id === recordId)
+            return i
+    }
+    return -1
 }
 
 // The row a delete may act on, or -1 when the table has shrunk under it.

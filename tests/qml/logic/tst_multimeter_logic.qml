@@ -99,21 +99,21 @@ TestCase {
             { tag: "voltage record",
               entry: { id: "x", dateTime: "2026-12-18 10:00:00", VoltageValue: "5.017V", ResistanceValue: "",
                        CapacitanceValue: "", DiodeValue: "" },
-              row: { dateTime: "2026-12-18 10:00:00", VoltageValue: "5.017V", ResistanceValue: "--",
+              row: { id: "x", dateTime: "2026-12-18 10:00:00", VoltageValue: "5.017V", ResistanceValue: "--",
                      CapacitanceValue: "--", DiodeValue: "--" } },
             { tag: "keys missing",
               entry: { DiodeValue: "0.612V" },
-              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "0.612V" } },
+              row: { id: "", dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "0.612V" } },
             { tag: "null values",
               entry: { dateTime: null, VoltageValue: null, ResistanceValue: "1.2 kΩ" },
-              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "1.2 kΩ", CapacitanceValue: "--", DiodeValue: "--" } },
+              row: { id: "", dateTime: "", VoltageValue: "--", ResistanceValue: "1.2 kΩ", CapacitanceValue: "--", DiodeValue: "--" } },
             { tag: "numbers as text",
               entry: { dateTime: 20261218, VoltageValue: 0 },
-              row: { dateTime: "20261218", VoltageValue: "0", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
+              row: { id: "", dateTime: "20261218", VoltageValue: "0", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
             { tag: "empty entry", entry: {},
-              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
+              row: { id: "", dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
             { tag: "no entry", entry: null,
-              row: { dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
+              row: { id: "", dateTime: "", VoltageValue: "--", ResistanceValue: "--", CapacitanceValue: "--", DiodeValue: "--" } },
         ]
     }
     function test_history_row(data) {
@@ -165,6 +165,21 @@ TestCase {
         var p = Logic.menuPosition(50, 50, 100, 30, 128, 38)
         compare(p.x, 0)
         compare(p.y, 0)
+    }
+
+    function test_row_of_record_data() {
+        var rows = [{ id: "c" }, { id: "b" }, { id: "a" }]
+        return [
+            { tag: "moved down by new rows", rows: rows, id: "a", row: 0, result: 2 },
+            { tag: "moved up", rows: rows, id: "c", row: 2, result: 0 },
+            { tag: "unchanged", rows: rows, id: "b", row: 1, result: 1 },
+            { tag: "gone", rows: rows, id: "z", row: 1, result: -1 },
+            { tag: "empty table", rows: [], id: "a", row: 0, result: -1 },
+            { tag: "no id: the row stands", rows: rows, id: "", row: 1, result: 1 },
+        ]
+    }
+    function test_row_of_record(data) {
+        compare(Logic.rowOfRecord(data.rows, data.id, data.row), data.result)
     }
 
     function test_deletable_row_data() {

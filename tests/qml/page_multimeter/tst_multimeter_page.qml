@@ -301,6 +301,28 @@ Item {
             compare(page._contextMenuRow, -1)
         }
 
+        // New readings arrive at the top while the menu is open: the menu
+        // stays with the record it was opened on.
+        function test_delete_follows_the_record_when_rows_move() {
+            record(2, "1.000 kOhm")
+            record(2, "2.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 2)
+            var p = rowPoint(1)
+            mouseClick(t, p.x, p.y, Qt.RightButton)
+            compare(page._contextMenuRow, 1)
+            record(2, "3.000 kOhm")
+            tryCompare(t, "rowCount", 3)
+            compare(page._contextMenuRow, 2)
+            compare(t.currentRow, 2)
+            mouseClick(item("deleteItem"))
+            tryCompare(t, "rowCount", 2)
+            compare(t.model.get(0).ResistanceValue, "3.000 kΩ")
+            compare(t.model.get(1).ResistanceValue, "2.000 kΩ")
+        }
+
+        // The record under the menu is gone (the table shrank meanwhile):
+        // "Delete Item" only closes the menu.
         function test_delete_with_a_stale_row_only_closes() {
             record(2, "1.000 kOhm")
             record(2, "2.000 kOhm")
@@ -309,9 +331,9 @@ Item {
             var p = rowPoint(1)
             mouseClick(t, p.x, p.y, Qt.RightButton)
             compare(page._contextMenuRow, 1)
-            // The table shrinks while the menu is open.
-            hidLink.removeMultimeterCurrentTableRow(0)
+            hidLink.removeMultimeterCurrentTableRow(1)
             tryCompare(t, "rowCount", 1)
+            compare(page._contextMenuRow, -1)
             tableSpy.clear()
             mouseClick(item("deleteItem"))
             verify(!item("contextMenuPanel").visible)
@@ -319,7 +341,7 @@ Item {
             wait(50)
             compare(tableSpy.count, 0)
             compare(t.rowCount, 1)
-            compare(t.model.get(0).ResistanceValue, "1.000 kΩ")
+            compare(t.model.get(0).ResistanceValue, "2.000 kΩ")
         }
 
         function test_a_click_elsewhere_closes_the_menu_data() {
