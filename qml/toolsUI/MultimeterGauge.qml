@@ -86,15 +86,36 @@ Item {
         _hidLink.sendUiControlPacket(args[0], args[1], args[2], args[3], args[4])
     }
 
+    // Record ids of the model's rows, in order, kept beside the model so a
+    // reload need not read 1000 rows back out of it.
+    property var _rowIds: []
+
     function reloadHistory() {
         var table = _hidLink.multimeterCurrentTable
         var rows = []
-        for (var i = 0; i < table.length; ++i)
-            rows.push(Logic.historyRow(table[i]))
-        historyModel.clear()
-        // One append of the whole list: one insert for the view, not 1000.
-        if (rows.length > 0)
-            historyModel.append(rows)
+        var ids = []
+        for (var i = 0; i < table.length; ++i) {
+            var row = Logic.historyRow(table[i])
+            rows.push(row)
+            ids.push(row.id)
+        }
+        var update = Logic.modelUpdate(_rowIds, ids)
+        if (update.kind === "prepend") {
+            // In place: a refill would throw a scrolled view back to the
+            // top on every new reading.
+            for (var k = update.count - 1; k >= 0; --k)
+                historyModel.insert(0, rows[k])
+            if (historyModel.count > rows.length)
+                historyModel.remove(rows.length, historyModel.count - rows.length)
+        } else if (update.kind === "remove") {
+            historyModel.remove(update.row)
+        } else if (update.kind === "reload") {
+            historyModel.clear()
+            // One append of the whole list: one insert for the view, not 1000.
+            if (rows.length > 0)
+                historyModel.append(rows)
+        }
+        _rowIds = ids
         if (_contextMenuVisible) {
             _contextMenuRow = Logic.rowOfRecord(rows, _contextMenuRecordId, _contextMenuRow)
             if (_contextMenuRow >= 0)

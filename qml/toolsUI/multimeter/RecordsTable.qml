@@ -15,6 +15,8 @@ QC1.TableView {
     // A right click on a row; row is -1 below the last row.
     signal rowContextRequested(int row, real sceneX, real sceneY)
 
+    readonly property real rowHeight: 50
+
     function selectRow(row) {
         currentRow = row
         selection.clear()
@@ -80,7 +82,7 @@ QC1.TableView {
 
     rowDelegate: Rectangle {
         objectName: "row_" + styleData.row
-        height: 50
+        height: historyTable.rowHeight
         // The filler rows below the last record carry no row number.
         visible: styleData.row !== undefined && styleData.row >= 0
         border.width: 0.5

@@ -108,6 +108,53 @@ function menuPosition(x, y, pageWidth, pageHeight, menuWidth, menuHeight) {
     }
 }
 
+// How to bring the table's model from the rows it shows (their record ids,
+// newest first) to the link's new table. Refilling the model throws a
+// scrolled view back to the top, so the usual changes are made in place:
+//   { kind: "same" }                     nothing changed
+//   { kind: "prepend", count: k }        k new records on top (the oldest
+//                                        may have fallen off the end)
+//   { kind: "remove", row: r }           one row deleted
+//   { kind: "reload" }                   anything else (cleared, reordered)
+function modelUpdate(oldIds, newIds) {
+    var n = oldIds.length
+    var m = newIds.length
+    if (m === 0 || n === 0)
+        return (m === 0 && n === 0) ? { kind: "same" } : { kind: "reload" }
+    var anonymous = function (ids) {
+        for (var i = 0; i < ids.length; ++i)
+            if (ids[i] === "")
+                return true
+        return false
+    }
+    if (anonymous(oldIds) || anonymous(newIds))
+        return { kind: "reload" }
+    // Where the old first row is now.
+    var k = newIds.indexOf(oldIds[0])
+    if (k === 0 && m === n) {
+        for (var a = 0; a < n; ++a)
+            if (oldIds[a] !== newIds[a])
+                return { kind: "reload" }
+        return { kind: "same" }
+    }
+    if (k > 0) {
+        for (var b = k; b < m; ++b)
+            if (newIds[b] !== oldIds[b - k])
+                return { kind: "reload" }
+        return { kind: "prepend", count: k }
+    }
+    if (m === n - 1) {
+        var r = 0
+        while (r < m && oldIds[r] === newIds[r])
+            ++r
+        for (var c = r; c < m; ++c)
+            if (newIds[c] !== oldIds[c + 1])
+                return { kind: "reload" }
+        return { kind: "remove", row: r }
+    }
+    return { kind: "reload" }
+}
+
 // Where the record the context menu was opened on is after the table
 // changed: new readings arrive at the top while the menu is open, so the
 // row number alone would point at another record. -1 when the record is

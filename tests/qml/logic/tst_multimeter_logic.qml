@@ -167,6 +167,33 @@ TestCase {
         compare(p.y, 0)
     }
 
+    function test_model_update_data() {
+        return [
+            { tag: "both empty", old: [], now: [], kind: "same" },
+            { tag: "first rows", old: [], now: ["a"], kind: "reload" },
+            { tag: "cleared", old: ["b", "a"], now: [], kind: "reload" },
+            { tag: "unchanged", old: ["b", "a"], now: ["b", "a"], kind: "same" },
+            { tag: "one new", old: ["b", "a"], now: ["c", "b", "a"], kind: "prepend", count: 1 },
+            { tag: "two new", old: ["b", "a"], now: ["d", "c", "b", "a"], kind: "prepend", count: 2 },
+            { tag: "new at the cap", old: ["c", "b", "a"], now: ["d", "c", "b"], kind: "prepend", count: 1 },
+            { tag: "first removed", old: ["c", "b", "a"], now: ["b", "a"], kind: "remove", row: 0 },
+            { tag: "middle removed", old: ["c", "b", "a"], now: ["c", "a"], kind: "remove", row: 1 },
+            { tag: "last removed", old: ["c", "b", "a"], now: ["c", "b"], kind: "remove", row: 2 },
+            { tag: "reordered", old: ["c", "b", "a"], now: ["c", "a", "b"], kind: "reload" },
+            { tag: "new and removed", old: ["c", "b", "a"], now: ["d", "c", "a"], kind: "reload" },
+            { tag: "replaced", old: ["b", "a"], now: ["y", "x"], kind: "reload" },
+            { tag: "rows without ids", old: ["", ""], now: ["", "", ""], kind: "reload" },
+        ]
+    }
+    function test_model_update(data) {
+        var u = Logic.modelUpdate(data.old, data.now)
+        compare(u.kind, data.kind)
+        if (data.count !== undefined)
+            compare(u.count, data.count)
+        if (data.row !== undefined)
+            compare(u.row, data.row)
+    }
+
     function test_row_of_record_data() {
         var rows = [{ id: "c" }, { id: "b" }, { id: "a" }]
         return [

@@ -478,5 +478,30 @@ Item {
             mouseClick(item("tableToggleBtn"))
             compare(page._historyTableVisible, !data.shown)
         }
+
+        // A new record does not throw a scrolled table back to the top: the
+        // view stays where the user scrolled it, give or take the new row.
+        function test_new_record_keeps_the_scroll_position() {
+            for (var i = 0; i < 12; ++i)
+                instrumentSends(2, (100 + i) + " Ohm", 5)
+            var t = table()
+            tryCompare(t, "rowCount", 12)
+            var flick = t.flickableItem
+            verify(flick.contentHeight > flick.height + 200)
+            flick.contentY = flick.originY + 240
+            wait(50)
+            var probeY = 40 + 25 // just below the header
+            var rowBefore = t.rowAt(1, probeY)
+            verify(rowBefore > 2, "row " + rowBefore)
+            var shown = Number(t.model.get(rowBefore).ResistanceValue.split(" ")[0])
+            record(2, "999 Ohm")
+            tryCompare(t, "rowCount", 13)
+            wait(50)
+            compare(t.model.get(0).ResistanceValue, "999 Ω")
+            var rowAfter = t.rowAt(1, probeY)
+            verify(rowAfter >= rowBefore, "row " + rowAfter + " after " + rowBefore)
+            var now = Number(t.model.get(rowAfter).ResistanceValue.split(" ")[0])
+            verify(Math.abs(now - shown) <= 1, "showed " + shown + ", now " + now)
+        }
     }
 }
