@@ -182,19 +182,31 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(page, "reloadHistory");
         reload.push_back(t.nsecsElapsed() / 1e6);
     }
-    print("reloadHistory() with 1000 rows", stats(reload), rounds * 2);
+    print("reloadHistory(), table unchanged (1000)", stats(reload), rounds * 2);
 
-    // One more record each round. QML handlers run before other slots of
-    // a signal, so the handler's cost is timed by emitting the signal here
-    // (the link's table already holds the new record), and the way to the
-    // screen from the emission to the next frame.
+    // A full refill, as after "Clear" and the first records, or reordering.
+    std::vector<double> refill;
+    for (int r = 0; r < rounds * 2; ++r) {
+        page->setProperty("_rowIds", QVariantList());
+        QElapsedTimer t;
+        t.start();
+        QMetaObject::invokeMethod(page, "reloadHistory");
+        refill.push_back(t.nsecsElapsed() / 1e6);
+    }
+    print("reloadHistory(), full refill of 1000 rows", stats(refill), rounds * 2);
+
+    // One more record each round. QML handlers run before any other slot
+    // of a signal, so the link's signals are held back while the record is
+    // made, and the page's handler is timed by emitting the signal here;
+    // then the way on to the next frame.
     std::vector<double> handler, toFrame;
     for (int r = 0; r < rounds; ++r) {
-        const int before = int(link->multimeterHistory().size() + link->multimeterSessionHistory().size());
+        const QVariant newestBefore = link->multimeterCurrentTable().value(0).toMap().value(QStringLiteral("id"));
+        link->blockSignals(true);
         queueRecord(2000 + r);
-        waitFor([&] { return int(link->multimeterHistory().size() + link->multimeterSessionHistory().size()) > before; },
+        waitFor([&] { return link->multimeterCurrentTable().value(0).toMap().value(QStringLiteral("id")) != newestBefore; },
                 10000);
-        QCoreApplication::processEvents();
+        link->blockSignals(false);
         swapped.clear();
         QElapsedTimer t;
         t.start();
@@ -203,7 +215,7 @@ int main(int argc, char** argv)
         waitFor([&] { return swapped.count() > 0; }, 5000);
         toFrame.push_back(t.nsecsElapsed() / 1e6);
     }
-    print("one more record: page's handler (reload)", stats(handler), rounds);
+    print("one more record: page's handler (insert)", stats(handler), rounds);
     print("one more record: signal to next frame", stats(toFrame), rounds);
 
     // What a frame of this window costs without any change to the table.
