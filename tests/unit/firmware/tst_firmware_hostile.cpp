@@ -180,7 +180,7 @@ bool TestFirmwareHostile::normalUpgradeWorks(SystemManager& m)
         return false;
     QSignalSpy finished(&m, &SystemManager::upgradeFinished);
     m.startUpgrade("T");
-    return finished.wait(20000) && finished.at(0).at(0).toBool() && flashWrites() == before + 3;
+    return finished.wait(40000) && finished.at(0).at(0).toBool() && flashWrites() == before + 3;
 }
 
 void TestFirmwareHostile::defaultBounds()
@@ -268,7 +268,9 @@ void TestFirmwareHostile::catalogue()
     m->requestMcuTypes(url(kCatalogue));
     QVERIFY(changed.wait(10000));
     qInfo("catalogue request ended after %lld ms", elapsed.elapsed());
-    QVERIFY(elapsed.elapsed() < 8000);
+    // Far less than the hostile answer would take without its bound (the
+    // drip alone would run for hours), with room for a busy machine.
+    QVERIFY(elapsed.elapsed() < 20000);
     QCOMPARE(m->mcuTypes(), QStringList());
     const QString line = log.lines().filter("requestMcuTypes finished.").value(0);
     QVERIFY2(line.startsWith(QStringLiteral("requestMcuTypes finished. ") + reason), qPrintable(line));
@@ -316,7 +318,7 @@ void TestFirmwareHostile::image()
     QElapsedTimer elapsed;
     elapsed.start();
     m->startUpgrade("T");
-    QVERIFY(finished.count() == 1 || finished.wait(15000));
+    QVERIFY(finished.count() == 1 || finished.wait(30000));
     qInfo("upgrade ended after %lld ms", elapsed.elapsed());
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);

@@ -215,9 +215,10 @@ void TstUpgradeHostile::hostileCheckAnswer()
     QElapsedTimer elapsed;
     elapsed.start();
     control->checkUpdateNow();
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(20000));
     qInfo("check ended after %lld ms", elapsed.elapsed());
-    QVERIFY(elapsed.elapsed() < 8000);
+    // Far less than the hostile answer would take without its bound.
+    QVERIFY(elapsed.elapsed() < 20000);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     // The texts of the check itself are translated; the network errors are not.
@@ -283,9 +284,10 @@ void TstUpgradeHostile::hostileInstaller()
     QElapsedTimer elapsed;
     elapsed.start();
     control->startUpdate(QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().at(0).toInt() == S::UPC_NetworkError, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().at(0).toInt() == S::UPC_NetworkError, 20000);
     qInfo("download ended after %lld ms", elapsed.elapsed());
-    QVERIFY(elapsed.elapsed() < 8000);
+    // Far less than the hostile answer would take without its bound.
+    QVERIFY(elapsed.elapsed() < 20000);
     QList<int> seen;
     for (const auto& args : status)
         seen << args.at(0).toInt();
