@@ -8,9 +8,9 @@
 //            needle is a pair of scene items and paints nothing)
 //   redrawn  one canvas draws all eleven steps on every frame
 // Figures: GUI-thread CPU per second of wall time, frames per second, dial
-// paints per frame and dial paint time per frame (from the start of a
-// layer's paint handler to its "painted" signal, i.e. script and
-// rasterisation, all on the GUI thread).
+// paints per frame and dial paint time per frame (GUI-thread CPU from the
+// start of a layer's paint handler to its "painted" signal, i.e. script and
+// rasterisation, which both run on the GUI thread).
 //
 //   ampliq_bench_pointer_gauge [seconds per phase=8] [rounds=2] [packets per second=1000]
 //
@@ -79,11 +79,13 @@ QQuickItem* visualChild(QQuickItem* parent, const QString& name)
 // Times every dial layer paint: the script wrapper marks the start, the
 // canvas's "painted" signal the end. Layers paint one after another on the
 // GUI thread, so one start mark is enough.
+// Both marks read the GUI thread's own CPU clock, so a busy machine that
+// preempts the thread does not inflate the figure.
 class PaintClock : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE void start() { m_startNs = m_clock.nsecsElapsed(); }
+    Q_INVOKABLE void start() { m_startNs = threadCpuNs(); }
 
     qint64 totalNs = 0;
     qint64 paints = 0;
@@ -96,16 +98,12 @@ public slots:
             return;
         if (QThread::currentThread() != thread())
             ++offThread;
-        totalNs += m_clock.nsecsElapsed() - m_startNs;
+        totalNs += threadCpuNs() - m_startNs;
         ++paints;
         m_startNs = -1;
     }
 
-public:
-    PaintClock() { m_clock.start(); }
-
 private:
-    QElapsedTimer m_clock;
     qint64 m_startNs = -1;
 };
 
