@@ -21,6 +21,7 @@
 #include "sim/SimScenario.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QJSEngine>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -90,6 +91,8 @@ public:
     qint64 totalNs = 0;
     qint64 paints = 0;
     qint64 offThread = 0;
+    QMap<QString, qint64> perLayerNs;
+    QMap<QString, qint64> perLayerPaints;
 
 public slots:
     void painted()
@@ -98,8 +101,12 @@ public slots:
             return;
         if (QThread::currentThread() != thread())
             ++offThread;
-        totalNs += threadCpuNs() - m_startNs;
+        const qint64 ns = threadCpuNs() - m_startNs;
+        totalNs += ns;
         ++paints;
+        const QString layer = sender() ? sender()->objectName() : QString();
+        perLayerNs[layer] += ns;
+        ++perLayerPaints[layer];
         m_startNs = -1;
     }
 
@@ -280,6 +287,12 @@ int main(int argc, char** argv)
     const double cachedFrame = perFrame(cachedSum, cachedSum.paintNs / 1e6);
     if (cachedFrame > 0)
         std::printf("%-34s %12.2f\n", "redrawn / cached paint per frame", perFrame(fullSum, fullSum.paintNs / 1e6) / cachedFrame);
+    std::printf("per layer, whole run (GUI-thread CPU per paint):\n");
+    for (auto it = clock.perLayerNs.constBegin(); it != clock.perLayerNs.constEnd(); ++it) {
+        const qint64 n = clock.perLayerPaints.value(it.key());
+        std::printf("  %-20s %8lld paints %9.3f ms each\n", qPrintable(it.key()), static_cast<long long>(n),
+                    n > 0 ? static_cast<double>(it.value()) / 1e6 / static_cast<double>(n) : 0.0);
+    }
     if (clock.offThread)
         std::printf("note: %lld paints finished off the GUI thread\n", static_cast<long long>(clock.offThread));
     std::fflush(stdout);
