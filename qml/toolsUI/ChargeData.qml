@@ -281,10 +281,12 @@ Item {
                 objectName: "infoRow"
                 Layout.fillWidth: true
                 Layout.fillHeight: false // a nested layout would take a share of spare height
-                Layout.preferredHeight: root._pick(8, 7.2) * root.w
+                Layout.preferredHeight: Math.max(root._pick(8, 7.2) * root.w,
+                                                 statusCardLoader.item ? statusCardLoader.item.implicitHeight : 0)
                 spacing: root._pick(1.4, 0.9) * root.w
 
                 Loader {
+                    id: statusCardLoader
                     objectName: "statusCard"
                     Layout.fillWidth: true
                     Layout.fillHeight: true

@@ -20,6 +20,9 @@ Rectangle {
     border.width: 1
     border.color: page ? page.bgColor(page.cardBorder, 0.95) : "#263642"
     clip: true
+    // What the title and the value need: the row grows to it rather than
+    // cutting the value off when the window's font is large for its height.
+    implicitHeight: column.implicitHeight + 2 * card.pick(1.3, 0.9) * card.w
 
     RowLayout {
         anchors.fill: parent
@@ -34,6 +37,7 @@ Rectangle {
             color: card.accentColor
         }
         ColumnLayout {
+            id: column
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 4

@@ -72,6 +72,21 @@ TestCase {
         return child(part || "cardValue", card(name)).text
     }
 
+    // The info row keeps its specified height unless its cards need more:
+    // a card's value is never cut off by the card.
+    function checkInfoRow(specified) {
+        var row = child("infoRow")
+        verify(row.height >= specified * unit - 0.5, "info row " + row.height + " < " + specified * unit)
+        var names = ["statusCard", "elapsedCard", "capacityCard"]
+        for (var i = 0; i < names.length; ++i) {
+            var c = card(names[i])
+            var value = child("cardValue", c)
+            var bottom = value.mapToItem(c, 0, value.implicitHeight).y
+            verify(bottom <= c.height + 0.5, names[i] + ": value ends at " + bottom + ", card is " + c.height)
+            verify(value.mapToItem(c, 0, 0).y >= -0.5, names[i] + ": value starts above its card")
+        }
+    }
+
     function initTestCase() {
         useScriptedInstrument()
     }
@@ -195,7 +210,7 @@ TestCase {
         // the metric cards' values.
         fuzzyCompare(child("headerPanel").height, (data.compact ? 8.6 : 10) * unit, 0.5)
         fuzzyCompare(child("metricRow").height, (data.compact ? 12.2 : 14) * unit, 0.5)
-        fuzzyCompare(child("infoRow").height, (data.compact ? 7.2 : 8) * unit, 0.5)
+        checkInfoRow(data.compact ? 7.2 : 8)
         fuzzyCompare(child("chargeBadge").width, (data.compact ? 4.1 : 4.6) * unit, 0.5)
         fuzzyCompare(child("cardValue", card("voltageCard")).font.pointSize,
                      Math.max(10, (data.compact ? 27 : 33) * page.contentScale), 0.01)
@@ -205,7 +220,7 @@ TestCase {
         host.height = 1000
         openPage()
         fuzzyCompare(child("metricRow").height, 14 * unit, 0.5)
-        fuzzyCompare(child("infoRow").height, 8 * unit, 0.5)
+        checkInfoRow(8)
         var panel = child("signalPanel")
         verify(panel.height > 18 * unit + 100, "signal panel " + panel.height)
         // It ends at the bottom of the page's content.
