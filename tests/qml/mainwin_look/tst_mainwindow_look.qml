@@ -16,8 +16,8 @@ TestCase {
     SignalSpy { id: frameSpy; signalName: "frameSwapped" }
     readonly property var settings: GenToolbox.genSettings
 
-    // A window at a known place and size whose drop shadow loads only when
-    // the test says so.
+    // A window at a known place and size, without a page, whose drop shadow
+    // loads only when the test says so.
     function openWindow(opacity) {
         settings.setValue("valid", true, "windowGeometry")
         settings.setValue("x", 60, "windowGeometry")
@@ -32,6 +32,9 @@ TestCase {
         frameSpy.clear()
         frameSpy.target = win
         findChild(win, "startupEffectsTimer").stop()
+        // The window's own drawing: no page in the page area (a page paints
+        // that area itself, its bottom-right corner included).
+        findChild(win, "startupPageTimer").stop()
         tryCompare(win, "_restoringWindowGeometry", false)
         tryCompare(win, "width", 1000)
         tryCompare(win, "height", 700)
