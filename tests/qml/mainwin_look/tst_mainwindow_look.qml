@@ -142,10 +142,20 @@ TestCase {
     }
 
     function test_all_four_corners_are_rounded_data() {
-        return [ { tag: "menu collapsed", collapsed: true }, { tag: "menu expanded", collapsed: false } ]
+        return [
+            { tag: "menu collapsed", collapsed: true },
+            { tag: "menu expanded", collapsed: false },
+            { tag: "with the first page", collapsed: true, page: true },
+        ]
     }
     function test_all_four_corners_are_rounded(data) {
         var w = openWindow()
+        if (data.page) {
+            w._loadInitialPage = true
+            var loader = findChild(w.contentItem, "pageLoader0")
+            tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null }, 5000,
+                      "the first page is shown")
+        }
         w.leftMenuCollapsed = data.collapsed
         tryCompare(findChild(w.contentItem, "leftMenuRect"), "width",
                    data.collapsed ? w._leftMenuCollapsedWidth : w._leftMenuExpandedWidth)
