@@ -1,5 +1,7 @@
 #include "app/GenApplication.h"
 
+#include "AmpliqLayout.h"
+
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
 #include "app/Resources.h"
@@ -27,6 +29,9 @@ GenApplication::GenApplication(int& argc, char** argv)
     // One name for the real and the demo program, so both use the same data
     // and cache folders.
     setApplicationName(QStringLiteral("Ampliq"));
+    // The id of the installed desktop file and AppStream metainfo: lets the
+    // desktop match the window to its menu entry and icon.
+    setDesktopFileName(QStringLiteral(AMPLIQ_APP_ID));
 
     m_toolbox = new GenToolbox(this);
     m_toolbox->setChildToolboxes();

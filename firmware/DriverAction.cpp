@@ -2,6 +2,8 @@
 
 #include "platform/Elevation.h"
 
+#include "AmpliqLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +41,10 @@ const DriverActionSpec& uninstallDriverAction()
 
 QStringList felDriverScriptCandidates(const QString& appDir, const QString& scriptName)
 {
+    // An installed program (in <prefix>/bin) takes its scripts only from the
+    // installation's own folder, which root owns.
+    if (QDir(appDir).dirName() == QLatin1String(AMPLIQ_INSTALL_BINDIR_NAME))
+        return {QDir::cleanPath(appDir + QStringLiteral("/" AMPLIQ_FELDRIVERS_FROM_BINDIR "/") + scriptName)};
     return {appDir + QStringLiteral("/FELdrivers/") + scriptName, appDir + QStringLiteral("/docs/FELdrivers/") + scriptName};
 }
 

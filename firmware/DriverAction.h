@@ -24,10 +24,12 @@ struct DriverActionSpec
 const DriverActionSpec& installDriverAction();
 const DriverActionSpec& uninstallDriverAction();
 
-// appDir/FELdrivers, appDir/docs/FELdrivers. The script runs with root
-// rights, so it is only ever taken from the installation: a copy under the
-// working folder (wherever the program happened to be started from) must not
-// be able to choose what runs elevated.
+// Installed (appDir is <prefix>/bin): only <prefix>/libexec/ampliq/FELdrivers.
+// Otherwise (a build or unpacked folder): appDir/FELdrivers, appDir/docs/FELdrivers.
+// The script runs with root rights, so it is only ever taken from the
+// program's own folders: a copy under the working folder (wherever the
+// program happened to be started from) must not be able to choose what runs
+// elevated.
 QStringList felDriverScriptCandidates(const QString& appDir, const QString& scriptName);
 
 // The first candidate that exists, absolute and with native separators;

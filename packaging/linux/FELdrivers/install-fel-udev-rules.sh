@@ -47,7 +47,7 @@ if ! cat > "$tmp" <<'RULES'
 # Ampliq: give the user at the seat access to the power tester's HID
 # interfaces and to its controller in FEL boot mode. Must sort before
 # 73-seat-late.rules, which applies the uaccess tag.
-KERNEL=="hidraw*", ATTRS{idVendor}=="0483", ATTRS{idProduct}=="5750", MODE="0660", GROUP="plugdev", TAG+="uaccess"
+SUBSYSTEM=="hidraw", KERNEL=="hidraw*", ATTRS{idVendor}=="0483", ATTRS{idProduct}=="5750", MODE="0660", GROUP="plugdev", TAG+="uaccess"
 SUBSYSTEM=="usb", ATTR{idVendor}=="1f3a", ATTR{idProduct}=="efe8", MODE="0660", GROUP="plugdev", TAG+="uaccess"
 RULES
 then

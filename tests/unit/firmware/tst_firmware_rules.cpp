@@ -53,6 +53,7 @@ private slots:
     void elevatedCommandKeepsScriptWhole();
     void missingElevationNamesTheCommand();
     void findFirstExisting();
+    void installedProgramTakesScriptsOnlyFromItsLibexec();
     void scriptTrust_data();
     void scriptTrust();
     void scriptTrustDefaultsToRootUpToTheTop();
@@ -410,6 +411,19 @@ void TestFirmwareRules::findFirstExisting()
     QCOMPARE(candidates.at(0), dir.filePath("a/FELdrivers/x.sh"));
     QCOMPARE(::findFirstExisting(candidates), QDir::toNativeSeparators(second));
     QCOMPARE(::findFirstExisting({dir.filePath("none")}), QString());
+}
+
+void TestFirmwareRules::installedProgramTakesScriptsOnlyFromItsLibexec()
+{
+    // The installed layout: <prefix>/bin/ampliq finds the scripts that
+    // "cmake --install" and the package put in <prefix>/libexec/ampliq, and
+    // nowhere else (not even a FELdrivers folder next to it).
+    QCOMPARE(felDriverScriptCandidates(QStringLiteral("/usr/bin"), QStringLiteral("x.sh")),
+             QStringList{QStringLiteral("/usr/libexec/ampliq/FELdrivers/x.sh")});
+    QCOMPARE(felDriverScriptCandidates(QStringLiteral("/opt/a b/bin"), QStringLiteral("x.sh")),
+             QStringList{QStringLiteral("/opt/a b/libexec/ampliq/FELdrivers/x.sh")});
+    // A build folder keeps the two folders next to the program.
+    QCOMPARE(felDriverScriptCandidates(QStringLiteral("/work/build"), QStringLiteral("x.sh")).size(), 2);
 }
 
 void TestFirmwareRules::scriptTrust_data()
