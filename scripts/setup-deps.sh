@@ -29,6 +29,9 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix
   # fixtures
   python3
+  # the install and package tests: validators, shared-library dependencies
+  # for the package's Depends, lintian
+  desktop-file-utils appstream dpkg-dev lintian
   # a throw-away certificate for the loopback TLS server
   openssl
 )
