@@ -83,7 +83,7 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
             // (a full disk) leaves the old file whole; it only says so here.
             m_lastWriteOk = m_settings->status() == QSettings::NoError;
             if (!m_lastWriteOk)
-                qDebug() << "GenSettings::setValue write failed:" << m_filePath << "key" << key
+                qCDebug(lcApp) << "GenSettings::setValue write failed:" << m_filePath << "key" << key
                          << "status" << int(m_settings->status());
         }
     }

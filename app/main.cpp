@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GenApplication.h"
+#include "app/LogCategories.h"
 #include "platform/SingleInstance.h"
 
 #include <QDebug>
@@ -41,7 +42,7 @@ int main(int argc, char* argv[])
     QLockFile startLock(singleInstanceLockPath());
     startLock.setStaleLockTime(0);
     if (!startLock.tryLock(startLockWaitMs)) {
-        qWarning() << "single instance: cannot take the start lock" << singleInstanceLockPath()
+        qCWarning(lcApp) << "single instance: cannot take the start lock" << singleInstanceLockPath()
                    << "error" << int(startLock.error());
         delete app;
         return -1;
@@ -65,7 +66,7 @@ int main(int argc, char* argv[])
     auto server = std::make_unique<QLocalServer>();
     QLocalServer::removeServer(serverName); // left behind by an instance that crashed
     if (!server->listen(serverName)) {
-        qWarning() << "single instance: cannot listen on" << serverName << server->errorString();
+        qCWarning(lcApp) << "single instance: cannot listen on" << serverName << server->errorString();
         delete app;
         return -1;
     }
@@ -80,7 +81,7 @@ int main(int argc, char* argv[])
     const QString restartProgram = app->restartProgram();
     app->shutdown();
     delete app;
-    qDebug() << "After app delete";
+    qCDebug(lcApp) << "After app delete";
     server.reset();
     probe.reset();
     if (!restartProgram.isEmpty())

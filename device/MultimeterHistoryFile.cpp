@@ -1,6 +1,7 @@
 #include "device/MultimeterHistoryFile.h"
 
 #include "app/CheckedWrite.h"
+#include "app/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,6 @@ bool MultimeterHistoryFile::save(const QVariantList& records) const
         return true;
     // The stored file stays as it was; the records are still in memory and
     // go to disk with the next write that succeeds.
-    qDebug() << "MultimeterHistoryFile::save failed:" << path() << error;
+    qCDebug(lcDevice) << "MultimeterHistoryFile::save failed:" << path() << error;
     return false;
 }

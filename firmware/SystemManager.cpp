@@ -2,6 +2,7 @@
 
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "app/LogCategories.h"
 #include "firmware/FlashProgress.h"
 #include "firmware/ServerAddress.h"
 #include "platform/DeviceChange.h"
@@ -254,7 +255,7 @@ QString SystemManager::firmwareCacheDir() const
 
 void SystemManager::slotlogMessage(const QString& msg)
 {
-    qDebug() << "SystemManager::slotlogMessage" << msg;
+    qCDebug(lcFirmware) << "SystemManager::slotlogMessage" << msg;
     QString text = msg;
     text.remove(QLatin1Char('\r'));
     writeSystemLog(QStringLiteral("logMessage: %1").arg(text));
@@ -272,7 +273,7 @@ bool SystemManager::nativeEventFilter(const QByteArray& eventType, void* message
         return false;
     if (id != DeviceChange::windowsMessage || !DeviceChange::isHandledCode(wParam))
         return false;
-    qDebug() << "SystemManager::nativeEventFilter" << "enter" << id;
+    qCDebug(lcFirmware) << "SystemManager::nativeEventFilter" << "enter" << id;
     handleDeviceChange(wParam);
     return false;
 }

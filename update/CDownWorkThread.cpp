@@ -1,5 +1,6 @@
 #include "update/CDownWorkThread.h"
 
+#include "app/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CUpgradeControl.h"
 #include "update/UpdateRules.h"
@@ -36,12 +37,12 @@ void CDownWorkThread::processMount()
 {
     if (m_reply) {
         // A transfer is already running; a second start changes nothing.
-        qDebug() << "CDownWorkThread::processMount" << "download already running";
+        qCDebug(lcUpdate) << "CDownWorkThread::processMount" << "download already running";
         return;
     }
     m_cancelled = false;
-    qDebug() << "url = " << m_url;
-    qDebug() << "pathpackage = " << m_path;
+    qCDebug(lcUpdate) << "url = " << m_url;
+    qCDebug(lcUpdate) << "pathpackage = " << m_path;
 
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
@@ -51,7 +52,7 @@ void CDownWorkThread::processMount()
         m_file->close();
 
     if (!prepareInstallerFolder(m_folder) || !openInstallerForWriting(*m_file, m_path)) {
-        qDebug() << "open file fail" << m_path;
+        qCDebug(lcUpdate) << "open file fail" << m_path;
         emit sigDownloadStatus(CUpgradeControl::UPC_Access);
         emit sigFinished(QString());
         return;
@@ -89,7 +90,7 @@ bool CDownWorkThread::store(const QByteArray& block)
     if (m_file->isOpen() && m_file->write(block) == block.size())
         return true;
     // A full disk: one line, and the transfer ends here.
-    qDebug() << "CDownWorkThread::store" << "write failed" << m_file->errorString();
+    qCDebug(lcUpdate) << "CDownWorkThread::store" << "write failed" << m_file->errorString();
     return false;
 }
 
@@ -125,7 +126,7 @@ void CDownWorkThread::onFinished()
     }
     if (!bounded.isEmpty()) {
         // Too large, stalled or past its deadline: ended like a network error.
-        qDebug() << "CDownWorkThread::onFinished" << "transfer ended:" << bounded;
+        qCDebug(lcUpdate) << "CDownWorkThread::onFinished" << "transfer ended:" << bounded;
         discardFile();
         emit sigDownloadStatus(CUpgradeControl::UPC_NetworkError);
         emit sigFinished(QString());

@@ -3,6 +3,7 @@
 #include "app/GenApplication.h"
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "app/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CDownWorkThread.h"
 #include "update/UpdateRules.h"
@@ -140,7 +141,7 @@ void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
     TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
     const BoundedReply* guard = new BoundedReply(reply, m_checkBounds);
-    qDebug() << "CUpgradeControl::requestCheckUpdate" << "check update start";
+    qCDebug(lcUpdate) << "CUpgradeControl::requestCheckUpdate" << "check update start";
     // Each request keeps its own manual flag; answers are handled one by one.
     connect(reply, &QNetworkReply::finished, this, [this, reply, guard, manual] {
         handleCheckReply(reply, guard, manual);
@@ -153,7 +154,7 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     Q_UNUSED(reply)
     const QString version = currentVersion();
     if (guard->failed()) {
-        qDebug() << "network error:" << guard->errorText();
+        qCDebug(lcUpdate) << "network error:" << guard->errorText();
         emit updateStatus(UPC_NetworkError);
         if (manual)
             emit manualCheckFinished(false, version, QString(), QString(), QString(), guard->errorText());
@@ -161,7 +162,7 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     }
 
     const QByteArray& body = guard->body();
-    qDebug().noquote() << "update reply:" << checkAnswerExcerpt(body);
+    qCDebug(lcUpdate).noquote() << "update reply:" << checkAnswerExcerpt(body);
     const CheckAnswer answer = parseCheckAnswer(body);
     if (!answer.valid) {
         if (manual)
@@ -169,7 +170,7 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
         return;
     }
     if (!answer.needUpdate) {
-        qDebug() << "already latest version";
+        qCDebug(lcUpdate) << "already latest version";
         if (manual)
             emit manualCheckFinished(false, version, version, QString(), QString(), tr("Already latest version."));
         return;
@@ -178,15 +179,15 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     m_downloadUrl = answer.url;
     m_latestVersion = answer.latestVersion;
     m_expectedSha256 = answer.sha256;
-    qDebug() << "curVersion" << version;
-    qDebug() << "new version:" << m_latestVersion;
-    qDebug() << "sha256:" << m_expectedSha256;
+    qCDebug(lcUpdate) << "curVersion" << version;
+    qCDebug(lcUpdate) << "new version:" << m_latestVersion;
+    qCDebug(lcUpdate) << "sha256:" << m_expectedSha256;
 
     if (!manual) {
         if (GenSettings* settings = settingsStore()) {
             const QString ignored = settings->value(SettingsKeys::IgnoredVersion);
             if (ignored == m_latestVersion) {
-                qDebug() << "update ignored version:" << ignored;
+                qCDebug(lcUpdate) << "update ignored version:" << ignored;
                 return;
             }
         }
@@ -199,7 +200,7 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
             emit needUpdate2(m_latestVersion, answer.desc);
         return;
     }
-    qDebug() << "already latest";
+    qCDebug(lcUpdate) << "already latest";
     if (manual)
         emit manualCheckFinished(false, version, m_latestVersion, answer.desc, m_downloadUrl,
                                  tr("Already latest version."));

@@ -2,6 +2,7 @@
 // and the start of the installer.
 #include "update/CUpgradeControl.h"
 
+#include "app/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CDownWorkThread.h"
 #include "update/UpdateRules.h"
@@ -53,36 +54,36 @@ void CUpgradeControl::stopUpdate()
 
 void CUpgradeControl::slotDownloadFinish(const QString& name)
 {
-    qDebug() << "CUpgradeControl::slotDownloadFinish" << "download finished";
+    qCDebug(lcUpdate) << "CUpgradeControl::slotDownloadFinish" << "download finished";
     m_installerPath = name;
     if (name.isEmpty())
         return; // UPC_Canceled or UPC_Access has been reported already
 
     const QString local = fileSha256(name);
-    qDebug() << "server sha256:" << m_expectedSha256;
-    qDebug() << "local  sha256:" << local;
+    qCDebug(lcUpdate) << "server sha256:" << m_expectedSha256;
+    qCDebug(lcUpdate) << "local  sha256:" << local;
     if (!digestsMatch(local, m_expectedSha256)) {
-        qDebug() << "sha256 verify failed";
+        qCDebug(lcUpdate) << "sha256 verify failed";
         QFile::remove(name);
         emit updateStatus(UPC_NetworkError);
         return;
     }
-    qDebug() << "sha256 verify success";
+    qCDebug(lcUpdate) << "sha256 verify success";
     m_verified = true;
     emit updateStatus(UPC_Finished);
 }
 
 void CUpgradeControl::startInstall()
 {
-    qDebug() << "CUpgradeControl::startInstall" << m_installerPath;
+    qCDebug(lcUpdate) << "CUpgradeControl::startInstall" << m_installerPath;
     // Only a file whose digest matched is ever started, and the program
     // stays open when the installer cannot be started at all.
     if (!m_verified || m_installerPath.isEmpty()) {
-        qDebug() << "CUpgradeControl::startInstall" << "no verified installer";
+        qCDebug(lcUpdate) << "CUpgradeControl::startInstall" << "no verified installer";
         return;
     }
     if (!startInstaller(m_installerPath)) {
-        qDebug() << "CUpgradeControl::startInstall" << "installer did not start";
+        qCDebug(lcUpdate) << "CUpgradeControl::startInstall" << "installer did not start";
         return;
     }
     QCoreApplication::quit();
@@ -109,7 +110,7 @@ void CUpgradeControl::stopDownloadThread()
         return;
     // The worker never blocks, so this means the thread is stuck in the
     // system (a hung disk write). Shutdown must not wait for it.
-    qWarning() << "CUpgradeControl: download thread did not end; terminating it";
+    qCWarning(lcUpdate) << "CUpgradeControl: download thread did not end; terminating it";
     thread->terminate();
     if (!thread->wait(500)) {
         // Deleting a running QThread aborts the process; leave it to the OS.
