@@ -8,6 +8,7 @@ import "pointerGauge"
 import "pointerGauge/gauge.js" as Gauge
 import "common"
 import "common/readouts.js" as Readouts
+import GenSettingKeys 1.0
 
 // The output current as an analogue meter: range bar with the connection
 // badge, the dial with its needle and glow, and four readings below it.
@@ -74,7 +75,7 @@ Item {
 
     function selectRange(index) {
         _rangeIndex = index
-        _settings.setValue("currentRangeIndex", index, "pointerGauge")
+        _settings.writeKey(SettingKeys.GaugeCurrentRangeIndex, index)
         gaugeCanvas.requestPaint()
     }
 
@@ -127,7 +128,7 @@ Item {
     }
 
     Component.onCompleted: {
-        _rangeIndex = Gauge.clampRangeIndex(_settings.iValue("currentRangeIndex", Gauge.defaultRangeIndex, "pointerGauge"),
+        _rangeIndex = Gauge.clampRangeIndex(_settings.readKey(SettingKeys.GaugeCurrentRangeIndex),
                                             _rangeOptions.length)
         _needleCurrent = _displayCurrent
         _glowAnimationDuration = 260
