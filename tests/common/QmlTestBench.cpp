@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -224,6 +225,20 @@ QString QmlTestBench::makeFile(const QString& name, const QString& content)
 bool QmlTestBench::fileExists(const QString& path) const
 {
     return QFileInfo::exists(path);
+}
+
+QStringList QmlTestBench::userFilesContaining(const QString& text) const
+{
+    QStringList found;
+    const QByteArray needle = text.toUtf8();
+    QDirIterator it(QStandardPaths::writableLocation(QStandardPaths::HomeLocation), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.size() < 8 * 1024 * 1024 && f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+            found << f.fileName();
+    }
+    return found;
 }
 
 void QmlTestBench::open(const QUrl& url)

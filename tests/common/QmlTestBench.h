@@ -66,6 +66,9 @@ public:
     // A file in the bench folder, for tests that need one that exists.
     Q_INVOKABLE QString makeFile(const QString& name, const QString& content);
     Q_INVOKABLE bool fileExists(const QString& path) const;
+    // Files under the (throw-away) home folder whose bytes contain text:
+    // settings, logs, caches, anything the program wrote for this user.
+    Q_INVOKABLE QStringList userFilesContaining(const QString& text) const;
 
 signals:
     void openedUrlsChanged();

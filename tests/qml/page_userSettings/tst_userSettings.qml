@@ -110,6 +110,22 @@ Item {
                 compare(item(data.fields[k]).text, before[k])
         }
 
+        // Nothing typed reaches the settings file, a log or a cache.
+        function test_typed_text_is_not_stored() {
+            openPage()
+            var secret = "zq-" + Date.now() + "-secret"
+            type(item("loginUserName"), secret)
+            type(item("loginPassword"), secret)
+            mouseClick(item("loginButton"))
+            mouseClick(item("noAccountLink"))
+            type(item("registerEmail"), secret)
+            mouseClick(item("registerButton"))
+            GenToolbox.genSettings.setValue("windowBackgroundOpacity", 0.92, "sysSettings")
+            compare(TestBench.userFilesContaining(secret), [])
+            // The search itself finds what is there.
+            verify(TestBench.userFilesContaining("windowBackgroundOpacity").length > 0)
+        }
+
         function test_check_boxes_toggle_locally() {
             openPage()
             var box = item("rememberPassword")
