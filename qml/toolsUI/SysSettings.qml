@@ -7,6 +7,7 @@ import GenControl.ScreenTools 1.0
 import "../customize"
 import "sysSettings"
 import "sysSettings/sysSettings.js" as Logic
+import "settingsScale.js" as Scale
 import GenSettingKeys 1.0
 
 // The operator's console for everything that is not a measurement: server
@@ -65,8 +66,8 @@ Item {
     readonly property string _felDriverStatus: _felDriverPromptText(_felDriverAction, _felDriverMessage)
     property string _proKeyBuffer: ""
     property bool _showProDriverTools: false
-    property real _windowBackgroundOpacity: Logic.clamp01(_settings.readKey(SettingKeys.WindowBackgroundOpacity))
-    readonly property real contentScale: Logic.contentScale(width, height)
+    property real _windowBackgroundOpacity: Scale.clamp01(_settings.readKey(SettingKeys.WindowBackgroundOpacity))
+    readonly property real contentScale: Scale.contentScale(width, height)
     readonly property bool showLeftPanel: Logic.showLeftPanel(settingsCard.width, settingsCard.height, unit)
     property var _languageOptions: languageOptions()
 
@@ -87,12 +88,12 @@ Item {
     readonly property alias apiPortField: serverPanel.apiPortField
 
     function scaledPoint(size) {
-        return Logic.scaledPoint(size, contentScale)
+        return Scale.scaledPoint(size, contentScale)
     }
 
     function bgColor(colorValue, opacity) {
         var c = Qt.darker(colorValue, 1)
-        return Qt.rgba(c.r, c.g, c.b, Logic.panelAlpha(opacity, _windowBackgroundOpacity))
+        return Qt.rgba(c.r, c.g, c.b, Scale.panelAlpha(opacity, _windowBackgroundOpacity))
     }
 
     function languageOptions() {
@@ -129,7 +130,7 @@ Item {
     }
 
     function applyWindowBackgroundOpacity(value) {
-        _windowBackgroundOpacity = Logic.clamp01(value)
+        _windowBackgroundOpacity = Scale.clamp01(value)
         _settings.writeKey(SettingKeys.WindowBackgroundOpacity, _windowBackgroundOpacity)
         var win = Window.window
         if (win && typeof win.setWindowBackgroundOpacity === "function")

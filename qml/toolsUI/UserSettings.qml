@@ -6,6 +6,7 @@ import GenControl.ScreenTools 1.0
 import "../customize"
 import "userSettings"
 import "userSettings/userSettings.js" as Logic
+import "settingsScale.js" as Scale
 
 // The account area: sign-in, registration and password change. No account
 // service sits behind it, so its action buttons do nothing and nothing typed
@@ -33,15 +34,15 @@ Item {
     readonly property real unit: ScreenTools.defaultFontPixelWidth
     property real pageMargin: 2 * unit
     readonly property bool compactLayout: Logic.compactLayout(userSettingsCard.width, unit)
-    readonly property real contentScale: Logic.contentScale(width, height)
+    readonly property real contentScale: Scale.contentScale(width, height)
 
     function scaledPoint(size) {
-        return Logic.scaledPoint(size, contentScale)
+        return Scale.scaledPoint(size, contentScale)
     }
 
     function bgColor(colorValue, opacity) {
         var c = Qt.darker(colorValue, 1)
-        return Qt.rgba(c.r, c.g, c.b, Logic.panelAlpha(opacity, pageBackgroundOpacity))
+        return Qt.rgba(c.r, c.g, c.b, Scale.panelAlpha(opacity, pageBackgroundOpacity))
     }
 
     Rectangle {

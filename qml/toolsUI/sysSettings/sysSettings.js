@@ -1,29 +1,8 @@
 .pragma library
 
 // The rules of the system settings page, kept apart from its layout so that
-// they can be checked without building the page.
-
-function clamp01(value) {
-    var v = Number(value)
-    if (isNaN(v))
-        return 0
-    return Math.max(0, Math.min(1, v))
-}
-
-// The card was drawn for 1180 x 680; smaller pages shrink it, but not below
-// 82 % where the small texts stop being readable.
-function contentScale(width, height) {
-    return Math.max(0.82, Math.min(1, width / 1180, height / 680))
-}
-
-function scaledPoint(size, scale) {
-    return Math.max(10, size * scale)
-}
-
-// Panel fills follow the window's opacity setting on top of their own.
-function panelAlpha(opacity, windowOpacity) {
-    return clamp01(opacity * windowOpacity)
-}
+// they can be checked without building the page. Scaling and fills: see
+// settingsScale.js.
 
 function showLeftPanel(cardWidth, cardHeight, unit) {
     return cardWidth >= 96 * unit && cardHeight >= 58 * unit

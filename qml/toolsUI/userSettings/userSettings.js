@@ -1,25 +1,8 @@
 .pragma library
 
-// Geometry rules of the user settings page, apart from its layout.
-
-function clamp01(value) {
-    var v = Number(value)
-    if (isNaN(v))
-        return 0
-    return Math.max(0, Math.min(1, v))
-}
-
-function contentScale(width, height) {
-    return Math.max(0.82, Math.min(1, width / 1180, height / 680))
-}
-
-function scaledPoint(size, scale) {
-    return Math.max(10, size * scale)
-}
-
-function panelAlpha(opacity, pageOpacity) {
-    return clamp01(opacity * pageOpacity)
-}
+// Geometry rules of the user settings page, apart from its layout. Scaling
+// and fills: see settingsScale.js.
+.import "../settingsScale.js" as Scale
 
 // Below 82 units the hero panel goes and the forms use one column.
 function compactLayout(cardWidth, unit) {
@@ -48,6 +31,6 @@ function cardY(contentHeightValue, cardHeightValue, margin) {
 // The window's opacity when the page sits in a window that defines it.
 function pageOpacity(win) {
     if (win && win.windowBackgroundOpacity !== undefined)
-        return clamp01(win.windowBackgroundOpacity)
+        return Scale.clamp01(win.windowBackgroundOpacity)
     return 1
 }

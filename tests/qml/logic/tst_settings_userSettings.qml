@@ -42,19 +42,10 @@ TestCase {
         compare(Logic.cardY(content, data.cardH, data.margin), data.y)
     }
 
-    function test_content_scale() {
-        compare(Logic.contentScale(1180, 680), 1)
-        compare(Logic.contentScale(590, 680), 0.82)
-        fuzzyCompare(Logic.contentScale(1062, 1000), 0.9, 1e-9)
-        compare(Logic.scaledPoint(11, 0.82), 10)
-        fuzzyCompare(Logic.scaledPoint(18, 0.9), 16.2, 1e-9)
-    }
-
     function test_page_opacity() {
         compare(Logic.pageOpacity(null), 1)
         compare(Logic.pageOpacity({}), 1)
         compare(Logic.pageOpacity({ windowBackgroundOpacity: 0.4 }), 0.4)
         compare(Logic.pageOpacity({ windowBackgroundOpacity: 1.7 }), 1)
-        fuzzyCompare(Logic.panelAlpha(0.92, 0.5), 0.46, 1e-9)
     }
 }
