@@ -5,6 +5,7 @@
 #include "firmware/SystemManager.h"
 #include "platform/InstallerPlace.h"
 #include "tests/common/HttpFixture.h"
+#include "tests/common/TestEnv.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -24,18 +25,6 @@ QString fixture(const QString& name)
     return QStringLiteral(AMPLIQ_TEST_FIXTURES_DIR "/") + name;
 }
 
-bool writeFile(const QString& path, const QByteArray& content, bool executable = false)
-{
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
-        return false;
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return true;
-}
 
 SystemManager* manager()
 {
@@ -108,7 +97,7 @@ bool QmlTestBench::setDriverScriptExitCode(bool install, int exitCode)
     if (exitCode != 0)
         body += "echo 'udevadm: cannot reload rules' >&2\n";
     body += "exit " + QByteArray::number(exitCode) + "\n";
-    return writeFile(m_appDir + QStringLiteral("/FELdrivers/") + name, body, true);
+    return writeTestFile(m_appDir + QStringLiteral("/FELdrivers/") + name, body, true);
 }
 
 bool QmlTestBench::plugFelDevice(bool present)
@@ -118,7 +107,7 @@ bool QmlTestBench::plugFelDevice(bool present)
         return false;
     const QString dir = m_sysfsRoot + QLatin1String(kFelDevice);
     if (present) {
-        if (!writeFile(dir + QStringLiteral("/idVendor"), "1f3a\n") || !writeFile(dir + QStringLiteral("/idProduct"), "efe8\n"))
+        if (!writeTestFile(dir + QStringLiteral("/idVendor"), "1f3a\n") || !writeTestFile(dir + QStringLiteral("/idProduct"), "efe8\n"))
             return false;
     } else if (!QDir(dir).removeRecursively()) {
         return false;
@@ -202,7 +191,7 @@ bool QmlTestBench::blockDesktop(bool blocked)
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (blocked) {
         QDir(desktop).removeRecursively();
-        return writeFile(desktop, "a file where the desktop folder should be");
+        return writeTestFile(desktop, "a file where the desktop folder should be");
     }
     QFileInfo info(desktop);
     if (info.isFile())
@@ -213,13 +202,13 @@ bool QmlTestBench::blockDesktop(bool blocked)
 bool QmlTestBench::makeLogFile()
 {
     const QString logs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Ampliq/Logs");
-    return writeFile(logs + QStringLiteral("/bench.log"), "[2026-01-01 00:00:00.000] bench\r\n");
+    return writeTestFile(logs + QStringLiteral("/bench.log"), "[2026-01-01 00:00:00.000] bench\r\n");
 }
 
 QString QmlTestBench::makeFile(const QString& name, const QString& content)
 {
     const QString path = m_dir.path() + QStringLiteral("/files/") + name;
-    return writeFile(path, content.toUtf8()) ? path : QString();
+    return writeTestFile(path, content.toUtf8()) ? path : QString();
 }
 
 bool QmlTestBench::fileExists(const QString& path) const

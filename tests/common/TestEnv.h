@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Points every per-user folder of the process (home, documents, data, cache,
@@ -10,3 +11,7 @@ QString isolateUserFolders();
 
 // The documents folder "Ampliq" the settings, logs and archives go to.
 QString testDocumentsFolder();
+
+// Writes content to path, making the folders on the way; executable adds
+// the owner's execute bit (scripts the tests hand to the program).
+bool writeTestFile(const QString& path, const QByteArray& content, bool executable = false);

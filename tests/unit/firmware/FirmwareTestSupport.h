@@ -7,6 +7,7 @@
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
 #include "firmware/SystemManager.h"
+#include "tests/common/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,15 +37,7 @@ inline void setDebugLog(bool on)
 
 inline bool writeFile(const QString& path, const QByteArray& content, bool executable = false)
 {
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
-        return false;
-    f.close();
-    if (executable)
-        f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return true;
+    return writeTestFile(path, content, executable);
 }
 
 // One USB device folder of the fake sysfs tree.

@@ -3,6 +3,8 @@
 // the middle of a Chinese page. The texts in use come from lupdate run over
 // the QML and C++ trees into a throw-away file, so a text added anywhere is
 // checked without anyone listing it here.
+#include "tests/common/TestEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -186,12 +188,6 @@ QStringList programFolders()
     return folders;
 }
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 } // namespace
 
@@ -227,13 +223,13 @@ private slots:
         QTemporaryDir work;
         QVERIFY(work.isValid());
         const QString tree = work.path() + QStringLiteral("/tree");
-        QVERIFY(writeFile(tree + QStringLiteral("/qml/SysSettings.qml"),
+        QVERIFY(writeTestFile(tree + QStringLiteral("/qml/SysSettings.qml"),
                           "import QtQuick 2.15\nItem {\n"
                           "    property string a: qsTr(\"Apply\", \"\u5e94\u7528\")\n"
                           "    property string b: qsTr(\"A text nobody translated\", \"\u65e0\")\n"
                           "    property string c: qsTr(\"English Manual\")\n"
                           "}\n"));
-        QVERIFY(writeFile(tree + QStringLiteral("/cpp/Probe.cpp"),
+        QVERIFY(writeTestFile(tree + QStringLiteral("/cpp/Probe.cpp"),
                           "#include <QCoreApplication>\n"
                           "const char* t = QT_TRANSLATE_NOOP(\"SystemManager\", \"A native text nobody translated\");\n"));
         QMap<Key, Entry> used;
