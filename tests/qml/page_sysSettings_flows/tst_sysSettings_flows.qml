@@ -20,6 +20,8 @@ Item {
     SysSettingsCase {
         name: "SysSettingsFlows"
 
+        SignalSpy { id: finishedSpy; target: GenToolbox.systemManager; signalName: "upgradeFinished" }
+
         // ---- Firmware flow through the page ----
 
         function catalogue(base) {
@@ -34,8 +36,9 @@ Item {
 
         function test_firmware_flow_data() {
             return [
-                { tag: "complete", failAt: "", label: "升级完成", colour: "#44D37E", last: "100%" },
-                { tag: "logo write fails", failAt: "0x6000", label: "升级失败", colour: "yellow", last: "60%" },
+                { tag: "complete", failAt: "", label: "升级完成", colour: "#44D37E", low: 100, high: 100 },
+                // The logo is written in the band 50..70 and stops before its end.
+                { tag: "logo write fails", failAt: "0x6000", label: "升级失败", colour: "yellow", low: 50, high: 69 },
             ]
         }
         function test_firmware_flow(data) {
@@ -56,21 +59,30 @@ Item {
             compare(item("latestVersion").text, "2.1.0")
             plugFel()
 
+            finishedSpy.clear()
             click("upgradeButton")
             compare(item("upgradeStateLabel").text, "升级中，请勿拔掉连接线")
-            tryCompare(item("upgradeStateLabel"), "text", data.label, 20000)
+            // The end of the run, not just the label: the last write step
+            // reports 100 before the tool has exited.
+            tryCompare(finishedSpy, "count", 1, 30000)
+            compare(finishedSpy.signalArguments[0][0], data.failAt === "")
+            compare(item("upgradeStateLabel").text, data.label)
             verify(colourIs(item("upgradeStateLabel"), data.colour))
-            compare(item("perLabel").text, data.last)
+            var bar = item("progressBar").value
+            verify(bar >= data.low && bar <= data.high, "bar at " + bar)
+            compare(item("perLabel").text, bar + "%")
 
-            // Downloads fill the first 30, each write step its band.
+            // Downloads fill the first 30, each write step its band: every
+            // step's first output line lands at the start of its band. (Later
+            // lines can arrive in one read, and the bar takes the first.)
             var seen = progressSeen.filter(function (v) { return v > 0 })
-            verify(seen.indexOf(10) >= 0 && seen.indexOf(20) >= 0 && seen.indexOf(30) >= 0, JSON.stringify(seen))
-            verify(seen.indexOf(40) >= 0 && seen.indexOf(50) >= 0, JSON.stringify(seen))
+            verify(seen.indexOf(30) >= 0 && seen.indexOf(50) >= 0, JSON.stringify(seen))
+            verify(seen.filter(function (v) { return v < 30 }).length >= 1, JSON.stringify(seen))
             if (data.failAt === "") {
-                verify(seen.indexOf(60) >= 0 && seen.indexOf(70) >= 0 && seen.indexOf(85) >= 0, JSON.stringify(seen))
+                verify(seen.indexOf(70) >= 0, JSON.stringify(seen))
                 compare(seen[seen.length - 1], 100)
             } else {
-                compare(seen.indexOf(70), -1, JSON.stringify(seen))
+                verify(seen.every(function (v) { return v < 70 }), JSON.stringify(seen))
             }
             for (var i = 1; i < seen.length; ++i)
                 verify(seen[i] >= seen[i - 1], JSON.stringify(seen))
