@@ -6,6 +6,7 @@ import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 import "../customize"
 import "sysSettings"
+import "common"
 import "sysSettings/sysSettings.js" as Logic
 import "settingsScale.js" as Scale
 import GenSettingKeys 1.0
@@ -18,6 +19,8 @@ Item {
     id: syssetRoot
     objectName: "syssetRoot"
     focus: true
+    // The decorative circles reach past the page's edges.
+    clip: true
 
     readonly property color pageTopColor: "#0C1521"
     readonly property color pageBottomColor: "#101114"
@@ -323,12 +326,10 @@ Item {
         }
     }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0.047, 0.082, 0.129, syssetRoot._windowBackgroundOpacity) }
-            GradientStop { position: 1; color: Qt.rgba(0.063, 0.067, 0.078, syssetRoot._windowBackgroundOpacity) }
-        }
+        topColor: syssetRoot.bgColor(syssetRoot.pageTopColor, 1)
+        bottomColor: syssetRoot.bgColor(syssetRoot.pageBottomColor, 1)
     }
     Rectangle {
         width: 0.34 * parent.width

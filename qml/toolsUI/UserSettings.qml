@@ -5,6 +5,7 @@ import QtQuick.Window 2.15
 import GenControl.ScreenTools 1.0
 import "../customize"
 import "userSettings"
+import "common"
 import "userSettings/userSettings.js" as Logic
 import "settingsScale.js" as Scale
 
@@ -14,6 +15,8 @@ import "settingsScale.js" as Scale
 Item {
     id: root
     objectName: "userSettingsRoot"
+    // The decorative circles reach past the page's edges.
+    clip: true
 
     readonly property int loginPage: 0
     readonly property int registerPage: 1
@@ -45,12 +48,10 @@ Item {
         return Qt.rgba(c.r, c.g, c.b, Scale.panelAlpha(opacity, pageBackgroundOpacity))
     }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0.055, 0.094, 0.149, root.pageBackgroundOpacity) }
-            GradientStop { position: 1; color: Qt.rgba(0.067, 0.067, 0.067, root.pageBackgroundOpacity) }
-        }
+        topColor: root.bgColor(root.pageBgTop, 1)
+        bottomColor: root.bgColor(root.pageBgBottom, 1)
     }
     Rectangle {
         width: 0.36 * parent.width

@@ -183,6 +183,14 @@ Item {
             var p = loader.item
             compare(p.objectName, "syssetRoot")
             waitForRendering(p)
+            // The page leaves the frame's rounded bottom-right corner alone.
+            // (Without the drop shadow, which falls just outside the frame.)
+            win._loadWindowEffects = false
+            waitForRendering(win.contentItem)
+            var image = grabImage(win.contentItem)
+            var corner = [win.width - 1 - win.frameMargin, win.height - 1 - win.frameMargin]
+            compare(image.pixel(corner[0], corner[1]).a, 0, "bottom-right corner painted over")
+            verify(image.pixel(corner[0] - win.radiusValue, corner[1] - win.radiusValue).a > 0.8)
             var slider = findChild(p, "opacitySlider")
             compare(slider.value, 0.92)
             // Halfway along the groove.

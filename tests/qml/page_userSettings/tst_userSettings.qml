@@ -183,6 +183,14 @@ Item {
             var p = loader.item
             compare(p.objectName, "userSettingsRoot")
             compare(p.pageBackgroundOpacity, 0.92)
+            waitForRendering(p)
+            // (Without the drop shadow, which falls just outside the frame.)
+            win._loadWindowEffects = false
+            waitForRendering(win.contentItem)
+            var image = grabImage(win.contentItem)
+            var corner = [win.width - 1 - win.frameMargin, win.height - 1 - win.frameMargin]
+            compare(image.pixel(corner[0], corner[1]).a, 0, "bottom-right corner painted over")
+            verify(image.pixel(corner[0] - win.radiusValue, corner[1] - win.radiusValue).a > 0.8)
             win.setWindowBackgroundOpacity(0.4)
             compare(p.pageBackgroundOpacity, 0.4)
             fuzzyCompare(findChild(p, "formPanel").color.a, 0.92 * 0.4, 0.01)
