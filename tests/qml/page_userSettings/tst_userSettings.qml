@@ -185,6 +185,9 @@ Item {
             compare(p.pageBackgroundOpacity, 0.92)
             waitForRendering(p)
             // (Without the drop shadow, which falls just outside the frame.)
+            // The effects load on a timer after the window opens: let them
+            // come first, or they would come back after being turned off.
+            tryCompare(win, "_loadWindowEffects", true)
             win._loadWindowEffects = false
             waitForRendering(win.contentItem)
             var image = grabImage(win.contentItem)
