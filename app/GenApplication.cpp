@@ -10,6 +10,7 @@
 #include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
+#include "ui_support/SeriesFeeder.h"
 #include "update/CUpgradeControl.h"
 
 #include <QQmlApplicationEngine>
@@ -83,6 +84,8 @@ void GenApplication::registerTypes()
             HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
             return new RecorderControl(link ? link->transport() : nullptr);
         });
+    // One per wave page: hands its line series their points in one call.
+    qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
 }
 
 bool GenApplication::init()

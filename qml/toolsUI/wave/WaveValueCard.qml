@@ -1,0 +1,63 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import GenControl.ScreenTools 1.0
+import "../../customize"
+
+// One card of the value strip: a muted title over a large coloured value.
+Rectangle {
+    id: card
+
+    property Item page
+    property string title: ""
+    property string valueText: ""
+    property color valueColor: "white"
+    property bool showDot: false
+    property color dotColor: "transparent"
+    readonly property real _w: ScreenTools.defaultFontPixelWidth
+
+    Layout.fillWidth: true
+    Layout.fillHeight: true
+    Layout.preferredWidth: 1
+    radius: 10
+    color: page.bgColor(page.cardBg, 1)
+    border.width: 1
+    border.color: page.bgColor(page.cardBorder, 1)
+    clip: true
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 0.72 * _w
+        spacing: 2
+
+        Text {
+            objectName: "title"
+            width: parent.width
+            text: card.title
+            color: card.page.mutedText
+            font.pointSize: 10
+            font.family: GenFontManager.mainFontFamily
+            elide: Text.ElideRight
+        }
+        Row {
+            spacing: 0.6 * card._w
+            width: parent.width
+            Rectangle {
+                visible: card.showDot
+                width: 10
+                height: 10
+                radius: 5
+                anchors.verticalCenter: parent.verticalCenter
+                color: card.dotColor
+            }
+            Text {
+                objectName: "value"
+                text: card.valueText
+                color: card.valueColor
+                font.pointSize: card.page._valueSize
+                font.family: GenFontManager.mainFontFamily
+                width: parent.width - (card.showDot ? 10 + parent.spacing : 0)
+                elide: Text.ElideRight
+            }
+        }
+    }
+}
