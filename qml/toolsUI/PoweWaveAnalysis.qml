@@ -86,6 +86,22 @@ Item {
     property int _lastDragViewIndex: -1
     property bool _draggingChart: false
 
+    // Series and axes belong to their chart, not to the item tree; these
+    // names let tests and tools reach them.
+    property alias _voltageSeries: voltageSeries
+    property alias _standardSeries: standardSeries
+    property alias _currentSeries: currentSeries
+    property alias _previewVoltageSeries: previewVoltageSeries
+    property alias _previewCurrentSeries: previewCurrentSeries
+    property alias _timeAxis: timeAxis
+    property alias _voltageAxis: voltageAxis
+    property alias _currentAxis: currentAxis
+    property alias _previewAxisX: previewAxisX
+    property alias _previewVoltageAxis: previewVoltageAxis
+    property alias _previewCurrentAxis: previewCurrentAxis
+    property alias _samplingTimer: samplingTimer
+    property alias _archiveFileDialog: archiveFileDialog
+
     // Reveals a saved archive in the file manager; tests stand in for it.
     property var _revealPath: function (path) { return hidLink.revealPath(path) }
 
@@ -576,6 +592,10 @@ Item {
                     id: chartView
                     objectName: "chartView"
                     readonly property bool _narrow: width < 95 * _w
+                    // Eleven voltage and current ticks need room for eleven
+                    // labels; on a short chart Qt Charts would elide them all
+                    // to "...", so it keeps six there.
+                    readonly property int _valueTickCount: (_narrow || plotArea.height < 20 * (_narrow ? 12 : 16)) ? 6 : 11
                     width: powerAnalys._frozenMainChartWidth > 0 ? powerAnalys._frozenMainChartWidth : chartPanel.width
                     height: powerAnalys._frozenMainChartHeight > 0 ? powerAnalys._frozenMainChartHeight : chartPanel.height
                     transform: Scale {
@@ -605,6 +625,7 @@ Item {
 
                     ValueAxis {
                         id: timeAxis
+                        objectName: "timeAxis"
                         min: 0
                         max: powerAnalys._maxSamples - 1
                         tickCount: 21
@@ -615,9 +636,10 @@ Item {
                     }
                     ValueAxis {
                         id: voltageAxis
+                        objectName: "voltageAxis"
                         min: 0
                         max: 6
-                        tickCount: chartView._narrow ? 6 : 11
+                        tickCount: chartView._valueTickCount
                         gridLineColor: "#26313B"
                         minorGridVisible: false
                         labelsColor: powerAnalys.highlightTextColor
@@ -629,9 +651,10 @@ Item {
                     }
                     ValueAxis {
                         id: currentAxis
+                        objectName: "currentAxis"
                         min: 0
                         max: 8
-                        tickCount: chartView._narrow ? 6 : 11
+                        tickCount: chartView._valueTickCount
                         gridLineColor: "#26313B"
                         minorGridVisible: false
                         labelsColor: powerAnalys.currentColor
@@ -776,6 +799,7 @@ Item {
 
                     ValueAxis {
                         id: previewAxisX
+                        objectName: "previewAxisX"
                         min: 0
                         max: 1
                         tickCount: 6
@@ -785,12 +809,14 @@ Item {
                     }
                     ValueAxis {
                         id: previewVoltageAxis
+                        objectName: "previewVoltageAxis"
                         labelsVisible: false
                         gridVisible: false
                         lineVisible: false
                     }
                     ValueAxis {
                         id: previewCurrentAxis
+                        objectName: "previewCurrentAxis"
                         labelsVisible: false
                         gridVisible: false
                         lineVisible: false
@@ -866,8 +892,10 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.SizeHorCursor
+                        // mouseX also changes when the pointer enters, which
+                        // positionChanged does not report.
                         onPressed: powerAnalys.setViewCenterFromPreview(mouse.x)
-                        onPositionChanged: powerAnalys.setViewCenterFromPreview(mouse.x)
+                        onMouseXChanged: powerAnalys.setViewCenterFromPreview(mouseX)
                     }
                 }
             }
