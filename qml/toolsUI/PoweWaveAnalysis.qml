@@ -592,10 +592,16 @@ Item {
                     id: chartView
                     objectName: "chartView"
                     readonly property bool _narrow: width < 95 * _w
-                    // Eleven voltage and current ticks need room for eleven
-                    // labels; on a short chart Qt Charts would elide them all
-                    // to "...", so it keeps six there.
-                    readonly property int _valueTickCount: (_narrow || plotArea.height < 20 * (_narrow ? 12 : 16)) ? 6 : 11
+                    // Qt Charts elides every value label to "..." once the
+                    // gap between ticks is lower than about two label
+                    // heights, so a short chart gets fewer ticks.
+                    readonly property int _valueTickCount: {
+                        var labelPx = _narrow ? 12 : 16
+                        var h = plotArea.height
+                        if (!_narrow && h >= 20 * labelPx)
+                            return 11
+                        return h >= 10 * labelPx ? 6 : 3
+                    }
                     width: powerAnalys._frozenMainChartWidth > 0 ? powerAnalys._frozenMainChartWidth : chartPanel.width
                     height: powerAnalys._frozenMainChartHeight > 0 ? powerAnalys._frozenMainChartHeight : chartPanel.height
                     transform: Scale {

@@ -31,6 +31,7 @@ Item {
         color: wrapper.page.bgColor(wrapper.page.panelBgDeep, 0.78)
         border.width: 1
         border.color: Qt.rgba(0.2, 0.91, 0.76, 0.2 * wrapper._op)
+        clip: true
 
         Rectangle {
             x: parent.radius
@@ -42,11 +43,10 @@ Item {
         Row {
             id: controlPanelContent
             objectName: "controlPanelContent"
+            // Sized by its three groups; the frame clips it on a window
+            // too narrow for all of them.
             anchors.centerIn: parent
             spacing: 2 * wrapper._w
-            width: Math.min(parent.width - 1.6 * wrapper._w,
-                            switchControls.implicitWidth + playbackControls.implicitWidth
-                            + legendControls.implicitWidth + 2 * spacing)
 
             GridLayout {
                 id: switchControls

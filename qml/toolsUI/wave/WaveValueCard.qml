@@ -56,7 +56,12 @@ Rectangle {
                 font.pointSize: card.page._valueSize
                 font.family: GenFontManager.mainFontFamily
                 width: parent.width - (card.showDot ? 10 + parent.spacing : 0)
-                elide: Text.ElideRight
+                height: card.height - 2 * 0.72 * card._w - 2 - parent.parent.children[0].height
+                // On a narrow window the value shrinks rather than losing
+                // its last digits.
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: 9
+                verticalAlignment: Text.AlignVCenter
             }
         }
     }

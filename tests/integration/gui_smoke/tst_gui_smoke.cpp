@@ -1,7 +1,8 @@
 // GUI smoke test: the demo program's window under Xvfb, in Chinese and in
 // English, with the menu collapsed and expanded, without and with the
 // upgrade dialog in each of its states (checking, answer of a check asked
-// for, automatic notice, download). Every picture goes to <build>/screenshots;
+// for, automatic notice, download), and the power wave page recording the
+// demo instrument. Every picture goes to <build>/screenshots;
 // the checks only make sure that something was drawn where it should be.
 //
 // The program reads no options and offers no remote control, so the test
@@ -57,6 +58,26 @@ private:
             window()->update();
             swapped.wait(100);
         }
+    }
+
+    QQuickItem* visualItem(const char* name) const
+    {
+        return findItem(window()->contentItem(), QLatin1String(name));
+    }
+
+    // Waits on the wall clock: QTRY_* count their own steps, which take much
+    // longer than nominal while the charts render on a busy machine.
+    template <typename Condition>
+    bool waitFor(Condition condition, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condition()) {
+            if (t.elapsed() > ms)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
     }
 
     bool save(const QString& name, QString* message)
@@ -316,6 +337,112 @@ private slots:
                  qPrintable(message));
         palette->setGlobalTheme(GenPalette::Dark);
         window()->resize(firstRun);
+    }
+
+    // The power wave page against the demo instrument: recording for 20 s,
+    // then running with the control panel open and closed, and paused with
+    // the hover read-out, at the window's default and its smallest size.
+    void wavePage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("cn") << 0 << false;
+        QTest::newRow("en") << 1 << false;
+        QTest::newRow("cn-compact") << 0 << true;
+        QTest::newRow("en-compact") << 1 << true;
+    }
+    void wavePage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, compact);
+        QVERIFY(GenApplication::instance()->setLanguage(language));
+        window()->setProperty("leftMenuCollapsed", true);
+        QObject* menu = window()->findChild<QObject*>(QStringLiteral("menuTool"));
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 1), Q_ARG(QVariant, true)));
+        QElapsedTimer loading;
+        loading.start();
+        QVERIFY(waitFor([&] { return visualItem("powerAnalys") != nullptr; }, 30000));
+        qInfo("wave page shown after %lld ms", loading.elapsed());
+        QQuickItem* page = visualItem("powerAnalys");
+        // The demo instrument recorded for at least 20 s (fewer samples than
+        // 20 s / 80 ms when a busy machine delays the timer).
+        static QElapsedTimer recording;
+        if (!recording.isValid())
+            recording.start();
+        QVERIFY(waitFor([&] { return recording.elapsed() >= 20000; }, 30000));
+        QVERIFY(page->property("_voltageSamples").toList().size() >= 20);
+
+        const QSize normal = window()->size();
+        if (compact) {
+            window()->resize(int(window()->minimumWidth()), int(window()->minimumHeight()));
+            QTRY_COMPARE(window()->width(), int(window()->minimumWidth()));
+        }
+        const QString suffix = QStringLiteral("_%1%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                                                        compact ? QStringLiteral("_compact") : QString());
+        QQuickItem* chart = visualItem("chartView");
+        QVERIFY(chart);
+        QString message;
+
+        auto setPanelOpen = [&](bool open) {
+            page->setProperty("_controlPanelCollapsed", !open);
+            QQuickItem* wrapper = visualItem("controlPanelWrapper");
+            QTRY_VERIFY(open ? wrapper->height() > 40 : !wrapper->isVisible());
+            settle(250);
+        };
+        // Red current pixels inside the chart: the curve is drawn.
+        auto curvePixels = [&](const QImage& image) {
+            const QRectF r = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+            int n = 0;
+            for (int y = int(r.top()); y < int(r.bottom()); y += 2)
+                for (int x = int(r.left()); x < int(r.right()); x += 2) {
+                    const QColor c = image.pixelColor(x, y);
+                    n += c.red() > 200 && c.green() < 115 && c.blue() < 115;
+                }
+            return n;
+        };
+
+        page->setProperty("_chartRunning", true);
+        QMetaObject::invokeMethod(page, "rebuildSeries");
+        setPanelOpen(true);
+        QVERIFY(visualItem("clearBtn")->isVisible());
+        QVERIFY2(save(QStringLiteral("wave_running_panel_open") + suffix, &message), qPrintable(message));
+        QVERIFY(curvePixels(window()->grabWindow()) > 20);
+
+        setPanelOpen(false);
+        QVERIFY2(save(QStringLiteral("wave_running_panel_closed") + suffix, &message), qPrintable(message));
+        QVERIFY(curvePixels(window()->grabWindow()) > 20);
+
+        // Pause with the button, then point at the middle of the plot.
+        setPanelOpen(true);
+        QQuickItem* pause = visualItem("oprationBtn");
+        const QPointF pauseAt = pause->mapToScene(QPointF(pause->width() / 2, pause->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, pauseAt.toPoint());
+        QTRY_VERIFY(!page->property("_chartRunning").toBool());
+        const QRectF plot = chart->property("plotArea").toRectF();
+        const QPointF target = chart->mapToScene(plot.center() - QPointF(plot.width() / 6, 0));
+        QTest::mouseMove(window(), (target - QPointF(10, 10)).toPoint());
+        QTest::mouseMove(window(), target.toPoint());
+        QQuickItem* tip = visualItem("hoverTip");
+        QTRY_VERIFY(tip->isVisible());
+        settle(250);
+        QVERIFY2(save(QStringLiteral("wave_paused_hover") + suffix, &message), qPrintable(message));
+        // The tip is drawn where it says it is: its border colour at its left edge.
+        const QImage shot = window()->grabWindow();
+        const QPointF edge = tip->mapToScene(QPointF(0, tip->height() / 2));
+        bool borderFound = false;
+        for (int dx = -2; dx <= 2 && !borderFound; ++dx) {
+            const QColor c = shot.pixelColor(edge.toPoint() + QPoint(dx, 0));
+            borderFound = qAbs(c.red() - 0x32) < 30 && qAbs(c.green() - 0xE8) < 30 && qAbs(c.blue() - 0xC3) < 30;
+        }
+        QVERIFY2(borderFound, "no tip border at its left edge");
+
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, pauseAt.toPoint());
+        QTRY_VERIFY(page->property("_chartRunning").toBool());
+        if (compact) {
+            window()->resize(normal);
+            QTRY_COMPARE(window()->size(), normal);
+        }
     }
 
     void cleanupTestCase()
