@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
 import GenToolbox 1.0
-import AmpliqTest 1.0
 
 // The power wave page as a user meets it: the real page, the real link and
 // the simulated instrument, driven with the pointer.
