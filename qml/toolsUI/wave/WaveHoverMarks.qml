@@ -58,8 +58,9 @@ Item {
         height: 14 * marks._w
         readonly property var _pos: WaveMath.tipPosition(marks.page._hoverMouseX, marks.page._hoverMouseY,
                                                         width, height, marks.width, marks.height, 8)
-        x: _pos.x
-        y: _pos.y
+        // Whole pixels keep the 1 px border and the texts crisp.
+        x: Math.round(_pos.x)
+        y: Math.round(_pos.y)
         z: 5
         radius: 8
         color: Qt.rgba(marks.page.cardBg.r, marks.page.cardBg.g, marks.page.cardBg.b,

@@ -44,14 +44,17 @@ Item {
             page.rebuildPreviewSeries()
             var chart = findChild(page, "chartView")
             var preview = findChild(page, "previewChart")
-            waitForRendering(page)
-            var image = grabImage(page)
             var red = function (c) { return c.r > 0.8 && c.g < 0.45 && c.b < 0.45 }
             var cyan = function (c) { return c.r < 0.3 && c.g > 0.7 && c.b > 0.7 }
-            verify(curvePixels(image, page, chart, 0.75, red) > 0, "main current curve drawn")
-            verify(curvePixels(image, page, chart, 0.5, cyan) > 0, "main voltage curve drawn")
-            // The preview's y axes follow the main ones: same heights.
-            verify(curvePixels(image, page, preview, 0.75, red) > 0, "preview current curve drawn")
+            // A chart renders its scene a frame or more after its series
+            // change; wait for the drawing rather than for a fixed time.
+            tryVerify(function () {
+                var image = grabImage(page)
+                return curvePixels(image, page, chart, 0.75, red) > 0
+                    && curvePixels(image, page, chart, 0.5, cyan) > 0
+                    // The preview's y axes follow the main ones: same heights.
+                    && curvePixels(image, page, preview, 0.75, red) > 0
+            }, 10000, "both curves drawn in both charts")
             page.destroy()
         }
     }

@@ -546,20 +546,23 @@ Item {
             var p = root.page
             fill(60, function (i) { return 1 }, function (i) { return 3.5 })
             var chart = child("chartView")
-            waitForRendering(chart)
-            var image = grabImage(p)
             var plot = chart.plotArea
             var origin = chart.mapToItem(p, plot.x, plot.y)
-            var red = 0
             var y = Math.round(origin.y + plot.height / 2)
-            for (var dy = -4; dy <= 4; ++dy) {
-                for (var x = Math.round(origin.x) + 2; x < origin.x + plot.width - 2; x += 3) {
-                    var c = image.pixel(x, y + dy)
-                    if (c.r > 0.8 && c.g < 0.45 && c.b < 0.45)
-                        ++red
+            var redPixels = function () {
+                var image = grabImage(p)
+                var red = 0
+                for (var dy = -4; dy <= 4; ++dy) {
+                    for (var x = Math.round(origin.x) + 2; x < origin.x + plot.width - 2; x += 3) {
+                        var c = image.pixel(x, y + dy)
+                        if (c.r > 0.8 && c.g < 0.45 && c.b < 0.45)
+                            ++red
+                    }
                 }
+                return red
             }
-            verify(red > 50, "current curve pixels: " + red)
+            // The chart renders its scene a frame or more after the change.
+            tryVerify(function () { return redPixels() > 50 }, 10000, "current curve pixels in the plot")
         }
     }
 }
