@@ -143,15 +143,6 @@ int QmlSimScenario::demoFunction(const QString& path) const
     return ampliqsim::demoFunction(bytes(path));
 }
 
-bool QmlSimScenario::queueMeasurement(const QString& path, double voltage, double current, double mah, double timeSec)
-{
-    QByteArray p = testpackets::blank(0x01);
-    const float values[] = { float(voltage), float(current), float(voltage * current), float(mah), float(timeSec) };
-    for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i)
-        testpackets::putFloat(p, 3 + 4 * i, values[i]);
-    return ampliqsim::queuePacket(bytes(path), p);
-}
-
 bool QmlSimScenario::writeTextFile(const QString& path, const QString& text) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

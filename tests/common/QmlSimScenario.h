@@ -40,9 +40,6 @@ public:
     Q_INVOKABLE bool demoRequestScreen(const QString& path, int screen, int function = 255);
     Q_INVOKABLE int demoScreen(const QString& path) const;
     Q_INVOKABLE int demoFunction(const QString& path) const;
-    // A measurement report with the main input voltage (V), output current
-    // (A), capacity (mAh) and elapsed time (s); the other values are 0.
-    Q_INVOKABLE bool queueMeasurement(const QString& path, double voltage, double current, double mah, double timeSec);
     // Writes text into a file, making its folder (archives broken on purpose).
     Q_INVOKABLE bool writeTextFile(const QString& path, const QString& text) const;
     Q_INVOKABLE bool fileExists(const QString& path) const;

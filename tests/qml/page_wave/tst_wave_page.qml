@@ -21,7 +21,9 @@ Item {
         interval: 100
         repeat: true
         running: true
-        onTriggered: SimScenario.queueMeasurement(root.simPath, root.simVoltage, root.simCurrent, 1.5, root.simTime)
+        onTriggered: SimScenario.queueMeasurement(root.simPath, {
+            mainInputVoltage: root.simVoltage, mainOutputCurrent: root.simCurrent, mainMah: 1.5, mainTimeSec: root.simTime
+        })
     }
 
     SignalSpy {
