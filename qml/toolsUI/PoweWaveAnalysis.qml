@@ -7,6 +7,7 @@ import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 import GenControl.SeriesFeeder 1.0
 import "../customize"
+import "common"
 import "wave"
 import "wave/waveMath.js" as WaveMath
 
@@ -539,12 +540,10 @@ Item {
         onAccepted: powerAnalys.importCurveArchive(file)
     }
 
-    Rectangle {
+    PageBackground {
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: powerAnalys.bgColor(powerAnalys.pageBgTop, 1) }
-            GradientStop { position: 1; color: powerAnalys.bgColor(powerAnalys.pageBgBottom, 1) }
-        }
+        topColor: powerAnalys.bgColor(powerAnalys.pageBgTop, 1)
+        bottomColor: powerAnalys.bgColor(powerAnalys.pageBgBottom, 1)
     }
 
     Flickable {
