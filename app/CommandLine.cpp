@@ -5,7 +5,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-
 #include <cstdio>
 
 namespace {
@@ -14,10 +13,10 @@ namespace {
 // and not shown in the help.
 void addQtOptions(QCommandLineParser& parser)
 {
-    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
-                                     "qwindowicon", "qwindowtitle",   "style",         "stylesheet", "display",
-                                     "geometry", "qmljsdebugger",     "session"};
-    const char* const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    const char* const withValue[]
+        = { "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry", "qwindowicon", "qwindowtitle",
+            "style",    "stylesheet",         "display",       "geometry", "qmljsdebugger",   "session" };
+    const char* const flags[] = { "reverse", "widgetcount", "nograb", "dograb", "sync" };
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);

@@ -4,8 +4,7 @@
 
 #include <QDir>
 
-DailyLog::DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled,
-                   QIODevice::OpenMode openMode)
+DailyLog::DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled, QIODevice::OpenMode openMode)
     : m_folder(std::move(folder))
     , m_fileNamePattern(std::move(fileNamePattern))
     , m_format(std::move(format))

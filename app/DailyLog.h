@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
-
 #include <functional>
 
 // "The file of today's date in the log folder": what the link log, the device
@@ -28,8 +27,7 @@ public:
     // for every append(), a null function means "always"; openMode: added to
     // WriteOnly | Append (QIODevice::Text where the platform's line ends are
     // wanted).
-    DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled = {},
-             QIODevice::OpenMode openMode = {});
+    DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled = {}, QIODevice::OpenMode openMode = {});
 
     bool enabled() const { return !m_enabled || m_enabled(); }
 

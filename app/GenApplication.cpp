@@ -1,7 +1,6 @@
 #include "app/GenApplication.h"
 
 #include "AmpliqLayout.h"
-
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
 #include "app/Resources.h"
@@ -52,38 +51,37 @@ GenApplication* GenApplication::instance()
 
 void GenApplication::registerTypes()
 {
-    qmlRegisterSingletonType<GenToolbox>("GenToolbox", 1, 0, "GenToolbox",
-        [](QQmlEngine*, QJSEngine*) -> QObject* {
-            GenApplication* app = GenApplication::instance();
-            GenToolbox* toolbox = app ? app->toolbox() : nullptr;
-            if (toolbox)
-                QQmlEngine::setObjectOwnership(toolbox, QQmlEngine::CppOwnership);
-            return toolbox;
-        });
-    qmlRegisterSingletonType<GenControlQmlGlobal>("GenControl", 1, 0, "GenControl",
-        [](QQmlEngine*, QJSEngine*) -> QObject* {
-            GenApplication* app = GenApplication::instance();
-            GenToolbox* toolbox = app ? app->toolbox() : nullptr;
-            auto* global = new GenControlQmlGlobal(app, toolbox);
-            global->setToolbox(toolbox);
-            return global;
-        });
-    qmlRegisterSingletonType<ScreenToolsController>("GenControl.ScreenToolsController", 1, 0, "ScreenToolsController",
+    qmlRegisterSingletonType<GenToolbox>("GenToolbox", 1, 0, "GenToolbox", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        GenApplication* app = GenApplication::instance();
+        GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+        if (toolbox)
+            QQmlEngine::setObjectOwnership(toolbox, QQmlEngine::CppOwnership);
+        return toolbox;
+    });
+    qmlRegisterSingletonType<GenControlQmlGlobal>("GenControl", 1, 0, "GenControl", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        GenApplication* app = GenApplication::instance();
+        GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+        auto* global = new GenControlQmlGlobal(app, toolbox);
+        global->setToolbox(toolbox);
+        return global;
+    });
+    qmlRegisterSingletonType<ScreenToolsController>(
+        "GenControl.ScreenToolsController", 1, 0, "ScreenToolsController",
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ScreenToolsController(); });
     qmlRegisterSingletonType<CUpgradeControl>("CUpgradeControl", 1, 0, "CUpgradeControl",
-        [](QQmlEngine*, QJSEngine*) -> QObject* { return new CUpgradeControl(); });
+                                              [](QQmlEngine*, QJSEngine*) -> QObject* { return new CUpgradeControl(); });
     // Every settings group and key with its default, for the pages.
     qmlRegisterSingletonType("GenSettingKeys", 1, 0, "SettingKeys",
-        [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });
+                             [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });
     // The session recorder on the toolbox's link; owned by the engine, which
     // is deleted before the toolbox and so before the link it listens to.
     qmlRegisterSingletonType<RecorderControl>("Ampliq.Recording", 1, 0, "SessionRecorder",
-        [](QQmlEngine*, QJSEngine*) -> QObject* {
-            GenApplication* app = GenApplication::instance();
-            GenToolbox* toolbox = app ? app->toolbox() : nullptr;
-            HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
-            return new RecorderControl(link ? link->transport() : nullptr);
-        });
+                                              [](QQmlEngine*, QJSEngine*) -> QObject* {
+                                                  GenApplication* app = GenApplication::instance();
+                                                  GenToolbox* toolbox = app ? app->toolbox() : nullptr;
+                                                  HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
+                                                  return new RecorderControl(link ? link->transport() : nullptr);
+                                              });
     // One per wave page: hands its line series their points in one call.
     qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
 }

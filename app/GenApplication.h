@@ -61,7 +61,7 @@ private:
     QPointer<QObject> m_mainWindow;            // not owned
     QTranslator m_translator;
     QLocale m_locale;
-    GenToolbox* m_toolbox = nullptr;           // owned
+    GenToolbox* m_toolbox = nullptr; // owned
     int m_currentLanguage = 0;
     QString m_restartProgram;
     QString m_chineseFile = QStringLiteral(":/localization/gen_cn.qm");

@@ -83,8 +83,8 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
             // (a full disk) leaves the old file whole; it only says so here.
             m_lastWriteOk = m_settings->status() == QSettings::NoError;
             if (!m_lastWriteOk)
-                qCDebug(lcApp) << "GenSettings::setValue write failed:" << m_filePath << "key" << key
-                         << "status" << int(m_settings->status());
+                qCDebug(lcApp) << "GenSettings::setValue write failed:" << m_filePath << "key" << key << "status"
+                               << int(m_settings->status());
         }
     }
     // Outside the lock: the translation update reads the store again.
@@ -134,8 +134,7 @@ bool GenSettings::bValue(const QString& key, bool defaultValue, const QString& g
 QVariant GenSettings::readKey(const QVariantMap& key)
 {
     const QVariant defaultValue = key.value(QStringLiteral("defaultValue"));
-    QVariant v = read(key.value(QStringLiteral("key")).toString(), defaultValue,
-                      key.value(QStringLiteral("group")).toString());
+    QVariant v = read(key.value(QStringLiteral("key")).toString(), defaultValue, key.value(QStringLiteral("group")).toString());
     // The ini file keeps everything as text: convert to the default's type
     // exactly as the typed readers do (text that is no number reads as 0).
     switch (defaultValue.userType()) {

@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 
 class QSettings;
@@ -62,7 +61,7 @@ private:
     static std::unique_ptr<QSettings> openSettings(const QString& path);
     void renewAfterFailedWrite(); // m_mutex held
 
-    mutable QMutex m_mutex;               //!< Serialises every use of m_settings
+    mutable QMutex m_mutex;                //!< Serialises every use of m_settings
     std::unique_ptr<QSettings> m_settings; //!< null when the folder could not be made
     QString m_group = QString::fromLatin1(SettingsKeys::Group_Default);
     QString m_filePath;

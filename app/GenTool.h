@@ -31,6 +31,6 @@ protected:
         qmlRegisterUncreatableType<T>(module, 1, 0, typeName, QStringLiteral("Reference only"));
     }
 
-    GenApplication* m_app = nullptr;  // not owned
-    GenToolbox* m_toolbox = nullptr;  // not owned
+    GenApplication* m_app = nullptr; // not owned
+    GenToolbox* m_toolbox = nullptr; // not owned
 };

@@ -39,26 +39,26 @@ struct Key
 using Text = const char*;
 
 // One line per key: constant, type, group, key, default.
-#define AMPLIQ_SETTINGS_KEYS(X)                                                                    \
-    X(Language, int, nullptr, "language", 0)                                                       \
-    X(UsbDebugEnabled, bool, Group_SysSettings, "usbDebugEnabled", false)                          \
-    X(SaveMultimeterHistoryToFile, bool, Group_SysSettings, "saveMultimeterHistoryToFile", false)  \
-    X(WindowBackgroundOpacity, double, Group_SysSettings, "windowBackgroundOpacity", 0.92)         \
-    X(ServerHost, Text, Group_SysSettings, "serverHost", DefaultServerHost)                        \
-    X(DocsPort, int, Group_SysSettings, "docsPort", 8000)                                          \
-    X(ApiPort, int, Group_SysSettings, "apiPort", 8078)                                            \
-    X(IgnoredVersion, Text, Group_Upgrade, "ignoredVersion", "")                                   \
-    X(GeometryValid, bool, Group_WindowGeometry, "valid", false)                                   \
-    X(GeometryX, int, Group_WindowGeometry, "x", 0)                                                \
-    X(GeometryY, int, Group_WindowGeometry, "y", 0)                                                \
-    X(GeometryWidth, int, Group_WindowGeometry, "width", -1)                                       \
-    X(GeometryHeight, int, Group_WindowGeometry, "height", -1)                                     \
-    X(GaugeCurrentRangeIndex, int, Group_PointerGauge, "currentRangeIndex", 4)                     \
-    X(WaveShowVoltageCurve, bool, Group_PowerWaveAnalysis, "showVoltageCurve", true)               \
-    X(WaveShowStandardCurve, bool, Group_PowerWaveAnalysis, "showStandardCurve", false)            \
-    X(WaveAutoScaleAxis, bool, Group_PowerWaveAnalysis, "autoScaleAxis", false)                    \
-    X(WaveControlPanelCollapsed, bool, Group_PowerWaveAnalysis, "controlPanelCollapsed", true)     \
-    X(WaveCurrentRangeIndex, int, Group_PowerWaveAnalysis, "currentRangeIndex", 3)                 \
+#define AMPLIQ_SETTINGS_KEYS(X)                                                                   \
+    X(Language, int, nullptr, "language", 0)                                                      \
+    X(UsbDebugEnabled, bool, Group_SysSettings, "usbDebugEnabled", false)                         \
+    X(SaveMultimeterHistoryToFile, bool, Group_SysSettings, "saveMultimeterHistoryToFile", false) \
+    X(WindowBackgroundOpacity, double, Group_SysSettings, "windowBackgroundOpacity", 0.92)        \
+    X(ServerHost, Text, Group_SysSettings, "serverHost", DefaultServerHost)                       \
+    X(DocsPort, int, Group_SysSettings, "docsPort", 8000)                                         \
+    X(ApiPort, int, Group_SysSettings, "apiPort", 8078)                                           \
+    X(IgnoredVersion, Text, Group_Upgrade, "ignoredVersion", "")                                  \
+    X(GeometryValid, bool, Group_WindowGeometry, "valid", false)                                  \
+    X(GeometryX, int, Group_WindowGeometry, "x", 0)                                               \
+    X(GeometryY, int, Group_WindowGeometry, "y", 0)                                               \
+    X(GeometryWidth, int, Group_WindowGeometry, "width", -1)                                      \
+    X(GeometryHeight, int, Group_WindowGeometry, "height", -1)                                    \
+    X(GaugeCurrentRangeIndex, int, Group_PointerGauge, "currentRangeIndex", 4)                    \
+    X(WaveShowVoltageCurve, bool, Group_PowerWaveAnalysis, "showVoltageCurve", true)              \
+    X(WaveShowStandardCurve, bool, Group_PowerWaveAnalysis, "showStandardCurve", false)           \
+    X(WaveAutoScaleAxis, bool, Group_PowerWaveAnalysis, "autoScaleAxis", false)                   \
+    X(WaveControlPanelCollapsed, bool, Group_PowerWaveAnalysis, "controlPanelCollapsed", true)    \
+    X(WaveCurrentRangeIndex, int, Group_PowerWaveAnalysis, "currentRangeIndex", 3)                \
     X(MultimeterHistoryTableVisible, bool, Group_MultimeterGauge, "historyTableVisible", true)
 
 #define AMPLIQ_DECLARE_SETTINGS_KEY(constant, type, group, key, defaultValue) \

@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextCodec>
-
 #include <memory>
 
 namespace {
@@ -42,8 +41,8 @@ int main(int argc, char* argv[])
     QLockFile startLock(singleInstanceLockPath());
     startLock.setStaleLockTime(0);
     if (!startLock.tryLock(startLockWaitMs)) {
-        qCWarning(lcApp) << "single instance: cannot take the start lock" << singleInstanceLockPath()
-                   << "error" << int(startLock.error());
+        qCWarning(lcApp) << "single instance: cannot take the start lock" << singleInstanceLockPath() << "error"
+                         << int(startLock.error());
         delete app;
         return -1;
     }
@@ -54,8 +53,8 @@ int main(int argc, char* argv[])
     if (probe->waitForConnected(30)) {
         probe->disconnectFromServer();
         startLock.unlock();
-        QMessageBox box(QMessageBox::Warning, QObject::tr("Ampliq"),
-                        QObject::tr("An application is already running."), QMessageBox::Ok, nullptr);
+        QMessageBox box(QMessageBox::Warning, QObject::tr("Ampliq"), QObject::tr("An application is already running."),
+                        QMessageBox::Ok, nullptr);
         box.setDefaultButton(QMessageBox::NoButton);
         box.exec();
         delete app;

@@ -11,11 +11,10 @@ QString stampOf(const QDateTime& when)
 
 DeviceLog::DeviceLog(const LinkEnvironment& env)
     : m_env(env)
-    , m_file([&env] { return env.logFolder(); }, QStringLiteral("device_log_%1.txt"),
-             [](const QDateTime& when, const QString& message) {
-                 return QStringLiteral("[%1] %2\n").arg(stampOf(when), message);
-             },
-             {}, QIODevice::Text)
+    , m_file(
+          [&env] { return env.logFolder(); }, QStringLiteral("device_log_%1.txt"),
+          [](const QDateTime& when, const QString& message) { return QStringLiteral("[%1] %2\n").arg(stampOf(when), message); },
+          {}, QIODevice::Text)
 {
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     const LinkEnvironment& m_env;
-    const DailyLog m_file;   // always written, whatever the debug flag says
-    QString m_last;          // "[yyyy-MM-dd HH:mm:ss] text"
-    QVariantList m_entries;  // {"dateTime", "message"}, newest first
+    const DailyLog m_file;  // always written, whatever the debug flag says
+    QString m_last;         // "[yyyy-MM-dd HH:mm:ss] text"
+    QVariantList m_entries; // {"dateTime", "message"}, newest first
 };

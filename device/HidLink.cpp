@@ -155,8 +155,8 @@ void HidLink::handleUiControl(const QByteArray& packet, bool debug)
                             .arg(r.layer2)
                             .arg(r.layer3));
         qCDebug(lcDevice) << "[HID][10H][RX]"
-                 << "direction=" << r.direction << "layer0=" << r.layer0 << "layer1=" << r.layer1 << "layer2=" << r.layer2
-                 << "layer3=" << r.layer3;
+                          << "direction=" << r.direction << "layer0=" << r.layer0 << "layer1=" << r.layer1
+                          << "layer2=" << r.layer2 << "layer3=" << r.layer3;
     }
     emit uiControlRequested(r.direction, r.layer0, r.layer1, r.layer2, r.layer3);
 }
@@ -167,7 +167,7 @@ void HidLink::handleMultimeter(const QByteArray& packet, bool debug)
     const MultimeterModel::Changes changes = m_multimeter.handleReading(reading.mode, reading.text);
     if (debug)
         qCDebug(lcDevice) << "[HID][04][Multimeter]"
-                 << "mode=" << m_multimeter.mode() << "value=" << m_multimeter.value();
+                          << "mode=" << m_multimeter.mode() << "value=" << m_multimeter.value();
     emitMultimeterChanges(changes);
     emit multimeterChanged();
 }

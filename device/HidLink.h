@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QVariantList>
 #include <QVariantMap>
-
 #include <memory>
 
 // The instrument as the pages see it ("GenToolbox.hidLink"): connection
@@ -52,7 +51,8 @@ class HidLink : public GenTool
 
 public:
     // Index of each measurement in the packet and in m_values.
-    enum MeasurementIndex {
+    enum MeasurementIndex
+    {
         MainInputVoltage,
         MainOutputCurrent,
         MainPower,

@@ -6,10 +6,8 @@
 
 #include <QDateTime>
 #include <QDebug>
-
-#include <hidapi/hidapi.h>
-
 #include <chrono>
+#include <hidapi/hidapi.h>
 #include <vector>
 
 namespace {
@@ -32,8 +30,7 @@ qint64 nowMs()
 // For intervals on the worker: not affected by changes of the wall clock.
 qint64 monotonicMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
@@ -98,11 +95,11 @@ std::vector<HidTransport::Candidate> HidTransport::enumerateCandidates() const
     for (const hid_device_info* d = devices; d; d = d->next) {
         Candidate c;
         c.path = d->path ? QByteArray(d->path) : QByteArray();
-        c.description = QStringLiteral("path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
-                                       "manufacturer=%6 product=%7 serial=%8")
-                            .arg(QString::fromLocal8Bit(c.path), QString::number(d->interface_number),
-                                 hex4(d->usage_page), hex4(d->usage), hex4(d->release_number),
-                                 wide(d->manufacturer_string), wide(d->product_string), wide(d->serial_number));
+        c.description
+            = QStringLiteral("path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
+                             "manufacturer=%6 product=%7 serial=%8")
+                  .arg(QString::fromLocal8Bit(c.path), QString::number(d->interface_number), hex4(d->usage_page), hex4(d->usage),
+                       hex4(d->release_number), wide(d->manufacturer_string), wide(d->product_string), wide(d->serial_number));
         candidates.push_back(std::move(c));
     }
     hid_free_enumeration(devices);
@@ -132,14 +129,14 @@ hid_device* HidTransport::probeCandidate(const QByteArray& path, QByteArray* ini
         if (n == 0)
             continue;
         const QByteArray received(reinterpret_cast<const char*>(buffer), n);
-        m_log.append(QStringLiteral("HID probe packet: path=%1 packet=%2")
-                         .arg(QString::fromLocal8Bit(path), packet::traceText(received)));
+        m_log.append(
+            QStringLiteral("HID probe packet: path=%1 packet=%2").arg(QString::fromLocal8Bit(path), packet::traceText(received)));
         if (packet::isValid(received)) {
             *initialPacket = received;
             return probe;
         }
-        m_log.append(QStringLiteral("HID probe packet rejected as invalid protocol packet: path=%1")
-                         .arg(QString::fromLocal8Bit(path)));
+        m_log.append(
+            QStringLiteral("HID probe packet rejected as invalid protocol packet: path=%1").arg(QString::fromLocal8Bit(path)));
     }
     hid_close(probe);
     return nullptr;
@@ -451,8 +448,8 @@ bool HidTransport::writePacket(const QByteArray& data)
         std::lock_guard<std::mutex> lock(m_deviceMutex);
         if (!m_device)
             return false;
-        result = hid_write(m_device, reinterpret_cast<const unsigned char*>(report.constData()),
-                           static_cast<size_t>(report.size()));
+        result
+            = hid_write(m_device, reinterpret_cast<const unsigned char*>(report.constData()), static_cast<size_t>(report.size()));
         m_lastWriteResult = result;
     }
     if (result < 0) {

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -100,7 +99,7 @@ private:
     int m_lastWriteResult = -1;
     bool m_hidInitialised = false;
     bool m_connected = false;
-    std::atomic<bool> m_stopping { false };  //!< set once, by shutdown()
+    std::atomic<bool> m_stopping { false }; //!< set once, by shutdown()
     QTimer m_pollTimer;
     std::thread m_reader;
     std::atomic<bool> m_readerRunning { false };

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <functional>
 
 // What the link's parts take from outside, so that tests can replace it:
@@ -16,7 +15,7 @@ struct LinkEnvironment
     using Clock = std::function<QDateTime()>;
     using Flag = std::function<bool(const QString& key)>;
 
-    QString documentsRoot;           // ".../Documents/Ampliq"
+    QString documentsRoot; // ".../Documents/Ampliq"
     Clock clock = [] { return QDateTime::currentDateTime(); };
     Flag flag = [](const QString&) { return false; };
 
@@ -26,7 +25,16 @@ struct LinkEnvironment
 };
 
 namespace linkkeys {
-inline QString usbDebugEnabled() { return SettingsKeys::UsbDebugEnabled.keyName(); }
-inline QString saveMultimeterHistoryToFile() { return SettingsKeys::SaveMultimeterHistoryToFile.keyName(); }
-inline QString group() { return QString::fromLatin1(SettingsKeys::Group_SysSettings); }
+inline QString usbDebugEnabled()
+{
+    return SettingsKeys::UsbDebugEnabled.keyName();
+}
+inline QString saveMultimeterHistoryToFile()
+{
+    return SettingsKeys::SaveMultimeterHistoryToFile.keyName();
+}
+inline QString group()
+{
+    return QString::fromLatin1(SettingsKeys::Group_SysSettings);
+}
 } // namespace linkkeys

@@ -23,11 +23,11 @@ enum class Quantity
 
 struct Channel
 {
-    int index; // position in the packet and in packet::MeasurementValues
+    int index;            // position in the packet and in packet::MeasurementValues
     const char* property; // HidLink property
-    const char* column; // file column stem
-    const char* unit; // SI symbol as files write it
-    int decimals; // digits a reading shows
+    const char* column;   // file column stem
+    const char* unit;     // SI symbol as files write it
+    int decimals;         // digits a reading shows
     Quantity quantity;
 };
 

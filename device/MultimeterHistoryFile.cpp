@@ -3,12 +3,12 @@
 #include "app/CheckedWrite.h"
 #include "app/LogCategories.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDebug>
 
 QVariantList MultimeterHistoryFile::load() const
 {

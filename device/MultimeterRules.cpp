@@ -1,7 +1,6 @@
 #include "device/MultimeterRules.h"
 
 #include <QRegularExpression>
-
 #include <limits>
 #include <optional>
 
@@ -28,12 +27,11 @@ QString lettersOf(const QString& upper)
 
 bool isNoReadingWord(const QString& word)
 {
-    static const QStringList words = { QStringLiteral("OL"),   QStringLiteral("OPEN"), QStringLiteral("NULL"),
-                                       QStringLiteral("NUL"),  QStringLiteral("OVER"), QStringLiteral("ERR"),
-                                       QStringLiteral("ERROR"), QStringLiteral("FAIL") };
+    static const QStringList words
+        = { QStringLiteral("OL"),   QStringLiteral("OPEN"), QStringLiteral("NULL"),  QStringLiteral("NUL"),
+            QStringLiteral("OVER"), QStringLiteral("ERR"),  QStringLiteral("ERROR"), QStringLiteral("FAIL") };
     return words.contains(word);
 }
-
 
 // The decimal text [+-]digits[.,digits] times 10^shift, rounded to the
 // nearest integer with halves towards positive infinity. Works on the digits
@@ -117,8 +115,8 @@ QString compactText(const QString& text)
 
 bool isRecordable(int mode, const QString& text)
 {
-    static const QRegularExpression zeroOrUnit(QStringLiteral(
-        "^[+-]?0+(?:[.,]0+)?[A-Za-z?\u03A9\u03C9\u2103\u2109%]*$|^[A-Za-z?\u03A9\u03C9\u2103\u2109%]+$"));
+    static const QRegularExpression zeroOrUnit(
+        QStringLiteral("^[+-]?0+(?:[.,]0+)?[A-Za-z?\u03A9\u03C9\u2103\u2109%]*$|^[A-Za-z?\u03A9\u03C9\u2103\u2109%]+$"));
     const QString t = text.trimmed();
     if (mode < 1 || t.isEmpty())
         return false;

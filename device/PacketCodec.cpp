@@ -1,7 +1,6 @@
 #include "device/PacketCodec.h"
 
 #include <QtEndian>
-
 #include <cstring>
 
 namespace packet {
@@ -132,7 +131,7 @@ QString traceText(const QByteArray& packet)
 
 MeasurementValues measurementValues(const QByteArray& packet)
 {
-    MeasurementValues values{};
+    MeasurementValues values {};
     if (packet.size() < kMeasurementMinSize)
         return values;
     for (int i = 0; i < kMeasurementValueCount; ++i)

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
-
 #include <array>
 
 // The wire format of the instrument's 64-byte HID reports. Pure functions of
@@ -29,7 +28,8 @@ constexpr int kLengthOffset = 2;
 constexpr int kPayloadOffset = 3;
 constexpr char kSentLength = 0x40;
 
-enum Type : unsigned char {
+enum Type : unsigned char
+{
     Measurement = 0x01,
     DeviceInfo = 0x02,
     CurveData = 0x03,

@@ -6,13 +6,13 @@
 // benchmarks can shorten them; the defaults are those of the product.
 struct TransportTimings
 {
-    int initDelayMs = 1500;          // start-up: hid_init after this
-    int openDelayMs = 300;           // ... and the first open this much later
+    int initDelayMs = 1500; // start-up: hid_init after this
+    int openDelayMs = 300;  // ... and the first open this much later
     int pollIntervalMs = 500;
     int reopenEveryTicks = 5;        // poll ticks between open attempts while closed
     qint64 silenceTimeoutMs = 10000; // no packet this long after an open: re-open
     int probeReadTimeoutMs = 100;
     int probeReads = 3;
-    int workerReadTimeoutMs = 25;    // bounds how long closeDevice() waits for the worker
-    int burstCoalesceMs = 2;         // packets closer than this are posted together, at most this late; 0: never
+    int workerReadTimeoutMs = 25; // bounds how long closeDevice() waits for the worker
+    int burstCoalesceMs = 2;      // packets closer than this are posted together, at most this late; 0: never
 };

@@ -3,7 +3,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-
 #include <limits>
 
 namespace TransferLimits {
@@ -40,8 +39,7 @@ BoundedReply::BoundedReply(QNetworkReply* reply, const TransferBounds& bounds, S
     reply->setReadBufferSize(kReadBufferBytes);
     m_silence->setSingleShot(true);
     m_deadline->setSingleShot(true);
-    connect(m_silence, &QTimer::timeout, this,
-            [this] { stop(QStringLiteral("no data for %1 ms").arg(m_bounds.silenceMs)); });
+    connect(m_silence, &QTimer::timeout, this, [this] { stop(QStringLiteral("no data for %1 ms").arg(m_bounds.silenceMs)); });
     connect(m_deadline, &QTimer::timeout, this,
             [this] { stop(QStringLiteral("not finished within %1 ms").arg(m_bounds.deadlineMs)); });
     if (m_bounds.silenceMs > 0)

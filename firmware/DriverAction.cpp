@@ -1,8 +1,7 @@
 #include "firmware/DriverAction.h"
 
-#include "platform/Elevation.h"
-
 #include "AmpliqLayout.h"
+#include "platform/Elevation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +14,7 @@ constexpr int detailLength = 180;
 
 const DriverActionSpec& installDriverAction()
 {
-    static const DriverActionSpec spec{
+    static const DriverActionSpec spec {
         true,
         "installFelDriver",
         QT_TRANSLATE_NOOP("SystemManager", "FEL driver files were not found."),
@@ -28,7 +27,7 @@ const DriverActionSpec& installDriverAction()
 
 const DriverActionSpec& uninstallDriverAction()
 {
-    static const DriverActionSpec spec{
+    static const DriverActionSpec spec {
         false,
         "uninstallFelDriver",
         QT_TRANSLATE_NOOP("SystemManager", "FEL driver uninstall files were not found."),
@@ -44,8 +43,8 @@ QStringList felDriverScriptCandidates(const QString& appDir, const QString& scri
     // An installed program (in <prefix>/bin) takes its scripts only from the
     // installation's own folder, which root owns.
     if (QDir(appDir).dirName() == QLatin1String(AMPLIQ_INSTALL_BINDIR_NAME))
-        return {QDir::cleanPath(appDir + QStringLiteral("/" AMPLIQ_FELDRIVERS_FROM_BINDIR "/") + scriptName)};
-    return {appDir + QStringLiteral("/FELdrivers/") + scriptName, appDir + QStringLiteral("/docs/FELdrivers/") + scriptName};
+        return { QDir::cleanPath(appDir + QStringLiteral("/" AMPLIQ_FELDRIVERS_FROM_BINDIR "/") + scriptName) };
+    return { appDir + QStringLiteral("/FELdrivers/") + scriptName, appDir + QStringLiteral("/docs/FELdrivers/") + scriptName };
 }
 
 QString findFirstExisting(const QStringList& candidates)

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <atomic>
 
 struct ElevatedCommand;
@@ -14,7 +13,7 @@ struct ElevatedCommand;
 struct DriverActionSpec
 {
     bool install = true;
-    const char* operation = nullptr;   // "installFelDriver" / "uninstallFelDriver", for the log
+    const char* operation = nullptr; // "installFelDriver" / "uninstallFelDriver", for the log
     const char* notFoundText = nullptr;
     const char* successText = nullptr;
     const char* declinedText = nullptr;

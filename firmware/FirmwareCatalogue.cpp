@@ -38,8 +38,8 @@ QString urlFileName(const QString& url)
 
 bool isSafeCacheFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QLatin1Char('\\'));
 }
 
 QString firmwareEntryVersion(const QJsonObject& firmwareEntry)

@@ -11,8 +11,8 @@
 // anything missing or of the wrong JSON type reads as empty.
 struct FirmwareCatalogue
 {
-    QStringList types;                    // server order; a repeated type is listed twice
-    QMap<QString, QJsonObject> byType;    // the later element of a repeated type wins
+    QStringList types;                 // server order; a repeated type is listed twice
+    QMap<QString, QJsonObject> byType; // the later element of a repeated type wins
 };
 
 FirmwareCatalogue parseFirmwareCatalogue(const QByteArray& body);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Overall upgrade progress (0..100): downloads take 0-30, the three write

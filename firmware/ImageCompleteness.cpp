@@ -10,8 +10,8 @@ bool isIdentity(const QByteArray& encoding)
 }
 } // namespace
 
-QString problem(const QByteArray& contentLength, const QByteArray& transferEncoding,
-                const QByteArray& contentEncoding, qint64 received)
+QString problem(const QByteArray& contentLength, const QByteArray& transferEncoding, const QByteArray& contentEncoding,
+                qint64 received)
 {
     if (!isIdentity(transferEncoding))
         return QStringLiteral("transfer encoding %1, the end of the image cannot be confirmed")

@@ -15,7 +15,7 @@ namespace ImageCompleteness {
 
 // Why the image cannot be taken as complete, or "" when it can. The
 // arguments are the raw header values ("" when absent).
-QString problem(const QByteArray& contentLength, const QByteArray& transferEncoding,
-                const QByteArray& contentEncoding, qint64 received);
+QString problem(const QByteArray& contentLength, const QByteArray& transferEncoding, const QByteArray& contentEncoding,
+                qint64 received);
 
 } // namespace ImageCompleteness

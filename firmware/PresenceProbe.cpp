@@ -11,10 +11,9 @@ bool checkUsbDevice(const QString& vid, const QString& pid, const QString& sysRo
     const QString key = usbDeviceKey(vid, pid);
     const UsbPresenceResult r = findUsbDevice(vid, pid, sysRoot, cancel);
     const QString detail = QStringLiteral("ok=%1 exitCode=%2 key=%3 stdout=%4 stderr=%5")
-                               .arg(QString::number(int(r.ok)), QString::number(r.exitCode), key,
-                                    r.stdOut.left(500).simplified(), r.stdErr.simplified());
-    log(QStringLiteral("checkUsbDevice(vid,pid) PowerShell result=%1 detail=%2")
-            .arg(QString::number(int(r.found)), detail));
+                               .arg(QString::number(int(r.ok)), QString::number(r.exitCode), key, r.stdOut.left(500).simplified(),
+                                    r.stdErr.simplified());
+    log(QStringLiteral("checkUsbDevice(vid,pid) PowerShell result=%1 detail=%2").arg(QString::number(int(r.found)), detail));
     return r.found;
 }
 
@@ -24,7 +23,7 @@ bool checkFelDevice(const QString& tool, const Log& log, const std::atomic_bool*
     bounds.startMs = limits.startMs;
     bounds.finishMs = limits.finishMs;
     bounds.afterKillMs = limits.afterKillMs;
-    const ProcessResult run = runProcess(tool, {QStringLiteral("version")}, bounds, cancel);
+    const ProcessResult run = runProcess(tool, { QStringLiteral("version") }, bounds, cancel);
     if (!run.started) {
         log(QStringLiteral("checkFelDevice: failed to start program=%1").arg(tool));
         return false;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <atomic>
 
 // Bounded run of an outside program, for the presence checks and the driver
@@ -10,12 +9,12 @@
 // blocks that thread.
 struct ProcessResult
 {
-    bool started = false; // the program started, whatever happened next
+    bool started = false;  // the program started, whatever happened next
     bool timedOut = false; // killed at the bound or on a cancel request
-    bool ok = false;      // started and exited normally, whatever the exit code
-    int exitCode = -1;    // -1 when it did not start or was killed
-    QString stdOut;       // decoded in the local 8-bit code page
-    QString stdErr;       // or "Failed to start process: %1" / "Process timed out: %1"
+    bool ok = false;       // started and exited normally, whatever the exit code
+    int exitCode = -1;     // -1 when it did not start or was killed
+    QString stdOut;        // decoded in the local 8-bit code page
+    QString stdErr;        // or "Failed to start process: %1" / "Process timed out: %1"
 };
 
 struct ProcessLimits

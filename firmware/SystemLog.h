@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QString>
-
 #include <functional>
 
 // The system manager's daily diagnostic log. Written from the GUI thread and

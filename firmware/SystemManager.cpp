@@ -66,10 +66,8 @@ SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox, const Fir
 
     if (GenSettings* s = settings()) {
         m_serverHost = ServerAddress::normalizeServerHost(s->sValue(ServerHost.keyName(), m_serverHost, ServerHost.groupName()));
-        m_docsPort = ServerAddress::validPort(s->value(DocsPort),
-                                              ServerAddress::defaultDocsPort);
-        m_apiPort = ServerAddress::validPort(s->value(ApiPort),
-                                             ServerAddress::defaultApiPort);
+        m_docsPort = ServerAddress::validPort(s->value(DocsPort), ServerAddress::defaultDocsPort);
+        m_apiPort = ServerAddress::validPort(s->value(ApiPort), ServerAddress::defaultApiPort);
     }
     writeSystemLog(QStringLiteral("SystemManager constructed. appDir=%1").arg(m_appDir));
 
@@ -247,8 +245,7 @@ void SystemManager::writeSystemLog(const QString& message)
 
 QString SystemManager::firmwareCacheDir() const
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                        + QStringLiteral("/firmware");
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/firmware");
     QDir().mkpath(dir);
     return dir;
 }
@@ -273,7 +270,8 @@ bool SystemManager::nativeEventFilter(const QByteArray& eventType, void* message
         return false;
     if (id != DeviceChange::windowsMessage || !DeviceChange::isHandledCode(wParam))
         return false;
-    qCDebug(lcFirmware) << "SystemManager::nativeEventFilter" << "enter" << id;
+    qCDebug(lcFirmware) << "SystemManager::nativeEventFilter"
+                        << "enter" << id;
     handleDeviceChange(wParam);
     return false;
 }

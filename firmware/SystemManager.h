@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStringList>
-
 #include <memory>
 
 class GenSettings;
@@ -47,14 +46,14 @@ struct FirmwareTransferBounds
 // what they need.
 struct FirmwareEnvironment
 {
-    QString applicationDir;     // "plugins/sunxi-tools" and the driver scripts are looked up here
-    QString usbSysfsRoot;       // where the USB devices are listed (/sys/bus/usb/devices)
-    QString elevationProgram;   // pkexec on Linux; empty: none installed
+    QString applicationDir;   // "plugins/sunxi-tools" and the driver scripts are looked up here
+    QString usbSysfsRoot;     // where the USB devices are listed (/sys/bus/usb/devices)
+    QString elevationProgram; // pkexec on Linux; empty: none installed
     int statusIntervalMs = 10000;
     int startupCheckDelayMs = 1500;
     int waitBeforeDownloadMs = 1000;
     int waitAfterFlashMs = 2000;
-    SystemLog::Clock logClock;  // null: the local clock
+    SystemLog::Clock logClock; // null: the local clock
     FirmwareTransferBounds bounds = FirmwareTransferBounds::defaults();
     PresenceProbe::FelLimits felProbe; // how long sunxi-fel may take to answer "version"
     ScriptTrustRule scriptTrust;       // whose files the driver scripts must be to run as root
@@ -194,9 +193,9 @@ private:
     void completeDriverAction(const DriverActionSpec& spec, const DriverRunResult& result);
 
     // Declaration order follows the data model; all GUI-thread only.
-    QProcess* m_flashProcess = nullptr;          // child
-    int m_flashStep = 0;                          // 0 idle, 1 boot, 2 logo, 3 application image
-    QNetworkAccessManager* m_network = nullptr;  // child, created on first use
+    QProcess* m_flashProcess = nullptr;         // child
+    int m_flashStep = 0;                        // 0 idle, 1 boot, 2 logo, 3 application image
+    QNetworkAccessManager* m_network = nullptr; // child, created on first use
     QStringList m_mcuTypes;
     QMap<QString, QJsonObject> m_firmwareByType;
     int m_downloadIndex = 0;
@@ -211,7 +210,7 @@ private:
     QString m_serverHost;
     int m_docsPort = 8000;
     int m_apiPort = 8078;
-    QTimer* m_statusTimer = nullptr;             // child
+    QTimer* m_statusTimer = nullptr; // child
     bool m_felDriverInstallBusy = false;
 
     // From startUpgrade until its end: one plan, one download and one
@@ -234,6 +233,6 @@ private:
     int m_waitAfterFlashMs = 2000;
 
     std::unique_ptr<SystemLog> m_log;
-    TaskGuardPtr m_guard;                        // shared with running pool tasks
-    UdevMonitor* m_udevMonitor = nullptr;        // child
+    TaskGuardPtr m_guard;                 // shared with running pool tasks
+    UdevMonitor* m_udevMonitor = nullptr; // child
 };

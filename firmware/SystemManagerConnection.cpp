@@ -16,8 +16,8 @@ bool SystemManager::checkUsbDevice(const QString& vid, const QString& pid)
 
 bool SystemManager::checkFelDevice()
 {
-    return PresenceProbe::checkFelDevice(felToolPath(m_appDir), [this](const QString& m) { writeSystemLog(m); },
-                                        nullptr, m_felLimits);
+    return PresenceProbe::checkFelDevice(
+        felToolPath(m_appDir), [this](const QString& m) { writeSystemLog(m); }, nullptr, m_felLimits);
 }
 
 void SystemManager::requestConnectionStateRefresh(bool force)
@@ -35,20 +35,19 @@ void SystemManager::requestConnectionStateRefresh(bool force)
     const PresenceProbe::FelLimits limits = m_felLimits;
     QThreadPool::globalInstance()->start([guard, sysRoot, tool, limits, force] {
         const PresenceProbe::Log log = [guard](const QString& m) { guard->log(m); };
-        const bool usb = PresenceProbe::checkUsbDevice(QString::fromLatin1(PresenceProbe::felVendorId),
-                                                       QString::fromLatin1(PresenceProbe::felProductId), sysRoot, log,
-                                                       guard->cancelFlag());
+        const bool usb
+            = PresenceProbe::checkUsbDevice(QString::fromLatin1(PresenceProbe::felVendorId),
+                                            QString::fromLatin1(PresenceProbe::felProductId), sysRoot, log, guard->cancelFlag());
         const bool fel = usb && !guard->isCancelled() && PresenceProbe::checkFelDevice(tool, log, guard->cancelFlag(), limits);
-        guard->post<SystemManager>([force, usb, fel](SystemManager* manager) {
-            manager->applyConnectionStates(force, usb, fel, false);
-        });
+        guard->post<SystemManager>(
+            [force, usb, fel](SystemManager* manager) { manager->applyConnectionStates(force, usb, fel, false); });
     });
 }
 
 void SystemManager::updateConnectionStates(bool force)
 {
-    const bool usb = checkUsbDevice(QString::fromLatin1(PresenceProbe::felVendorId),
-                                    QString::fromLatin1(PresenceProbe::felProductId));
+    const bool usb
+        = checkUsbDevice(QString::fromLatin1(PresenceProbe::felVendorId), QString::fromLatin1(PresenceProbe::felProductId));
     const bool fel = usb && checkFelDevice();
     applyConnectionStates(force, usb, fel, true);
 }
@@ -89,9 +88,8 @@ void SystemManager::requestServerStatus()
         const QNetworkReply::NetworkError error = guard->failed() ? reply->error() : QNetworkReply::NoError;
         const bool connected = ServerAddress::probeReachable(guard->failed(), status);
         writeSystemLog(QStringLiteral("requestServerStatus finished. error=%1(%2) httpStatus=%3 connected=%4")
-                           .arg(QString::number(int(error)),
-                                guard->failed() ? guard->errorText() : QStringLiteral("none"), QString::number(status),
-                                QString::number(int(connected))));
+                           .arg(QString::number(int(error)), guard->failed() ? guard->errorText() : QStringLiteral("none"),
+                                QString::number(status), QString::number(int(connected))));
         if (connected != m_serverConnected) {
             m_serverConnected = connected;
             emit serverConnectedChanged();

@@ -39,8 +39,7 @@ void SystemManager::startDriverAction(const DriverActionSpec& spec)
     // far.
     const ScriptTrust trust = checkScriptTrust(found, m_scriptTrustRule);
     if (!trust.reason.isEmpty()) {
-        writeSystemLog(QStringLiteral("%1 refused. script=%2 reason=%3")
-                           .arg(QLatin1String(spec.operation), found, trust.reason));
+        writeSystemLog(QStringLiteral("%1 refused. script=%2 reason=%3").arg(QLatin1String(spec.operation), found, trust.reason));
         DriverRunResult refused;
         refused.stdErr = trust.reason;
         emit felDriverInstallFinished(false, driverResultMessage(spec, refused, userDeclinedExitCode()));
@@ -51,24 +50,20 @@ void SystemManager::startDriverAction(const DriverActionSpec& spec)
     emit felDriverInstallBusyChanged();
     writeSystemLog(QStringLiteral("%1 started. script=%2").arg(QLatin1String(spec.operation), script));
 
-    const ElevatedCommand command = elevatedScriptCommand(m_elevationProgram, script,
-                                                          felDriverScriptSwitches(spec.install));
+    const ElevatedCommand command = elevatedScriptCommand(m_elevationProgram, script, felDriverScriptSwitches(spec.install));
     const TaskGuardPtr guard = m_guard;
     const DriverActionSpec* action = &spec; // one of the two static tables
     QThreadPool::globalInstance()->start([guard, command, action] {
         const DriverRunResult result = runDriverCommand(command, guard->cancelFlag());
-        guard->post<SystemManager>([action, result](SystemManager* manager) {
-            manager->completeDriverAction(*action, result);
-        });
+        guard->post<SystemManager>([action, result](SystemManager* manager) { manager->completeDriverAction(*action, result); });
     });
 }
 
 void SystemManager::completeDriverAction(const DriverActionSpec& spec, const DriverRunResult& result)
 {
     writeSystemLog(QStringLiteral("%1 finished. success=%2 exitCode=%3 stdout=%4 stderr=%5")
-                       .arg(QLatin1String(spec.operation), QString::number(int(result.success)),
-                            QString::number(result.exitCode), result.stdOut.simplified(),
-                            result.stdErr.simplified()));
+                       .arg(QLatin1String(spec.operation), QString::number(int(result.success)), QString::number(result.exitCode),
+                            result.stdOut.simplified(), result.stdErr.simplified()));
     m_felDriverInstallBusy = false;
     emit felDriverInstallBusyChanged();
     emit felDriverInstallFinished(result.success, driverResultMessage(spec, result, userDeclinedExitCode()));
@@ -95,9 +90,9 @@ QString SystemManager::exportLogsArchive()
     QFile::remove(archive);
 
     const LogArchiveResult r = createLogArchive(source, archive);
-    writeSystemLog(QStringLiteral("exportLogsArchive finished. ok=%1 exitCode=%2 archive=%3 stdout=%4 stderr=%5")
-                       .arg(QString::number(int(r.ok)), QString::number(r.exitCode), archive, r.stdOut.simplified(),
-                            r.stdErr.simplified()));
+    writeSystemLog(
+        QStringLiteral("exportLogsArchive finished. ok=%1 exitCode=%2 archive=%3 stdout=%4 stderr=%5")
+            .arg(QString::number(int(r.ok)), QString::number(r.exitCode), archive, r.stdOut.simplified(), r.stdErr.simplified()));
     return (r.ok && r.exitCode == 0 && QFile::exists(archive)) ? archive : QString();
 }
 

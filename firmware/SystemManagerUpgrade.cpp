@@ -23,7 +23,7 @@ void SystemManager::requestMcuTypes(const QString& api)
 {
     const QString url = api.isEmpty() ? buildApiUrl(QStringLiteral("/api/mcu/firmware_list")) : api;
     writeSystemLog(QStringLiteral("requestMcuTypes: %1").arg(url));
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = network()->get(request);
@@ -121,7 +121,7 @@ void SystemManager::downloadNext()
         return;
     }
 
-    QNetworkRequest request{target};
+    QNetworkRequest request { target };
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = network()->get(request);
@@ -129,8 +129,7 @@ void SystemManager::downloadNext()
     const BoundedReply* guard = new BoundedReply(reply, m_bounds.image);
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this, url](qint64 received, qint64 total) { onDownloadProgress(url, received, total); });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, guard, url] { onDownloadFinished(reply, guard, url); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard, url] { onDownloadFinished(reply, guard, url); });
 }
 
 void SystemManager::refuseDownload(const QString& url, const QString& reason)
@@ -175,9 +174,9 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const BoundedReply*
     // a length ends wherever the connection drops: the one proof is a
     // Content-Length of an uncompressed, unchunked body that matches the
     // bytes received.
-    const QString incomplete = ImageCompleteness::problem(reply->rawHeader("Content-Length"),
-                                                          reply->rawHeader("Transfer-Encoding"),
-                                                          reply->rawHeader("Content-Encoding"), body.size());
+    const QString incomplete
+        = ImageCompleteness::problem(reply->rawHeader("Content-Length"), reply->rawHeader("Transfer-Encoding"),
+                                     reply->rawHeader("Content-Encoding"), body.size());
     if (!incomplete.isEmpty()) {
         writeSystemLog(QStringLiteral("download refused: url=%1 reason=%2").arg(url, incomplete));
         emit logMessage(QStringLiteral("Firmware image not verifiably complete, not flashed: %1").arg(urlFileName(url)));
@@ -239,8 +238,8 @@ void SystemManager::runFel(const QString& address, const QString& fileName)
     // The boot image's name comes from the catalogue; one that climbs out of
     // the cache would write some other local file to the flash. An empty
     // name stays allowed: it names the folder itself, which the tool refuses.
-    const bool escapes = fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'))
-                         || fileName == QLatin1String("..");
+    const bool escapes
+        = fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String("..");
     if (escapes || !QFileInfo::exists(path)) {
         writeSystemLog(QStringLiteral("runFel aborted: firmware file missing. path=%1").arg(path));
         emit logMessage(QStringLiteral("Firmware file missing: ") + path);
@@ -248,7 +247,7 @@ void SystemManager::runFel(const QString& address, const QString& fileName)
         return;
     }
     const QString tool = felToolPath(m_appDir);
-    const QStringList arguments{QStringLiteral("-p"), QStringLiteral("spiflash-write"), address, path};
+    const QStringList arguments { QStringLiteral("-p"), QStringLiteral("spiflash-write"), address, path };
     const QString joined = arguments.join(QLatin1Char(' '));
     emit logMessage(QStringLiteral("Executing: ") + tool + QLatin1Char(' ') + joined);
     writeSystemLog(QStringLiteral("runFel: program=%1 args=%2").arg(tool, joined));
@@ -311,7 +310,7 @@ void SystemManager::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 void SystemManager::clearCachedImages()
 {
     QDir cache(firmwareCacheDir());
-    const QStringList images = cache.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::Hidden);
+    const QStringList images = cache.entryList({ QStringLiteral("*.bin") }, QDir::Files | QDir::Hidden);
     for (const QString& image : images)
         cache.remove(image);
     // Images stored under names that do not end in ".bin" (a query part).

@@ -5,7 +5,6 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QString>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -63,10 +62,10 @@ public:
     }
 
 private:
-    QMutex m_mutex;               //!< Guards m_target and m_log
-    QObject* m_target = nullptr;  //!< not owned; null once detached
+    QMutex m_mutex;              //!< Guards m_target and m_log
+    QObject* m_target = nullptr; //!< not owned; null once detached
     Log m_log;
-    std::atomic_bool m_cancel{false};
+    std::atomic_bool m_cancel { false };
 };
 
 using TaskGuardPtr = std::shared_ptr<TaskGuard>;

@@ -8,9 +8,9 @@
 // in), so the decoder never reports one there.
 namespace DeviceChange {
 
-inline constexpr quint32 windowsMessage = 0x0219; // WM_DEVICECHANGE
-inline constexpr quintptr nodesChanged = 0x0007;  // DBT_DEVNODES_CHANGED
-inline constexpr quintptr arrival = 0x8000;       // DBT_DEVICEARRIVAL
+inline constexpr quint32 windowsMessage = 0x0219;  // WM_DEVICECHANGE
+inline constexpr quintptr nodesChanged = 0x0007;   // DBT_DEVNODES_CHANGED
+inline constexpr quintptr arrival = 0x8000;        // DBT_DEVICEARRIVAL
 inline constexpr quintptr removeComplete = 0x8004; // DBT_DEVICEREMOVECOMPLETE
 
 inline bool isHandledCode(quintptr wParam)

@@ -21,7 +21,7 @@ QString felDriverScriptName(bool install)
 QStringList felDriverScriptSwitches(bool /*install*/)
 {
     // Re-apply the rules to devices that are already plugged in.
-    return {QStringLiteral("--trigger")};
+    return { QStringLiteral("--trigger") };
 }
 
 QString defaultElevationProgram()
@@ -29,20 +29,19 @@ QString defaultElevationProgram()
     return QStandardPaths::findExecutable(QStringLiteral("pkexec"));
 }
 
-ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QString& scriptPath,
-                                      const QStringList& switches)
+ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QString& scriptPath, const QStringList& switches)
 {
     ElevatedCommand command;
     // pkexec runs the script itself, so the polkit action whose
     // exec.path names the installed script applies and the permission prompt
     // names Ampliq. pkexec resets the environment, and the scripts use
     // absolute paths only. No shell sits between us and pkexec.
-    const QStringList args = QStringList{scriptPath} + switches;
+    const QStringList args = QStringList { scriptPath } + switches;
     if (elevationProgram.isEmpty()) {
-        QStringList shown{QStringLiteral("sh"), shellQuote(scriptPath)};
+        QStringList shown { QStringLiteral("sh"), shellQuote(scriptPath) };
         shown += switches;
-        command.missingHint = QStringLiteral("pkexec is missing (Debian package \"pkexec\"). Run: sudo %1")
-                                  .arg(shown.join(QLatin1Char(' ')));
+        command.missingHint
+            = QStringLiteral("pkexec is missing (Debian package \"pkexec\"). Run: sudo %1").arg(shown.join(QLatin1Char(' ')));
         return command;
     }
     command.program = elevationProgram;

@@ -29,8 +29,8 @@ QString felDriverScriptName(bool install)
 QStringList felDriverScriptSwitches(bool install)
 {
     if (install)
-        return {QStringLiteral("-TrustBundledCertificate"), QStringLiteral("-ScanDevices"), QStringLiteral("-ForceBind")};
-    return {QStringLiteral("-ScanDevices")};
+        return { QStringLiteral("-TrustBundledCertificate"), QStringLiteral("-ScanDevices"), QStringLiteral("-ForceBind") };
+    return { QStringLiteral("-ScanDevices") };
 }
 
 QString defaultElevationProgram()
@@ -38,24 +38,24 @@ QString defaultElevationProgram()
     return QStringLiteral("powershell");
 }
 
-ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QString& scriptPath,
-                                      const QStringList& switches)
+ElevatedCommand elevatedScriptCommand(const QString& elevationProgram, const QString& scriptPath, const QStringList& switches)
 {
     // Start-Process joins its argument list with blanks, so the script path
     // is wrapped in double quotes inside its single-quoted PowerShell string.
-    QStringList list{powerShellQuote(QStringLiteral("-NoProfile")), powerShellQuote(QStringLiteral("-ExecutionPolicy")),
-                     powerShellQuote(QStringLiteral("Bypass")), powerShellQuote(QStringLiteral("-File")),
-                     powerShellQuote(QLatin1Char('"') + scriptPath + QLatin1Char('"'))};
+    QStringList list { powerShellQuote(QStringLiteral("-NoProfile")), powerShellQuote(QStringLiteral("-ExecutionPolicy")),
+                       powerShellQuote(QStringLiteral("Bypass")), powerShellQuote(QStringLiteral("-File")),
+                       powerShellQuote(QLatin1Char('"') + scriptPath + QLatin1Char('"')) };
     for (const QString& s : switches)
         list << powerShellQuote(s);
-    const QString text = QStringLiteral(
-        "$ErrorActionPreference = 'Stop'; "
-        "try { $p = Start-Process -FilePath 'powershell.exe' -Verb RunAs -Wait -PassThru -ArgumentList @(%1); "
-        "exit $p.ExitCode } catch { Write-Error $_; exit 1223 }").arg(list.join(QStringLiteral(", ")));
+    const QString text
+        = QStringLiteral("$ErrorActionPreference = 'Stop'; "
+                         "try { $p = Start-Process -FilePath 'powershell.exe' -Verb RunAs -Wait -PassThru -ArgumentList @(%1); "
+                         "exit $p.ExitCode } catch { Write-Error $_; exit 1223 }")
+              .arg(list.join(QStringLiteral(", ")));
     ElevatedCommand command;
     command.program = elevationProgram.isEmpty() ? QStringLiteral("powershell") : elevationProgram;
-    command.arguments = QStringList{QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
-                                    QStringLiteral("Bypass"), QStringLiteral("-Command"), text};
+    command.arguments = QStringList { QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
+                                      QStringLiteral("-Command"), text };
     return command;
 }
 

@@ -8,6 +8,6 @@ QString felToolPath(const QString& appDir)
 QStringList legacyFelDriverInstallerCandidates(const QString& appDir, const QString& workingDir)
 {
     const QString name = QStringLiteral("sunxi-fel-USB-zadig-2.3.exe");
-    return {appDir + QLatin1Char('/') + name, appDir + QStringLiteral("/deploy/") + name,
-            workingDir + QStringLiteral("/deploy/") + name};
+    return { appDir + QLatin1Char('/') + name, appDir + QStringLiteral("/deploy/") + name,
+             workingDir + QStringLiteral("/deploy/") + name };
 }

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-
 #include <cstring>
 
 int readHidrawReportDescriptor(const QByteArray& devicePath, unsigned char* buffer, int capacity, const QString& sysRoot)

@@ -36,5 +36,5 @@ bool startInstaller(const QString& path)
 {
     // The shell starts the installer (and asks for elevation when it needs
     // it); the path goes over as one argument, blanks and all.
-    return QProcess::startDetached(QStringLiteral("explorer"), {QStringLiteral("file:///") + path});
+    return QProcess::startDetached(QStringLiteral("explorer"), { QStringLiteral("file:///") + path });
 }

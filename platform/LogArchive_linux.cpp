@@ -1,7 +1,6 @@
 #include "platform/LogArchive.h"
 
 #include <KZip>
-
 #include <QDir>
 
 LogArchiveResult createLogArchive(const QString& sourceDir, const QString& archivePath)

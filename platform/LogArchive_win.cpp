@@ -1,6 +1,5 @@
-#include "platform/LogArchive.h"
-
 #include "firmware/ProcessRunner.h"
+#include "platform/LogArchive.h"
 
 #include <QDir>
 
@@ -26,8 +25,9 @@ LogArchiveResult createLogArchive(const QString& sourceDir, const QString& archi
     ProcessLimits limits;
     limits.finishMs = 2000;
     const ProcessResult run = runProcess(QStringLiteral("powershell"),
-        {QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
-         QStringLiteral("-Command"), command}, limits);
+                                         { QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
+                                           QStringLiteral("Bypass"), QStringLiteral("-Command"), command },
+                                         limits);
     LogArchiveResult result;
     result.ok = run.ok;
     result.exitCode = run.exitCode;

@@ -22,10 +22,9 @@ bool fileManagerAvailable(const QDBusConnection& bus)
         return false;
     if (daemon->isServiceRegistered(kService))
         return true;
-    const QDBusMessage list = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                             QStringLiteral("/org/freedesktop/DBus"),
-                                                             QStringLiteral("org.freedesktop.DBus"),
-                                                             QStringLiteral("ListActivatableNames"));
+    const QDBusMessage list
+        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
     const QDBusReply<QStringList> names = bus.call(list, QDBus::Block, 1000);
     return names.isValid() && names.value().contains(kService);
 }
@@ -40,8 +39,8 @@ bool revealInFileManager(const QString& filePath)
         // Nautilus, Dolphin, Nemo, ... open the folder with the file
         // selected. Sent without waiting: starting the file manager can take
         // seconds, and the GUI thread must not stall meanwhile.
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                           kService, QStringLiteral("ShowItems"));
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/FileManager1"), kService,
+                                                           QStringLiteral("ShowItems"));
         call << QStringList { QUrl::fromLocalFile(info.absoluteFilePath()).toString() } << QString();
         if (bus.send(call))
             return true;

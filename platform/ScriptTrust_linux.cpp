@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -42,7 +41,9 @@ ScriptTrust checkScriptTrust(const QString& scriptPath, const ScriptTrustRule& r
 
     QString current = trust.path;
     for (bool first = true;; first = false) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(QFile::encodeName(current).constData(), &st) != 0) {
             trust.reason = QStringLiteral("cannot inspect %1: %2").arg(current, errnoText());
             return trust;

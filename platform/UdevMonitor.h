@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 // Reports USB device changes in the codes of the Windows notification:

@@ -1,9 +1,7 @@
+#include "platform/DeviceChange.h"
 #include "platform/UdevMonitor.h"
 
-#include "platform/DeviceChange.h"
-
 #include <QSocketNotifier>
-
 #include <libudev.h>
 
 struct UdevMonitor::Private
@@ -40,8 +38,7 @@ bool UdevMonitor::start()
     // "udev" events come after udevd applied its rules, so a device that
     // just arrived already carries the permissions the FEL tool needs.
     d->monitor = udev_monitor_new_from_netlink(d->context, "udev");
-    if (!d->monitor
-        || udev_monitor_filter_add_match_subsystem_devtype(d->monitor, "usb", nullptr) < 0
+    if (!d->monitor || udev_monitor_filter_add_match_subsystem_devtype(d->monitor, "usb", nullptr) < 0
         || udev_monitor_enable_receiving(d->monitor) < 0) {
         if (d->monitor)
             udev_monitor_unref(d->monitor);

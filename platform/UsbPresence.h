@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <atomic>
 
 // Looks for a plugged-in USB device by vendor and product id (hexadecimal
@@ -10,9 +9,9 @@
 struct UsbPresenceResult
 {
     bool found = false;
-    bool ok = false;     // the lookup itself ran
+    bool ok = false; // the lookup itself ran
     int exitCode = -1;
-    QString stdOut;      // what was seen (device names or the query output)
+    QString stdOut; // what was seen (device names or the query output)
     QString stdErr;
 };
 

@@ -1,6 +1,5 @@
-#include "platform/UsbPresence.h"
-
 #include "firmware/ProcessRunner.h"
+#include "platform/UsbPresence.h"
 
 QString usbDeviceKey(const QString& vid, const QString& pid)
 {
@@ -18,14 +17,15 @@ UsbPresenceResult findUsbDevice(const QString& vid, const QString& pid, const QS
     const QString key = usbDeviceKey(vid, pid);
     // The key is built from fixed identity constants only, never from
     // outside text, so it is safe inside the single-quoted pattern.
-    const QString command = QStringLiteral(
-        "$ids = Get-CimInstance Win32_PnPEntity | Select-Object -ExpandProperty PNPDeviceID; "
-        "$ids | Where-Object { $_ -like '*%1*' }").arg(key);
+    const QString command = QStringLiteral("$ids = Get-CimInstance Win32_PnPEntity | Select-Object -ExpandProperty PNPDeviceID; "
+                                           "$ids | Where-Object { $_ -like '*%1*' }")
+                                .arg(key);
     ProcessLimits limits;
     limits.finishMs = 2000;
     const ProcessResult run = runProcess(QStringLiteral("powershell"),
-        {QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),
-         QStringLiteral("-Command"), command}, limits, cancel);
+                                         { QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
+                                           QStringLiteral("Bypass"), QStringLiteral("-Command"), command },
+                                         limits, cancel);
     UsbPresenceResult result;
     result.ok = run.ok;
     result.exitCode = run.exitCode;

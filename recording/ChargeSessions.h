@@ -89,8 +89,8 @@ private:
         ChargeSummary s;
         double voltageMsSum = 0.0; // V x ms
         double currentMsSum = 0.0; // A x ms
-        double powerMsSum = 0.0; // W x ms
-        double voltageSum = 0.0; // plain sums, for a session of one instant
+        double powerMsSum = 0.0;   // W x ms
+        double voltageSum = 0.0;   // plain sums, for a session of one instant
         double currentSum = 0.0;
         double powerSum = 0.0;
         // The instrument's counter, per stretch between gaps: it may start

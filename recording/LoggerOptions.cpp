@@ -53,36 +53,41 @@ Parsed parse(const QStringList& arguments)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption output({ QStringLiteral("o"), QStringLiteral("output") },
-        QStringLiteral("Session file to write; - streams to standard output. Default: "
-                       "Documents/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"),
-        QStringLiteral("FILE|-"));
-    const QCommandLineOption format(
-        QStringLiteral("format"), QStringLiteral("csv (default) or jsonl."), QStringLiteral("csv|jsonl"), QStringLiteral("csv"));
-    const QCommandLineOption duration(QStringLiteral("duration"),
+                                    QStringLiteral("Session file to write; - streams to standard output. Default: "
+                                                   "Documents/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"),
+                                    QStringLiteral("FILE|-"));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("csv (default) or jsonl."),
+                                    QStringLiteral("csv|jsonl"), QStringLiteral("csv"));
+    const QCommandLineOption duration(
+        QStringLiteral("duration"),
         QStringLiteral("Stop after this many seconds of recording (default: until SIGINT or SIGTERM)."),
         QStringLiteral("SECONDS"));
-    const QCommandLineOption wait(QStringLiteral("wait"),
+    const QCommandLineOption wait(
+        QStringLiteral("wait"),
         QStringLiteral("How long to wait for the instrument before giving up (default 10; 0 waits for ever)."),
         QStringLiteral("SECONDS"), QStringLiteral("10"));
-    const QCommandLineOption sessions(
-        QStringLiteral("sessions"), QStringLiteral("Find charge sessions and write their summaries beside the file."));
-    const QCommandLineOption startAbove(QStringLiteral("start-above"),
+    const QCommandLineOption sessions(QStringLiteral("sessions"),
+                                      QStringLiteral("Find charge sessions and write their summaries beside the file."));
+    const QCommandLineOption startAbove(
+        QStringLiteral("start-above"),
         QStringLiteral("A session starts when the current stays at or above this for 2 s (default 0.05)."), QStringLiteral("A"),
         QStringLiteral("0.05"));
-    const QCommandLineOption stopBelow(QStringLiteral("stop-below"),
-        QStringLiteral("A session ends when the current stays below this for 10 s (default 0.02)."), QStringLiteral("A"),
-        QStringLiteral("0.02"));
+    const QCommandLineOption stopBelow(
+        QStringLiteral("stop-below"), QStringLiteral("A session ends when the current stays below this for 10 s (default 0.02)."),
+        QStringLiteral("A"), QStringLiteral("0.02"));
     const QCommandLineOption gapLimit(QStringLiteral("gap-limit"),
-        QStringLiteral("A session also ends at a gap longer than this (default 60)."), QStringLiteral("S"), QStringLiteral("60"));
+                                      QStringLiteral("A session also ends at a gap longer than this (default 60)."),
+                                      QStringLiteral("S"), QStringLiteral("60"));
     const QCommandLineOption quiet({ QStringLiteral("q"), QStringLiteral("quiet") }, QStringLiteral("Print nothing but errors."));
     const QCommandLineOption exportSr(QStringLiteral("export-sr"),
-        QStringLiteral("Convert SESSION.csv into a sigrok session file and exit."), QStringLiteral("OUT.sr"));
+                                      QStringLiteral("Convert SESSION.csv into a sigrok session file and exit."),
+                                      QStringLiteral("OUT.sr"));
     const QCommandLineOption rate(QStringLiteral("rate"),
-        QStringLiteral("Sample rate of the export, a whole number of hertz (default 10)."), QStringLiteral("HZ"),
-        QString::number(sigrokexport::kDefaultRateHz));
+                                  QStringLiteral("Sample rate of the export, a whole number of hertz (default 10)."),
+                                  QStringLiteral("HZ"), QString::number(sigrokexport::kDefaultRateHz));
     parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr, rate });
-    parser.addPositionalArgument(
-        QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."), QStringLiteral("[SESSION.csv]"));
+    parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."),
+                                 QStringLiteral("[SESSION.csv]"));
 
     const QString usage = parser.helpText();
     if (!parser.parse(arguments))
@@ -114,8 +119,8 @@ Parsed parse(const QStringList& arguments)
         o.rateHz = parser.value(rate).toInt(&ok);
         // The format stores whole hertz only (and would read "mHz" as MHz).
         if (!ok || o.rateHz < 1 || o.rateHz > sigrokexport::kMaxRateHz)
-            return fail(
-                QStringLiteral("--rate must be a whole number of hertz from 1 to %1.").arg(sigrokexport::kMaxRateHz), usage);
+            return fail(QStringLiteral("--rate must be a whole number of hertz from 1 to %1.").arg(sigrokexport::kMaxRateHz),
+                        usage);
         return p;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -29,11 +29,11 @@ struct Options
     QString output; // empty: the default session path; "-": standard output
     rowformat::Format format = rowformat::Format::Csv;
     double durationS = 0.0; // 0: until interrupted
-    double waitS = 10.0; // 0: for ever
+    double waitS = 10.0;    // 0: for ever
     bool sessions = false;
     SessionThresholds thresholds;
     bool quiet = false;
-    QString exportPath; // OUT.sr
+    QString exportPath;   // OUT.sr
     QString exportSource; // SESSION.csv
     int rateHz = 10;
 };

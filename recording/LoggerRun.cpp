@@ -124,8 +124,8 @@ void LoggerRun::connectedChanged()
     m_startedMs = QDateTime::currentMSecsSinceEpoch();
     if (!m_options.quiet) {
         m_err << QStringLiteral("Recording to %1\n")
-                     .arg(
-                         m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : m_recorder.filePath());
+                     .arg(m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output")
+                                                                      : m_recorder.filePath());
         m_err.flush();
     }
     if (m_options.durationS > 0)
@@ -165,8 +165,8 @@ void LoggerRun::printSummary()
                                     "V %8/%9, A %10/%11 (peak/mean), %12 packets/s, %13 repeated rows, %14\n")
                          .arg(s.index)
                          .arg(rowformat::wallTimeText(s.startWallMs), rowformat::wallTimeText(s.endWallMs),
-                             number(s.durationS(), 1), number(s.chargeMah, 1), number(s.instrumentMah, 1), number(s.energyWh, 3),
-                             number(s.voltage.peak, 3), number(s.voltage.mean, 3))
+                              number(s.durationS(), 1), number(s.chargeMah, 1), number(s.instrumentMah, 1), number(s.energyWh, 3),
+                              number(s.voltage.peak, 3), number(s.voltage.mean, 3))
                          .arg(number(s.current.peak, 3), number(s.current.mean, 3), number(s.packetRateHz(), 1))
                          .arg(s.repeatedRows)
                          .arg(s.endReason);

@@ -22,8 +22,8 @@ class RecorderControl : public QObject
     Q_PROPERTY(QVariantMap lastSummary READ lastSummary NOTIFY sessionsChanged)
 
 public:
-    explicit RecorderControl(
-        HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(), QObject* parent = nullptr);
+    explicit RecorderControl(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
+                             QObject* parent = nullptr);
 
     QString state() const { return SessionRecorder::stateName(m_recorder.state()); }
     bool recording() const { return m_recorder.state() == SessionRecorder::State::Recording; }

@@ -103,7 +103,7 @@ void RowWriter::run()
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(m_flushIntervalMs),
-                [this] { return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty(); });
+                            [this] { return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty(); });
             rows.swap(m_pending);
             sideFiles.swap(m_pendingSide);
             closing = m_closing;

@@ -70,7 +70,7 @@ private:
     const Failure m_onFailure;
     const int m_flushIntervalMs;
     QString m_path;
-    QFile m_file; //!< writer thread only once the thread runs
+    QFile m_file;          //!< writer thread only once the thread runs
     qint64 m_goodSize = 0; //!< writer thread: bytes of whole rows in the file
 
     std::mutex m_mutex; //!< guards m_pending, m_pendingSide, m_closing

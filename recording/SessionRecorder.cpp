@@ -212,10 +212,11 @@ void SessionRecorder::writeSummaries()
     QJsonObject root;
     root.insert(QStringLiteral("recording"), QFileInfo(m_path).fileName());
     const SessionThresholds& t = m_tracker->thresholds();
-    root.insert(QStringLiteral("thresholds"),
-        QJsonObject { { QStringLiteral("start_above_A"), t.startAboveA },
-            { QStringLiteral("start_hold_s"), t.startHoldMs / 1000.0 }, { QStringLiteral("stop_below_A"), t.stopBelowA },
-            { QStringLiteral("stop_hold_s"), t.stopHoldMs / 1000.0 }, { QStringLiteral("gap_limit_s"), t.gapLimitMs / 1000.0 } });
+    root.insert(QStringLiteral("thresholds"), QJsonObject { { QStringLiteral("start_above_A"), t.startAboveA },
+                                                            { QStringLiteral("start_hold_s"), t.startHoldMs / 1000.0 },
+                                                            { QStringLiteral("stop_below_A"), t.stopBelowA },
+                                                            { QStringLiteral("stop_hold_s"), t.stopHoldMs / 1000.0 },
+                                                            { QStringLiteral("gap_limit_s"), t.gapLimitMs / 1000.0 } });
     root.insert(QStringLiteral("sessions"), list);
     m_writer->writeSideFile(m_summaryPath, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }

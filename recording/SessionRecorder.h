@@ -27,7 +27,7 @@ struct RecorderClock
 
 struct RecorderOptions
 {
-    QString path; // empty: documentsFolder + "/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"
+    QString path;            // empty: documentsFolder + "/Ampliq/Sessions/session_yyyyMMdd_HHmmss.csv"
     QString documentsFolder; // empty: the user's documents folder
     rowformat::Format format = rowformat::Format::Csv;
     bool sessions = false;

@@ -11,13 +11,13 @@ struct SessionRow
 {
     enum Event : quint8
     {
-        Measurement, // values, no event text
-        Reconnected, // values: the first packet after a gap
+        Measurement,  // values, no event text
+        Reconnected,  // values: the first packet after a gap
         Disconnected, // no values: the instrument went away here
     };
 
     qint64 elapsedMs = 0; // monotonic, from the start of the recording
-    qint64 wallMs = 0; // wall clock, ms since the epoch
+    qint64 wallMs = 0;    // wall clock, ms since the epoch
     Event event = Measurement;
     packet::MeasurementValues values {};
 

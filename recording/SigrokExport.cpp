@@ -79,12 +79,15 @@ QByteArray sidecarJson(const QString& source, int rateHz, qint64 samples)
     QJsonArray list;
     for (const measurement::Channel& c : measurement::kChannels) {
         list.append(QJsonObject { { QStringLiteral("channel"), QStringLiteral("analog%1").arg(c.index + 1) },
-            { QStringLiteral("name"), measurement::columnName(c) }, { QStringLiteral("unit"), QLatin1String(c.unit) },
-            { QStringLiteral("quantity"), QLatin1String(measurement::quantityName(c.quantity)) } });
+                                  { QStringLiteral("name"), measurement::columnName(c) },
+                                  { QStringLiteral("unit"), QLatin1String(c.unit) },
+                                  { QStringLiteral("quantity"), QLatin1String(measurement::quantityName(c.quantity)) } });
     }
-    QJsonObject root { { QStringLiteral("source"), QFileInfo(source).fileName() }, { QStringLiteral("samplerate_hz"), rateHz },
-        { QStringLiteral("samples"), static_cast<double>(samples) }, { QStringLiteral("gaps"), QStringLiteral("NaN") },
-        { QStringLiteral("channels"), list } };
+    QJsonObject root { { QStringLiteral("source"), QFileInfo(source).fileName() },
+                       { QStringLiteral("samplerate_hz"), rateHz },
+                       { QStringLiteral("samples"), static_cast<double>(samples) },
+                       { QStringLiteral("gaps"), QStringLiteral("NaN") },
+                       { QStringLiteral("channels"), list } };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -121,7 +124,7 @@ Result exportSession(const QString& sessionFile, const QString& srPath, int rate
         return result;
     }
     bool ok = zip.writeFile(QStringLiteral("version"), QByteArray("2"))
-        && zip.writeFile(QStringLiteral("metadata"), metadataText(rateHz));
+              && zip.writeFile(QStringLiteral("metadata"), metadataText(rateHz));
     for (std::size_t c = 0; ok && c < channels.size(); ++c) {
         for (int from = 0, chunk = 1; ok && from < count; from += kSamplesPerChunk, ++chunk) {
             const QString name = QStringLiteral("analog-1-%1-%2").arg(c + 1).arg(chunk);

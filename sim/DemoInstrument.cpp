@@ -1,7 +1,6 @@
 #include "DemoInstrument.h"
 
 #include <QtEndian>
-
 #include <cmath>
 #include <cstring>
 
@@ -92,7 +91,7 @@ QVector<QByteArray> DemoInstrument::due(qint64 nowMs)
     if (nowMs >= m_nextLogMs) {
         ++m_logCount;
         const QByteArray line = "self test ok, run " + QByteArray::number(m_logCount) + ", "
-            + QByteArray::number(static_cast<double>(supplyVoltage(nowMs - m_startMs)), 'f', 1) + " V supply";
+                                + QByteArray::number(static_cast<double>(supplyVoltage(nowMs - m_startMs)), 'f', 1) + " V supply";
         packets.append(logPacket(line));
         m_nextLogMs = nowMs + kLogPeriodMs;
     }
@@ -121,18 +120,18 @@ QByteArray DemoInstrument::measurementPacket(qint64 nowMs)
 
     QByteArray p = header(0x01);
     const float values[] = {
-        voltage,                           // main input voltage
-        current,                           // main output current
-        voltage * current,                 // main power
-        static_cast<float>(m_mah),         // main mAh
-        seconds,                           // main time
-        voltage - 0.05f,                   // Type-C input voltage
-        current * 0.98f,                   // Type-C input current
+        voltage,                   // main input voltage
+        current,                   // main output current
+        voltage * current,         // main power
+        static_cast<float>(m_mah), // main mAh
+        seconds,                   // main time
+        voltage - 0.05f,           // Type-C input voltage
+        current * 0.98f,           // Type-C input current
         (voltage - 0.05f) * current * 0.98f,
-        0.60f + 0.01f * noise(),           // D+
-        0.60f + 0.01f * noise(),           // D-
-        1.65f + 0.01f * noise(),           // CC1 (pull-up seen)
-        0.0f,                              // CC2
+        0.60f + 0.01f * noise(), // D+
+        0.60f + 0.01f * noise(), // D-
+        1.65f + 0.01f * noise(), // CC1 (pull-up seen)
+        0.0f,                    // CC2
         static_cast<float>(m_typeCMah),
         seconds,
     };
@@ -146,10 +145,8 @@ QByteArray DemoInstrument::multimeterPacket(qint64 nowMs) const
     // Each function shows one of a few readings, held for 6 s at a time, so
     // that the application sees them stable and records them.
     static const char* const readings[5][3] = {
-        { "3.302V", "5.017V", "12.08V" },
-        { "1.234 kOhm", "220.5 Ohm", "47.10 kOhm" },
-        { "10.12uF", "99.8nF", "1.002mF" },
-        { "0.612V", "0.301V", "OL" },
+        { "3.302V", "5.017V", "12.08V" },   { "1.234 kOhm", "220.5 Ohm", "47.10 kOhm" },
+        { "10.12uF", "99.8nF", "1.002mF" }, { "0.612V", "0.301V", "OL" },
         { "12.3 Ohm", "0.8 Ohm", "OL" },
     };
     const int slot = static_cast<int>(((nowMs - m_startMs) / 6000) % 3);

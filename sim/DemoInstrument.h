@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QVector>
-
 #include <cstdint>
 
 // A plausible power and charge tester: a 5/9/12 V supply with load steps

@@ -11,8 +11,6 @@
 #include "DemoInstrument.h"
 #include "SimScenario.h"
 
-#include <hidapi/hidapi.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +18,7 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <hidapi/hidapi.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,9 +46,9 @@ struct Interface
     ampliqsim::InterfaceSpec spec;
     bool present = true;
     bool silent = false;
-    std::deque<Pending> queue;                  // not yet sent
-    std::deque<QByteArray> sent;                // sent, not yet read by every open handle
-    qint64 sentBase = 0;                        // sequence number of sent.front()
+    std::deque<Pending> queue;   // not yet sent
+    std::deque<QByteArray> sent; // sent, not yet read by every open handle
+    qint64 sentBase = 0;         // sequence number of sent.front()
     std::vector<hid_device_*> handles;
     std::wstring nextReadError;
     bool failRead = false;

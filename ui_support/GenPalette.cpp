@@ -77,7 +77,7 @@ struct SharedPaletteState
 {
     GenPalette::Theme theme = GenPalette::Dark;
     QMap<int, QMap<int, QMap<QString, QColor>>> table; // theme -> group -> name -> colour
-    QStringList names; // in filling order
+    QStringList names;                                 // in filling order
     QList<GenPalette*> livePalettes;
 };
 

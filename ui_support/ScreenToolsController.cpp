@@ -44,10 +44,10 @@ QVariantList ScreenToolsController::availableScreenGeometries() const
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (const QScreen* screen : screens) {
         const QRect r = screen->availableGeometry();
-        out << QVariantMap{{QStringLiteral("x"), r.x()},
-                           {QStringLiteral("y"), r.y()},
-                           {QStringLiteral("width"), r.width()},
-                           {QStringLiteral("height"), r.height()}};
+        out << QVariantMap { { QStringLiteral("x"), r.x() },
+                             { QStringLiteral("y"), r.y() },
+                             { QStringLiteral("width"), r.width() },
+                             { QStringLiteral("height"), r.height() } };
     }
     return out;
 }

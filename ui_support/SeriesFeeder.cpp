@@ -3,7 +3,6 @@
 #include "ui_support/WavePoints.h"
 
 #include <QXYSeries>
-
 #include <cmath>
 
 namespace {
@@ -65,8 +64,7 @@ QVariantMap SeriesFeeder::feedView(QObject* voltageSeries, QObject* currentSerie
     return answer;
 }
 
-QVariantMap SeriesFeeder::feedStandard(QObject* series, const QJSValue& standardSamples, int viewStart,
-                                       int viewWidth) const
+QVariantMap SeriesFeeder::feedStandard(QObject* series, const QJSValue& standardSamples, int viewStart, int viewWidth) const
 {
     const SampleArray standard(standardSamples);
     const int count = wavepoints::standardPointCount(standard.length(), viewWidth);

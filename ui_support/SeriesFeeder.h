@@ -28,8 +28,7 @@ public:
                                      const QJSValue& currentSamples, int viewStart, int viewWidth) const;
     // The standard curve from the view's left edge, cut to the view width.
     // Answers "count" and, when something was drawn, "minVoltage"/"maxVoltage".
-    Q_INVOKABLE QVariantMap feedStandard(QObject* series, const QJSValue& standardSamples, int viewStart,
-                                         int viewWidth) const;
+    Q_INVOKABLE QVariantMap feedStandard(QObject* series, const QJSValue& standardSamples, int viewStart, int viewWidth) const;
     // The whole history thinned to at most maxPoints per series, x in
     // seconds. Answers the number of points per series.
     Q_INVOKABLE int feedPreview(QObject* voltageSeries, QObject* currentSeries, const QJSValue& voltageSamples,

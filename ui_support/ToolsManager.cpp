@@ -17,13 +17,14 @@ struct PageDef
 // The titles are marked here so lupdate finds them; they are translated when
 // an entry is made and on every language change.
 const PageDef kPages[ToolsManager::pageCount] = {
-    {QT_TRANSLATE_NOOP("ToolsManager", "Pointer Gauge"), "qrc:/qml/toolsUI/PointerGauge.qml", "qrc:/res/Pointer.svg"},
-    {QT_TRANSLATE_NOOP("ToolsManager", "Power Analysis"), "qrc:/qml/toolsUI/PoweWaveAnalysis.qml", "qrc:/res/powerImg.svg"},
+    { QT_TRANSLATE_NOOP("ToolsManager", "Pointer Gauge"), "qrc:/qml/toolsUI/PointerGauge.qml", "qrc:/res/Pointer.svg" },
+    { QT_TRANSLATE_NOOP("ToolsManager", "Power Analysis"), "qrc:/qml/toolsUI/PoweWaveAnalysis.qml", "qrc:/res/powerImg.svg" },
     // The leading blank is part of the catalogue key.
-    {QT_TRANSLATE_NOOP("ToolsManager", " Multimeter Gauge"), "qrc:/qml/toolsUI/MultimeterGauge.qml", "qrc:/res/multimeterImg.svg"},
-    {QT_TRANSLATE_NOOP("ToolsManager", "Charge Data"), "qrc:/qml/toolsUI/ChargeData.qml", "qrc:/res/chargedata.svg"},
-    {QT_TRANSLATE_NOOP("ToolsManager", "User Settings"), "qrc:/qml/toolsUI/UserSettings.qml", "qrc:/res/userSetImg.svg"},
-    {QT_TRANSLATE_NOOP("ToolsManager", "System Settings"), "qrc:/qml/toolsUI/SysSettings.qml", "qrc:/res/sysSetImg.svg"},
+    { QT_TRANSLATE_NOOP("ToolsManager", " Multimeter Gauge"), "qrc:/qml/toolsUI/MultimeterGauge.qml",
+      "qrc:/res/multimeterImg.svg" },
+    { QT_TRANSLATE_NOOP("ToolsManager", "Charge Data"), "qrc:/qml/toolsUI/ChargeData.qml", "qrc:/res/chargedata.svg" },
+    { QT_TRANSLATE_NOOP("ToolsManager", "User Settings"), "qrc:/qml/toolsUI/UserSettings.qml", "qrc:/res/userSetImg.svg" },
+    { QT_TRANSLATE_NOOP("ToolsManager", "System Settings"), "qrc:/qml/toolsUI/SysSettings.qml", "qrc:/res/sysSetImg.svg" },
 };
 
 QString translatedTitle(const PageDef& page)

@@ -3,7 +3,6 @@
 #include "app/GenTool.h"
 
 #include <QVariantList>
-
 #include <array>
 
 class QmlComponentInfo;
@@ -32,6 +31,6 @@ public slots:
     void refreshTitles();
 
 private:
-    std::array<QmlComponentInfo*, pageCount> m_pages{}; // owned, created on first read
+    std::array<QmlComponentInfo*, pageCount> m_pages {}; // owned, created on first read
     QVariantList m_settingsPages;
 };

@@ -2,7 +2,6 @@
 
 #include <QPointF>
 #include <QVector>
-
 #include <cmath>
 
 // Which samples of the wave page's history become chart points. Pure

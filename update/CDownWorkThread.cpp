@@ -11,8 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds,
-                                 QObject* parent)
+CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds, QObject* parent)
     : QObject(parent)
     , m_bounds(bounds)
     , m_url(url)
@@ -37,7 +36,8 @@ void CDownWorkThread::processMount()
 {
     if (m_reply) {
         // A transfer is already running; a second start changes nothing.
-        qCDebug(lcUpdate) << "CDownWorkThread::processMount" << "download already running";
+        qCDebug(lcUpdate) << "CDownWorkThread::processMount"
+                          << "download already running";
         return;
     }
     m_cancelled = false;
@@ -90,7 +90,8 @@ bool CDownWorkThread::store(const QByteArray& block)
     if (m_file->isOpen() && m_file->write(block) == block.size())
         return true;
     // A full disk: one line, and the transfer ends here.
-    qCDebug(lcUpdate) << "CDownWorkThread::store" << "write failed" << m_file->errorString();
+    qCDebug(lcUpdate) << "CDownWorkThread::store"
+                      << "write failed" << m_file->errorString();
     return false;
 }
 
@@ -126,7 +127,8 @@ void CDownWorkThread::onFinished()
     }
     if (!bounded.isEmpty()) {
         // Too large, stalled or past its deadline: ended like a network error.
-        qCDebug(lcUpdate) << "CDownWorkThread::onFinished" << "transfer ended:" << bounded;
+        qCDebug(lcUpdate) << "CDownWorkThread::onFinished"
+                          << "transfer ended:" << bounded;
         discardFile();
         emit sigDownloadStatus(CUpgradeControl::UPC_NetworkError);
         emit sigFinished(QString());

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-
 #include <atomic>
 
 class QFile;
@@ -24,8 +23,7 @@ public:
     // url: the installer URL, fixed for the worker's lifetime.
     // folder: where the installer file is written.
     // bounds: size, stall and deadline limits of the transfer.
-    CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds,
-                    QObject* parent = nullptr);
+    CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds, QObject* parent = nullptr);
     ~CDownWorkThread() override;
 
     // Written by the GUI thread, read by the download thread.
@@ -59,6 +57,6 @@ private:
     QUrl m_url;
     QString m_folder;
     QString m_path;
-    std::atomic_bool m_stop{false};             //!< set by the GUI thread to request a stop
-    bool m_cancelled = false;                   //!< this transfer was stopped (download thread only)
+    std::atomic_bool m_stop { false }; //!< set by the GUI thread to request a stop
+    bool m_cancelled = false;          //!< this transfer was stopped (download thread only)
 };

@@ -81,9 +81,8 @@ CUpgradeControl::CUpgradeControl(const UpdateEnvironment& env, QObject* parent)
     , m_installerBounds(env.installer)
 {
     if (env.autoCheckDelayMs >= 0) {
-        QTimer::singleShot(env.autoCheckDelayMs, this, [this] {
-            requestCheckUpdate(buildCheckUrl(QStringLiteral("/api/check_version")), false);
-        });
+        QTimer::singleShot(env.autoCheckDelayMs, this,
+                           [this] { requestCheckUpdate(buildCheckUrl(QStringLiteral("/api/check_version")), false); });
     }
 }
 
@@ -136,12 +135,13 @@ void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
 {
     if (!m_networkManager)
         m_networkManager = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
     const BoundedReply* guard = new BoundedReply(reply, m_checkBounds);
-    qCDebug(lcUpdate) << "CUpgradeControl::requestCheckUpdate" << "check update start";
+    qCDebug(lcUpdate) << "CUpgradeControl::requestCheckUpdate"
+                      << "check update start";
     // Each request keeps its own manual flag; answers are handled one by one.
     connect(reply, &QNetworkReply::finished, this, [this, reply, guard, manual] {
         handleCheckReply(reply, guard, manual);
@@ -202,6 +202,5 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     }
     qCDebug(lcUpdate) << "already latest";
     if (manual)
-        emit manualCheckFinished(false, version, m_latestVersion, answer.desc, m_downloadUrl,
-                                 tr("Already latest version."));
+        emit manualCheckFinished(false, version, m_latestVersion, answer.desc, m_downloadUrl, tr("Already latest version."));
 }

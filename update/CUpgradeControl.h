@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 class CDownWorkThread;
@@ -32,7 +31,8 @@ class CUpgradeControl : public QObject
 {
     Q_OBJECT
 public:
-    enum UPC_Status {
+    enum UPC_Status
+    {
         UPC_Unknow = 0,
         UPC_Start,
         UPC_Download,
@@ -62,13 +62,12 @@ public:
     static TransferBounds defaultCheckBounds();
     static TransferBounds defaultInstallerBounds();
 
-
 signals:
     void updateStatus(int status);
     void emitdownloadProgress(const QString& progress);
     void needUpdate2(const QString& version, const QString& desc);
-    void manualCheckFinished(bool needUpdate, const QString& currentVersion, const QString& latestVersion,
-                             const QString& desc, const QString& downloadUrl, const QString& message);
+    void manualCheckFinished(bool needUpdate, const QString& currentVersion, const QString& latestVersion, const QString& desc,
+                             const QString& downloadUrl, const QString& message);
 
 public slots:
     void slotDownloadFinish(const QString& name);
@@ -98,10 +97,10 @@ private:
     QString m_downloadUrl;
     QString m_installerPath;
     const TransferBounds m_checkBounds;
-    const TransferBounds m_installerBounds; // taken by the download worker when it is created
-    std::unique_ptr<QThread> m_downloadThread;                   //!< created by the first startUpdate
+    const TransferBounds m_installerBounds;                         // taken by the download worker when it is created
+    std::unique_ptr<QThread> m_downloadThread;                      //!< created by the first startUpdate
     std::unique_ptr<CDownWorkThread, DeleteLater> m_downloadWorker; //!< lives on m_downloadThread
-    QNetworkAccessManager* m_networkManager = nullptr;           //!< child, created by the first check
+    QNetworkAccessManager* m_networkManager = nullptr;              //!< child, created by the first check
     QString m_expectedSha256;
     QString m_latestVersion;
     bool m_verified = false; //!< the installer file passed the digest check

@@ -1,10 +1,9 @@
 // The download half of CUpgradeControl: the worker thread, the digest check
 // and the start of the installer.
-#include "update/CUpgradeControl.h"
-
 #include "app/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CDownWorkThread.h"
+#include "update/CUpgradeControl.h"
 #include "update/UpdateRules.h"
 
 #include <QCoreApplication>
@@ -54,7 +53,8 @@ void CUpgradeControl::stopUpdate()
 
 void CUpgradeControl::slotDownloadFinish(const QString& name)
 {
-    qCDebug(lcUpdate) << "CUpgradeControl::slotDownloadFinish" << "download finished";
+    qCDebug(lcUpdate) << "CUpgradeControl::slotDownloadFinish"
+                      << "download finished";
     m_installerPath = name;
     if (name.isEmpty())
         return; // UPC_Canceled or UPC_Access has been reported already
@@ -79,11 +79,13 @@ void CUpgradeControl::startInstall()
     // Only a file whose digest matched is ever started, and the program
     // stays open when the installer cannot be started at all.
     if (!m_verified || m_installerPath.isEmpty()) {
-        qCDebug(lcUpdate) << "CUpgradeControl::startInstall" << "no verified installer";
+        qCDebug(lcUpdate) << "CUpgradeControl::startInstall"
+                          << "no verified installer";
         return;
     }
     if (!startInstaller(m_installerPath)) {
-        qCDebug(lcUpdate) << "CUpgradeControl::startInstall" << "installer did not start";
+        qCDebug(lcUpdate) << "CUpgradeControl::startInstall"
+                          << "installer did not start";
         return;
     }
     QCoreApplication::quit();

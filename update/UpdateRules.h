@@ -10,7 +10,10 @@
 
 // The server host used when none has been stored yet: the same product
 // default as the firmware side, so one seed setting moves both.
-inline QString defaultUpdateServerHost() { return QString::fromLatin1(ServerAddress::defaultHost); }
+inline QString defaultUpdateServerHost()
+{
+    return QString::fromLatin1(ServerAddress::defaultHost);
+}
 constexpr int kDefaultApiPort = ServerAddress::defaultApiPort;
 
 // host + ":" + port + path from the stored host and port. The host is

@@ -15,16 +15,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
-
-#include <sys/resource.h>
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -33,8 +31,7 @@ const QByteArray kPath = QByteArrayLiteral("sim://bench/0");
 
 qint64 monoNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // User and system CPU of the calling thread, microseconds.
@@ -210,8 +207,8 @@ int main(int argc, char** argv)
 
     std::sort(latency.begin(), latency.end());
     const quint64 lost = total - received;
-    std::printf("ampliq_bench_device: %u packets at %d/s for %d s, usbDebugEnabled %s, burst coalescing %d ms\n",
-                total, rate, seconds, debug ? "on" : "off", timings.burstCoalesceMs);
+    std::printf("ampliq_bench_device: %u packets at %d/s for %d s, usbDebugEnabled %s, burst coalescing %d ms\n", total, rate,
+                seconds, debug ? "on" : "off", timings.burstCoalesceMs);
     std::printf("  wall time                     %.2f s\n", static_cast<double>(wall) / 1e9);
     std::printf("  packets lost                  %llu\n", static_cast<unsigned long long>(lost));
     std::printf("  packets out of order          %llu\n", static_cast<unsigned long long>(outOfOrder));
@@ -222,11 +219,13 @@ int main(int argc, char** argv)
                 static_cast<double>(guiSplit1.second - guiSplit0.second) / qMax<quint32>(1, received));
     std::printf("    of which packet handling    %.2f us (direct slot calls, no wake-up)\n",
                 static_cast<double>(handleCpu) / 1000.0 / qMax<quint32>(1, direct));
-    std::printf("  worker CPU per packet         %.2f us\n", static_cast<double>(workerCpu) / 1000.0 / qMax<quint32>(1, received));
+    std::printf("  worker CPU per packet         %.2f us\n",
+                static_cast<double>(workerCpu) / 1000.0 / qMax<quint32>(1, received));
     std::printf("  feeder (simulator) CPU/packet %.2f us\n", static_cast<double>(feederCpu) / 1000.0 / qMax<quint32>(1, total));
     std::printf("  latency read->handled p50     %.1f us\n", percentile(latency, 0.50));
     std::printf("  latency read->handled p99     %.1f us\n", percentile(latency, 0.99));
-    std::printf("  latency read->handled max     %.1f us\n", latency.empty() ? 0.0 : static_cast<double>(latency.back()) / 1000.0);
+    std::printf("  latency read->handled max     %.1f us\n",
+                latency.empty() ? 0.0 : static_cast<double>(latency.back()) / 1000.0);
     std::printf("  peak memory (max RSS)         %ld KiB\n", usage.ru_maxrss);
     std::printf("  last mainInputVoltage         %.3f V\n", static_cast<double>(lastVoltage));
     return lost == 0 && outOfOrder == 0 ? 0 : 2;

@@ -23,7 +23,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -52,8 +51,7 @@ Stats stats(std::vector<double> v)
 
 void print(const char* what, const Stats& s, int n)
 {
-    std::printf("%-44s n=%-4d min %8.2f  median %8.2f  p95 %8.2f  max %8.2f ms\n", what, n, s.min, s.median, s.p95,
-                s.max);
+    std::printf("%-44s n=%-4d min %8.2f  median %8.2f  p95 %8.2f  max %8.2f ms\n", what, n, s.min, s.median, s.p95, s.max);
 }
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
@@ -160,8 +158,7 @@ int main(int argc, char** argv)
     }
     // The first round also compiles the page's QML; the others are what a
     // user sees on every later visit.
-    std::printf("first creation (compiles the QML): objects %.2f ms, first frame %.2f ms\n", create.front(),
-                firstFrame.front());
+    std::printf("first creation (compiles the QML): objects %.2f ms, first frame %.2f ms\n", create.front(), firstFrame.front());
     if (rounds > 1) {
         create.erase(create.begin());
         firstFrame.erase(firstFrame.begin());
@@ -172,7 +169,6 @@ int main(int argc, char** argv)
     swapped.clear();
     waitFor([&] { return swapped.count() > 0; }, 5000);
     std::printf("table rows: %d\n", table ? table->property("rowCount").toInt() : -1);
-
 
     // The reload itself, repeated on the same page.
     std::vector<double> reload;

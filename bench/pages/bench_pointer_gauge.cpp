@@ -16,13 +16,13 @@
 //
 // Run it under an X server (xvfb-run -a). Nothing here asserts a time.
 #include "app/GenApplication.h"
-#include "device/HidLink.h"
 #include "app/GenToolbox.h"
+#include "device/HidLink.h"
 #include "sim/SimScenario.h"
 
 #include <QElapsedTimer>
-#include <QMap>
 #include <QJSEngine>
+#include <QMap>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,15 +31,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
-
-#include <time.h>
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -181,8 +179,8 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(page, "selectRange", Q_ARG(QVariant, 1));
 
     PaintClock clock;
-    const QStringList layerNames = { "dialBaseLayer", "dialGlowLayer", "dialScaleLayer",
-                                     "dialReadoutLayer", "dialHubLayer", "dialFullLayer" };
+    const QStringList layerNames
+        = { "dialBaseLayer", "dialGlowLayer", "dialScaleLayer", "dialReadoutLayer", "dialHubLayer", "dialFullLayer" };
     QList<QQuickItem*> layers;
     for (const QString& name : layerNames) {
         QQuickItem* layer = visualChild(dial, name);
@@ -197,9 +195,9 @@ int main(int argc, char** argv)
     QJSValue jsClock = js->newQObject(&clock);
     QQmlEngine::setObjectOwnership(&clock, QQmlEngine::CppOwnership);
     // Marks the start of each paint in front of the layer's own drawing.
-    QJSValue wrap = js->evaluate(QStringLiteral(
-        "(function (layer, clock) { var inner = layer.painter;"
-        "  layer.painter = function (ctx) { clock.start(); if (inner) inner(ctx); }; })"));
+    QJSValue wrap
+        = js->evaluate(QStringLiteral("(function (layer, clock) { var inner = layer.painter;"
+                                      "  layer.painter = function (ctx) { clock.start(); if (inner) inner(ctx); }; })"));
     auto wrapAll = [&]() {
         for (QQuickItem* layer : layers)
             wrap.call({ js->newQObject(layer), jsClock });
@@ -223,7 +221,8 @@ int main(int argc, char** argv)
     });
 
     qint64 frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames]() { ++frames; }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames]() { ++frames; }, Qt::DirectConnection);
     qint64 measurements = 0;
     QObject::connect(link, &HidLink::measurementChanged, link, [&measurements]() { ++measurements; });
 
@@ -269,8 +268,8 @@ int main(int argc, char** argv)
 
     auto perSecond = [](const Phase& p, double v) { return p.seconds > 0 ? v / p.seconds : 0.0; };
     auto perFrame = [](const Phase& p, double v) { return p.frames > 0 ? v / static_cast<double>(p.frames) : 0.0; };
-    std::printf("pointer gauge, %d packets/s offered, %d x %d s per form, window %dx%d, dial %.0fx%.0f\n", rate, rounds,
-                seconds, window->width(), window->height(), dial->width(), dial->height());
+    std::printf("pointer gauge, %d packets/s offered, %d x %d s per form, window %dx%d, dial %.0fx%.0f\n", rate, rounds, seconds,
+                window->width(), window->height(), dial->width(), dial->height());
     std::printf("%-34s %12s %12s\n", "", "cached", "redrawn");
     std::printf("%-34s %12.0f %12.0f\n", "measurements handled per s", perSecond(cachedSum, cachedSum.measurements),
                 perSecond(fullSum, fullSum.measurements));

@@ -19,7 +19,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -147,8 +146,8 @@ int cpuShare(int seconds)
     const double ms = wall.elapsed();
     const int samples = page->property("_voltageSamples").toList().size() - samplesBefore;
     std::printf("whole program, wave page shown, demo instrument, %.1f s\n", ms / 1000);
-    std::printf("  GUI thread CPU %.0f ms = %.1f %% of one core; %d samples taken (%.1f per s)\n", cpu,
-                100.0 * cpu / ms, samples, samples * 1000.0 / ms);
+    std::printf("  GUI thread CPU %.0f ms = %.1f %% of one core; %d samples taken (%.1f per s)\n", cpu, 100.0 * cpu / ms, samples,
+                samples * 1000.0 / ms);
     std::printf("  GUI thread CPU per sample %.2f ms\n", samples > 0 ? cpu / samples : 0.0);
     return 0;
 }

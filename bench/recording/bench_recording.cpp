@@ -217,18 +217,19 @@ int main(int argc, char** argv)
     std::printf("  packets handled               %8u  %8u\n", off.handled, on.handled);
     std::printf("  wall time (s)                 %8.2f  %8.2f\n", off.wallNs / 1e9, on.wallNs / 1e9);
     std::printf("  GUI thread CPU per packet (us)%8.2f  %8.2f   added %.2f\n", us(off.guiCpuNs, off.handled),
-        us(on.guiCpuNs, on.handled), us(on.guiCpuNs, on.handled) - us(off.guiCpuNs, off.handled));
+                us(on.guiCpuNs, on.handled), us(on.guiCpuNs, on.handled) - us(off.guiCpuNs, off.handled));
     std::printf("  direct slot calls (us/packet) %8.3f  %8.3f   added %.3f\n", directOff / 1000.0, directOn / 1000.0,
-        (directOn - directOff) / 1000.0);
+                (directOn - directOff) / 1000.0);
     std::printf("  rows recorded / in file       %llu / %d (in order %u, bad lines %d)\n",
-        static_cast<unsigned long long>(recordedInPhase), file.rows.size(), inOrder, file.badLines);
+                static_cast<unsigned long long>(recordedInPhase), file.rows.size(), inOrder, file.badLines);
     std::printf("  rows lost                     %lld\n", static_cast<long long>(on.packets) - file.rows.size());
     std::printf("  file size                     %lld bytes (%.1f bytes/row)\n",
-        static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()),
-        file.rows.isEmpty() ? 0.0 : double(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()) / file.rows.size());
+                static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()),
+                file.rows.isEmpty() ? 0.0
+                                    : double(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()) / file.rows.size());
     std::printf("  one hour of the demo instrument (%d rows, %.2f packets/s):\n", hourRows, hourRows / 3600.0);
     std::printf("    CSV                         %lld bytes/hour (%.2f MB)\n", static_cast<long long>(csvBytes), csvBytes / 1e6);
-    std::printf(
-        "    JSON Lines                  %lld bytes/hour (%.2f MB)\n", static_cast<long long>(jsonBytes), jsonBytes / 1e6);
+    std::printf("    JSON Lines                  %lld bytes/hour (%.2f MB)\n", static_cast<long long>(jsonBytes),
+                jsonBytes / 1e6);
     return file.rows.size() == static_cast<int>(on.packets) && inOrder == on.packets ? 0 : 2;
 }

@@ -17,7 +17,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -29,7 +28,7 @@ namespace {
 QElapsedTimer g_sinceStart;
 // Start of the first frame's scene-graph work (synchronising and rendering,
 // where textures are uploaded and mipmaps generated), on the render thread.
-std::atomic<qint64> g_firstSyncMs{-1};
+std::atomic<qint64> g_firstSyncMs { -1 };
 
 qint64 cpuMs()
 {
@@ -48,10 +47,13 @@ void reportFirstFrame()
 
 void watchFirstSync(QQuickWindow* window)
 {
-    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [] {
-        qint64 unset = -1;
-        g_firstSyncMs.compare_exchange_strong(unset, g_sinceStart.elapsed());
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [] {
+            qint64 unset = -1;
+            g_firstSyncMs.compare_exchange_strong(unset, g_sinceStart.elapsed());
+        },
+        Qt::DirectConnection);
 }
 
 QQuickItem* findItem(QObject* root, const char* name)
@@ -66,7 +68,7 @@ QImage chrome(QQuickWindow* window)
     QImage out(whole.width(), whole.height(), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     const qreal dpr = window->devicePixelRatio();
-    for (const char* name : {"titleStrip", "leftMenuRect"}) {
+    for (const char* name : { "titleStrip", "leftMenuRect" }) {
         QQuickItem* item = findItem(window, name);
         if (!item)
             continue;
@@ -167,7 +169,7 @@ Child runChild(const QString& self, const QString& mode, const QString& grab, co
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(self, {QStringLiteral("--mode"), mode, grab});
+    p.start(self, { QStringLiteral("--mode"), mode, grab });
     p.waitForFinished(60000);
     Child child;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
@@ -245,18 +247,17 @@ int main(int argc, char** argv)
         bareCpu << b.cpu;
         std::printf("round %d (%dx%d): app %lld ms (frame %lld, cpu %lld), app-nomipmap %lld ms (frame %lld, cpu %lld), "
                     "bare %lld ms (frame %lld, cpu %lld); title bar and menu pixels differing: %d of %d\n",
-                    r + 1, size.width(), size.height(), static_cast<long long>(a.ms),
-                    static_cast<long long>(a.renderMs), static_cast<long long>(a.cpu), static_cast<long long>(n.ms),
-                    static_cast<long long>(n.renderMs), static_cast<long long>(n.cpu), static_cast<long long>(b.ms),
-                    static_cast<long long>(b.renderMs), static_cast<long long>(b.cpu), differingPixels(gA, gN),
-                    chromePixels(gA));
+                    r + 1, size.width(), size.height(), static_cast<long long>(a.ms), static_cast<long long>(a.renderMs),
+                    static_cast<long long>(a.cpu), static_cast<long long>(n.ms), static_cast<long long>(n.renderMs),
+                    static_cast<long long>(n.cpu), static_cast<long long>(b.ms), static_cast<long long>(b.renderMs),
+                    static_cast<long long>(b.cpu), differingPixels(gA, gN), chromePixels(gA));
         std::fflush(stdout);
     }
     std::printf("median to first frame: app %.0f ms, app-nomipmap %.0f ms, bare %.0f ms\n", median(app), median(noMip),
                 median(bare));
-    std::printf("median first frame's sync+render: app %.0f ms, app-nomipmap %.0f ms, bare %.0f ms\n",
-                median(appRender), median(noMipRender), median(bareRender));
-    std::printf("median CPU to first frame: app %.0f ms, app-nomipmap %.0f ms, bare %.0f ms\n", median(appCpu),
-                median(noMipCpu), median(bareCpu));
+    std::printf("median first frame's sync+render: app %.0f ms, app-nomipmap %.0f ms, bare %.0f ms\n", median(appRender),
+                median(noMipRender), median(bareRender));
+    std::printf("median CPU to first frame: app %.0f ms, app-nomipmap %.0f ms, bare %.0f ms\n", median(appCpu), median(noMipCpu),
+                median(bareCpu));
     return 0;
 }

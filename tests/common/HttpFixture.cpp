@@ -7,7 +7,6 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpSocket>
-
 #include <memory>
 
 namespace {
@@ -28,7 +27,7 @@ HttpFixture::HttpFixture()
 HttpFixture::HttpFixture(const QString& tlsCertificate, const QString& tlsKey)
     : m_tlsCertificate(tlsCertificate)
 {
-    start({QStringLiteral("--tls"), tlsCertificate, tlsKey});
+    start({ QStringLiteral("--tls"), tlsCertificate, tlsKey });
 }
 
 bool HttpFixture::makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error)
@@ -42,12 +41,11 @@ bool HttpFixture::makeTestCertificate(const QString& folder, QString* certificat
     *key = folder + QStringLiteral("/server.key");
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                         QStringLiteral("ec"), QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                         QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
-                         QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                         QStringLiteral("-keyout"), *key, QStringLiteral("-out"), *certificate});
+    tool.start(openssl, { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                          QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                          QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                          QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                          *key, QStringLiteral("-out"), *certificate });
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         *error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(tool.readAll());
         return false;
@@ -59,7 +57,7 @@ void HttpFixture::start(const QStringList& extraArguments)
 {
     // Server errors (tracebacks) show up in the test's own output.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-u"), scriptPath()} + extraArguments);
+    m_process.start(QStringLiteral("python3"), QStringList { QStringLiteral("-u"), scriptPath() } + extraArguments);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         m_error = QStringLiteral("cannot start python3: ") + m_process.errorString();
         return;
@@ -103,8 +101,7 @@ QString HttpFixture::url(const QString& path) const
     return baseUrl() + path;
 }
 
-bool HttpFixture::control(const QByteArray& method, const QByteArray& path, const QByteArray& body,
-                          QByteArray* answer) const
+bool HttpFixture::control(const QByteArray& method, const QByteArray& path, const QByteArray& body, QByteArray* answer) const
 {
     if (!isRunning())
         return false;
@@ -125,8 +122,9 @@ bool HttpFixture::control(const QByteArray& method, const QByteArray& path, cons
         owned = std::move(tls);
     }
     QTcpSocket& socket = *owned;
-    QByteArray request = method + ' ' + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n"
-                         "Content-Type: application/json\r\nContent-Length: "
+    QByteArray request = method + ' ' + path
+                         + " HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                           "Content-Type: application/json\r\nContent-Length: "
                          + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     socket.write(request);
     if (!socket.waitForBytesWritten(kControlTimeoutMs))
@@ -167,7 +165,7 @@ bool HttpFixture::setRoutes(const QJsonArray& routes)
 
 bool HttpFixture::setRoute(const QString& path, const QJsonObject& route)
 {
-    return setRoutes(QJsonObject{{path, route}});
+    return setRoutes(QJsonObject { { path, route } });
 }
 
 bool HttpFixture::reset()

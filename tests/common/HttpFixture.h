@@ -59,8 +59,7 @@ public:
 private:
     // One blocking HTTP/1.0 exchange with the control interface. Returns the
     // body of a 200 answer; false on any failure.
-    bool control(const QByteArray& method, const QByteArray& path, const QByteArray& body,
-                 QByteArray* answer) const;
+    bool control(const QByteArray& method, const QByteArray& path, const QByteArray& body, QByteArray* answer) const;
     bool postRoutes(const QByteArray& json);
     void start(const QStringList& extraArguments);
 

@@ -85,8 +85,7 @@ bool QmlSimScenario::queueMeasurement(const QString& path, const QVariantMap& va
 {
     QByteArray packet = testpackets::blank(0x01);
     for (const auto& m : kMeasurements)
-        testpackets::putFloat(packet, 3 + 4 * m.index,
-                              static_cast<float>(values.value(QLatin1String(m.name), 0.0).toDouble()));
+        testpackets::putFloat(packet, 3 + 4 * m.index, static_cast<float>(values.value(QLatin1String(m.name), 0.0).toDouble()));
     return ampliqsim::queuePacket(bytes(path), packet);
 }
 

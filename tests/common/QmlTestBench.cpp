@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QStandardPaths>
-
 #include <unistd.h>
 
 namespace {
@@ -24,7 +23,6 @@ QString fixture(const QString& name)
 {
     return QStringLiteral(AMPLIQ_TEST_FIXTURES_DIR "/") + name;
 }
-
 
 SystemManager* manager()
 {
@@ -67,7 +65,8 @@ bool QmlTestBench::useFirmwareBench()
         return false;
     const QString tools = m_appDir + QStringLiteral("/plugins/sunxi-tools");
     if (!QFileInfo::exists(tools + QStringLiteral("/sunxi-fel"))
-        && !(QDir().mkpath(tools) && QFile::link(fixture(QStringLiteral("fake-sunxi-fel")), tools + QStringLiteral("/sunxi-fel"))))
+        && !(QDir().mkpath(tools)
+             && QFile::link(fixture(QStringLiteral("fake-sunxi-fel")), tools + QStringLiteral("/sunxi-fel"))))
         return false;
     if (!setDriverScriptExitCode(true, 0) || !setDriverScriptExitCode(false, 0))
         return false;
@@ -107,7 +106,8 @@ bool QmlTestBench::plugFelDevice(bool present)
         return false;
     const QString dir = m_sysfsRoot + QLatin1String(kFelDevice);
     if (present) {
-        if (!writeTestFile(dir + QStringLiteral("/idVendor"), "1f3a\n") || !writeTestFile(dir + QStringLiteral("/idProduct"), "efe8\n"))
+        if (!writeTestFile(dir + QStringLiteral("/idVendor"), "1f3a\n")
+            || !writeTestFile(dir + QStringLiteral("/idProduct"), "efe8\n"))
             return false;
     } else if (!QDir(dir).removeRecursively()) {
         return false;

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariantMap>
-
 #include <memory>
 
 class HttpFixture;

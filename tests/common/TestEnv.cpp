@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <cstdlib>
 
 namespace {
@@ -25,12 +24,16 @@ QString isolateUserFolders()
         std::atexit(removeRoot);
     }
     const QString root = s_root->path();
-    const struct { const char* var; const char* sub; } folders[] = {
-        {"HOME", "home"},
-        {"XDG_CONFIG_HOME", "home/.config"},
-        {"XDG_DATA_HOME", "home/.local/share"},
-        {"XDG_CACHE_HOME", "home/.cache"},
-        {"XDG_RUNTIME_DIR", "runtime"},
+    const struct
+    {
+        const char* var;
+        const char* sub;
+    } folders[] = {
+        { "HOME", "home" },
+        { "XDG_CONFIG_HOME", "home/.config" },
+        { "XDG_DATA_HOME", "home/.local/share" },
+        { "XDG_CACHE_HOME", "home/.cache" },
+        { "XDG_RUNTIME_DIR", "runtime" },
     };
     for (const auto& f : folders) {
         const QString path = root + QLatin1Char('/') + QLatin1String(f.sub);

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -29,8 +28,7 @@ public:
         QString opts = QStringLiteral("size=%1k").arg(sizeKiB);
         if (!options.isEmpty())
             opts += QLatin1Char(',') + options;
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    opts.toLatin1().constData())
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, opts.toLatin1().constData())
             != 0) {
             m_reason = QStringLiteral("mounting a tmpfs on %1 was refused: %2 (needs root)")
                            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
@@ -51,7 +49,9 @@ public:
 
     qint64 freeBytes() const
     {
-        struct statvfs st {};
+        struct statvfs st
+        {
+        };
         if (::statvfs(QFile::encodeName(m_folder).constData(), &st) != 0)
             return -1;
         return qint64(st.f_bavail) * qint64(st.f_frsize);
@@ -80,8 +80,8 @@ private:
     int m_fillers = 0;
 };
 
-#define REQUIRE_TMPFS(mount)                                  \
-    do {                                                      \
-        if (!(mount).isMounted())                             \
-            QSKIP(qPrintable((mount).reason()));              \
+#define REQUIRE_TMPFS(mount)                     \
+    do {                                         \
+        if (!(mount).isMounted())                \
+            QSKIP(qPrintable((mount).reason())); \
     } while (false)

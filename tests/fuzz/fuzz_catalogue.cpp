@@ -5,7 +5,6 @@
 #include "firmware/ImageCompleteness.h"
 
 #include <QJsonArray>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

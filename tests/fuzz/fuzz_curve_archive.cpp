@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     r.current = { 0.5 };
     r.sampleIntervalSec = 0.08;
     (void)curve::csvText(r);
-    (void)curve::parseArchive(R"({"sample_interval_sec":0.08,"voltage_samples":[1.5]})",
-                              QStringLiteral("/a.json"));
+    (void)curve::parseArchive(R"({"sample_interval_sec":0.08,"voltage_samples":[1.5]})", QStringLiteral("/a.json"));
     return 0;
 }
 
@@ -42,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QVariantMap& a = result.archive;
     check(a.value(QStringLiteral("filePath")).toString() == path);
-    for (const char* key : {"createdAt", "deviceId", "deviceVersion", "sampleIntervalSec", "voltageSamples",
-                            "currentSamples"})
+    for (const char* key : { "createdAt", "deviceId", "deviceVersion", "sampleIntervalSec", "voltageSamples", "currentSamples" })
         check(a.contains(QLatin1String(key)));
     // The loaded samples make a CSV without trouble.
     curve::Recording r;

@@ -4,7 +4,6 @@
 #include "firmware/FlashProgress.h"
 
 #include <QRegularExpression>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,6 @@
 #include "update/UpdateRules.h"
 
 #include <QChar>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -3,10 +3,8 @@
 // on in its settings file, and reads what the program itself writes to its
 // link log: when the instrument was opened and the measurement packets it
 // received afterwards.
-#include <QtTest>
-
 #include <QtEndian>
-
+#include <QtTest>
 #include <cstring>
 
 namespace {
@@ -82,8 +80,8 @@ void TestDemoStart::connectsWithinTwoSecondsAndValuesChange()
     demo.start(QStringLiteral(AMPLIQ_DEMO_PATH), QStringList());
     QVERIFY2(demo.waitForStarted(5000), qPrintable(demo.errorString()));
 
-    const QString logPath =
-        docs + QStringLiteral("/Logs/hid_link_%1.log").arg(launched.date().toString(QStringLiteral("yyyyMMdd")));
+    const QString logPath
+        = docs + QStringLiteral("/Logs/hid_link_%1.log").arg(launched.date().toString(QStringLiteral("yyyyMMdd")));
     auto readLog = [&] {
         QFile f(logPath);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -117,7 +115,8 @@ void TestDemoStart::connectsWithinTwoSecondsAndValuesChange()
     // frame is still being drawn, and the packets read meanwhile are logged
     // together once the GUI thread is free again.
     QVERIFY2(floatAt(last.bytes, 19) - floatAt(first.bytes, 19) >= 1.0f,
-             qPrintable(QStringLiteral("%1 s .. %2 s").arg(static_cast<double>(floatAt(first.bytes, 19)))
+             qPrintable(QStringLiteral("%1 s .. %2 s")
+                            .arg(static_cast<double>(floatAt(first.bytes, 19)))
                             .arg(static_cast<double>(floatAt(last.bytes, 19)))));
 }
 

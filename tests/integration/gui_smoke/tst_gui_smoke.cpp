@@ -17,8 +17,8 @@
 #include "tests/common/TestEnv.h"
 #include "ui_support/GenPalette.h"
 
-#include <QDir>
 #include <QColor>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -60,10 +60,7 @@ private:
         }
     }
 
-    QQuickItem* visualItem(const char* name) const
-    {
-        return findItem(window()->contentItem(), QLatin1String(name));
-    }
+    QQuickItem* visualItem(const char* name) const { return findItem(window()->contentItem(), QLatin1String(name)); }
 
     // Waits on the wall clock: QTRY_* count their own steps, which take much
     // longer than nominal while the charts render on a busy machine.
@@ -144,7 +141,7 @@ private slots:
         settle(300);
 
         const QString suffix = QStringLiteral("_%1_%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
-                                                         collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
+                                                            collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
         QString message;
         QMetaObject::invokeMethod(dialog(), "close");
         settle(100);
@@ -155,11 +152,11 @@ private slots:
         QVERIFY(dialog()->property("visible").toBool());
         QVERIFY2(save(QStringLiteral("upgrade_checking") + suffix, &message), qPrintable(message));
 
-        QVERIFY(QMetaObject::invokeMethod(dialog(), "showManualResult", Q_ARG(QVariant, true),
-                                          Q_ARG(QVariant, QStringLiteral(AMPLIQ_VERSION)), Q_ARG(QVariant, QStringLiteral("1.2.0")),
-                                          Q_ARG(QVariant, QStringLiteral("Faster start-up; a clearer multimeter table; fixes for the wave chart read-out.")),
-                                          Q_ARG(QVariant, QStringLiteral("http://127.0.0.1:9/Ampliq-installer")),
-                                          Q_ARG(QVariant, QString())));
+        QVERIFY(QMetaObject::invokeMethod(
+            dialog(), "showManualResult", Q_ARG(QVariant, true), Q_ARG(QVariant, QStringLiteral(AMPLIQ_VERSION)),
+            Q_ARG(QVariant, QStringLiteral("1.2.0")),
+            Q_ARG(QVariant, QStringLiteral("Faster start-up; a clearer multimeter table; fixes for the wave chart read-out.")),
+            Q_ARG(QVariant, QStringLiteral("http://127.0.0.1:9/Ampliq-installer")), Q_ARG(QVariant, QString())));
         settle(150);
         QVERIFY2(save(QStringLiteral("upgrade_manual_result") + suffix, &message), qPrintable(message));
 
@@ -188,10 +185,10 @@ private slots:
         QTest::addColumn<QString>("heroName");
         QTest::addColumn<int>("language");
         QTest::addColumn<bool>("compact");
-        for (int language : {0, 1}) {
-            for (bool compact : {false, true}) {
+        for (int language : { 0, 1 }) {
+            for (bool compact : { false, true }) {
                 const QString tag = QStringLiteral("_%1_%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
-                                                               compact ? QStringLiteral("compact") : QStringLiteral("wide"));
+                                                                 compact ? QStringLiteral("compact") : QStringLiteral("wide"));
                 QTest::newRow(qPrintable(QStringLiteral("userSettings") + tag))
                     << 4 << QStringLiteral("userSettings") + tag << QStringLiteral("userHeroPanel") << language << compact;
                 QTest::newRow(qPrintable(QStringLiteral("sysSettings") + tag))
@@ -250,10 +247,11 @@ private slots:
         for (const int language : { 0, 1 })
             for (const bool shown : { true, false })
                 for (const int theme : { int(GenPalette::Dark), int(GenPalette::Light) })
-                    QTest::newRow(qPrintable(QStringLiteral("%1_%2_%3")
-                                                 .arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
-                                                      shown ? QStringLiteral("table") : QStringLiteral("notable"),
-                                                      theme == GenPalette::Light ? QStringLiteral("light") : QStringLiteral("dark"))))
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1_%2_%3")
+                                       .arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                                            shown ? QStringLiteral("table") : QStringLiteral("notable"),
+                                            theme == GenPalette::Light ? QStringLiteral("light") : QStringLiteral("dark"))))
                         << language << shown << theme << false;
         QTest::newRow("cn_table_dark_compact") << 0 << true << int(GenPalette::Dark) << true;
         QTest::newRow("en_table_light_compact") << 1 << true << int(GenPalette::Light) << true;
@@ -378,7 +376,7 @@ private slots:
             QTRY_COMPARE(window()->width(), int(window()->minimumWidth()));
         }
         const QString suffix = QStringLiteral("_%1%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
-                                                        compact ? QStringLiteral("_compact") : QString());
+                                                           compact ? QStringLiteral("_compact") : QString());
         QQuickItem* chart = visualItem("chartView");
         QVERIFY(chart);
         QString message;

@@ -83,14 +83,14 @@ private slots:
 
         const QString connected = language == 0 ? QStringLiteral("已连接") : QStringLiteral("Connected");
         const QString suffix = QStringLiteral("_%1_%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
-                                                         compact ? QStringLiteral("compact") : QStringLiteral("normal"));
+                                                            compact ? QStringLiteral("compact") : QStringLiteral("normal"));
         struct Page
         {
             int index;
             const char* name;
-            const char* status;   // item showing the connection, and its text property
+            const char* status; // item showing the connection, and its text property
             const char* statusText;
-            const char* reading;  // a reading the demo keeps changing, and its property
+            const char* reading; // a reading the demo keeps changing, and its property
             const char* readingValue;
         };
         const Page pages[] = {
@@ -104,9 +104,12 @@ private slots:
 
             // The page fits the window: nothing of it lies outside.
             const QRectF inWindow = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
-            QVERIFY2(QRectF(QPointF(0, 0), window()->size()).contains(inWindow),
-                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(QLatin1String(p.name)).arg(inWindow.x())
-                                    .arg(inWindow.y()).arg(inWindow.width()).arg(inWindow.height())));
+            QVERIFY2(QRectF(QPointF(0, 0), window()->size()).contains(inWindow), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                                                                .arg(QLatin1String(p.name))
+                                                                                                .arg(inWindow.x())
+                                                                                                .arg(inWindow.y())
+                                                                                                .arg(inWindow.width())
+                                                                                                .arg(inWindow.height())));
 
             QObject* status = page->findChild<QObject*>(QLatin1String(p.status));
             QVERIFY(status);
@@ -130,10 +133,7 @@ private slots:
         QTRY_COMPARE(window()->size(), normalSize);
     }
 
-    void cleanupTestCase()
-    {
-        GenApplication::instance()->setLanguage(0);
-    }
+    void cleanupTestCase() { GenApplication::instance()->setLanguage(0); }
 };
 
 int main(int argc, char** argv)

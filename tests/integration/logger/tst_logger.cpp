@@ -108,8 +108,8 @@ void TestLogger::sigintClosesTheFileAndPrintsTheSummary()
     const QString err = logger.err();
     QVERIFY2(err.contains(QStringLiteral("Charge sessions: 1")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("recording stopped")), qPrintable(err));
-    QVERIFY2(
-        err.contains(QStringLiteral("Summaries: %1").arg(logger.path(QStringLiteral("charge.sessions.json")))), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("Summaries: %1").arg(logger.path(QStringLiteral("charge.sessions.json")))),
+             qPrintable(err));
 
     const rowformat::ParsedSession s = rowformat::readSessionFile(file);
     QCOMPARE(s.badLines, 0); // closed cleanly: no cut row at the end
@@ -216,14 +216,14 @@ void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile()
                                           "cp -r \"$1/Ampliq\" \"$3\"\n"
                                           "exit $rc\n");
     QVERIFY(logger.run({ QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                           QStringLiteral("sh"), docs, kDemo, copy },
-        30000));
+                         QStringLiteral("sh"), docs, kDemo, copy },
+                       30000));
     if (logger.process.exitCode() == 77 || logger.process.exitCode() == 1)
         QSKIP(qPrintable(QStringLiteral("this machine allows no tmpfs in a user namespace: ") + logger.err()));
     QCOMPARE(logger.process.exitCode(), 3);
     const QString err = logger.err();
     QVERIFY2(err.contains(QStringLiteral("No space left on device. Recording stopped; the rows written so far are kept.")),
-        qPrintable(err));
+             qPrintable(err));
     const QStringList files = QDir(copy + QStringLiteral("/Sessions")).entryList({ QStringLiteral("session_*.csv") });
     QCOMPARE(files.size(), 1);
     const rowformat::ParsedSession s = rowformat::readSessionFile(copy + QStringLiteral("/Sessions/") + files.first());
@@ -258,7 +258,7 @@ void TestLogger::exportIsReadBySigrokCli()
 
     // A fraction of a hertz cannot be written: refused, nothing made.
     QVERIFY(logger.run({ QStringLiteral("--export-sr"), logger.path(QStringLiteral("x.sr")), QStringLiteral("--rate"),
-        QStringLiteral("0.5"), csv }));
+                         QStringLiteral("0.5"), csv }));
     QCOMPARE(logger.process.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(logger.path(QStringLiteral("x.sr"))));
 }

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(menu());
         // The first page is selected when the menu is complete, which also
         // opens the instrument and tells it to show the main power screen.
-        QTRY_COMPARE(ampliqsim::writtenReports(ampliqsim::demoPath()), QList<QByteArray>{ screenReport(1) });
+        QTRY_COMPARE(ampliqsim::writtenReports(ampliqsim::demoPath()), QList<QByteArray> { screenReport(1) });
         QCOMPARE(ampliqsim::demoScreen(ampliqsim::demoPath()), 1);
     }
 
@@ -75,7 +75,7 @@ private slots:
         ampliqsim::clearWrittenReports(ampliqsim::demoPath());
         selectPage(page, true);
         QCOMPARE(currentPage(), page);
-        QTRY_COMPARE(ampliqsim::writtenReports(ampliqsim::demoPath()), QList<QByteArray>{ screenReport(screen) });
+        QTRY_COMPARE(ampliqsim::writtenReports(ampliqsim::demoPath()), QList<QByteArray> { screenReport(screen) });
         QTRY_COMPARE(ampliqsim::demoScreen(ampliqsim::demoPath()), screen);
     }
 
@@ -94,7 +94,7 @@ private slots:
         // A page that does send comes next: if the settings page had sent
         // anything it would be queued in front of this one.
         selectPage(3, true);
-        QTRY_COMPARE(ampliqsim::writtenReports(ampliqsim::demoPath()), QList<QByteArray>{ screenReport(2) });
+        QTRY_COMPARE(ampliqsim::writtenReports(ampliqsim::demoPath()), QList<QByteArray> { screenReport(2) });
     }
 
     void instrumentRequests_data()

@@ -111,14 +111,20 @@ private slots:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(second.at(i).value<QmlComponentInfo*>(), first.at(i).value<QmlComponentInfo*>());
 
-        struct Row { const char* zh; const char* en; const char* url; const char* icon; };
+        struct Row
+        {
+            const char* zh;
+            const char* en;
+            const char* url;
+            const char* icon;
+        };
         const Row rows[6] = {
-            {"主供电检测", "Pointer Gauge", "qrc:/qml/toolsUI/PointerGauge.qml", "qrc:/res/Pointer.svg"},
-            {"电源波形分析", "Power Analysis", "qrc:/qml/toolsUI/PoweWaveAnalysis.qml", "qrc:/res/powerImg.svg"},
-            {"万用表测量", " Multimeter Gauge", "qrc:/qml/toolsUI/MultimeterGauge.qml", "qrc:/res/multimeterImg.svg"},
-            {"充电数据采集", "Charge Data", "qrc:/qml/toolsUI/ChargeData.qml", "qrc:/res/chargedata.svg"},
-            {"用户设置", "User Settings", "qrc:/qml/toolsUI/UserSettings.qml", "qrc:/res/userSetImg.svg"},
-            {"系统设置", "System Settings", "qrc:/qml/toolsUI/SysSettings.qml", "qrc:/res/sysSetImg.svg"},
+            { "主供电检测", "Pointer Gauge", "qrc:/qml/toolsUI/PointerGauge.qml", "qrc:/res/Pointer.svg" },
+            { "电源波形分析", "Power Analysis", "qrc:/qml/toolsUI/PoweWaveAnalysis.qml", "qrc:/res/powerImg.svg" },
+            { "万用表测量", " Multimeter Gauge", "qrc:/qml/toolsUI/MultimeterGauge.qml", "qrc:/res/multimeterImg.svg" },
+            { "充电数据采集", "Charge Data", "qrc:/qml/toolsUI/ChargeData.qml", "qrc:/res/chargedata.svg" },
+            { "用户设置", "User Settings", "qrc:/qml/toolsUI/UserSettings.qml", "qrc:/res/userSetImg.svg" },
+            { "系统设置", "System Settings", "qrc:/qml/toolsUI/SysSettings.qml", "qrc:/res/sysSetImg.svg" },
         };
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (int i = 0; i < 6; ++i) {

@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
-
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -51,7 +50,8 @@ private slots:
         QVERIFY(writeFile(seedPath(), "[sysSettings]\nserverHost=http://127.0.0.1\napiPort=9000\n"));
         {
             auto store = makeStore();
-            QCOMPARE(store->filePath(), QStringLiteral("%1//Ampliq//Ampliq.ini").arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+            QCOMPARE(store->filePath(), QStringLiteral("%1//Ampliq//Ampliq.ini")
+                                            .arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
             QCOMPARE(store->iValue("apiPort", 8078, "sysSettings"), 9000);
             store->setValue("apiPort", 9100, "sysSettings");
         }
@@ -158,7 +158,7 @@ private slots:
         auto store = makeStore();
         constexpr int threads = 6;
         constexpr int rounds = 150;
-        std::atomic<int> badReads{0};
+        std::atomic<int> badReads { 0 };
         std::vector<std::unique_ptr<QThread>> workers;
         for (int t = 0; t < threads; ++t) {
             workers.emplace_back(QThread::create([&store, &badReads, t] {

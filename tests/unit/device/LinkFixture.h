@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <memory>
 #include <thread>

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QtEndian>
-
 #include <cstring>
 #include <initializer_list>
 

@@ -63,8 +63,7 @@ void TestLogsCurves::linkLogFollowsDebugFlagPerLine()
     log.append(QStringLiteral("HID TX: len=0 "));
     e.debug = false;
     log.append(QStringLiteral("dropped again"));
-    QCOMPARE(e.lines(log.filePathFor(e.now)),
-             QStringList { QStringLiteral("[2026-03-09 23:59:59.900] HID TX: len=0 ") });
+    QCOMPARE(e.lines(log.filePathFor(e.now)), QStringList { QStringLiteral("[2026-03-09 23:59:59.900] HID TX: len=0 ") });
     QVERIFY(log.filePathFor(e.now).endsWith(QStringLiteral("/Logs/hid_link_20260309.log")));
 }
 

@@ -61,8 +61,10 @@ void TestMultimeter::normaliseUnits_data()
     QTest::newRow("MOhm") << "2.0MOhm" << QString::fromUtf8("2.0MΩ");
     QTest::newRow("mOhm stays milli") << "12.5 mOhm" << QString::fromUtf8("12.5 mΩ");
     QTest::newRow("Ohm") << "220 Ohm" << QString::fromUtf8("220 Ω");
-    QTest::newRow("case-sensitive") << "5 ohm" << "5 ohm";
-    QTest::newRow("volts untouched") << "5.000V" << "5.000V";
+    QTest::newRow("case-sensitive") << "5 ohm"
+                                    << "5 ohm";
+    QTest::newRow("volts untouched") << "5.000V"
+                                     << "5.000V";
 }
 
 void TestMultimeter::normaliseUnits()
@@ -78,11 +80,21 @@ void TestMultimeter::splitNumberUnit_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("unit");
     QTest::newRow("kΩ") << QString::fromUtf8("1.234 kΩ") << "1.234" << QString::fromUtf8("kΩ");
-    QTest::newRow("signed no space") << "-0.61V" << "-0.61" << "V";
-    QTest::newRow("leading dot") << " .5 uF " << ".5" << "uF";
-    QTest::newRow("no number") << "OL" << "OL" << "";
-    QTest::newRow("empty") << "  " << "" << "";
-    QTest::newRow("comma is not decimal") << "1,5V" << "1" << ",5V";
+    QTest::newRow("signed no space") << "-0.61V"
+                                     << "-0.61"
+                                     << "V";
+    QTest::newRow("leading dot") << " .5 uF "
+                                 << ".5"
+                                 << "uF";
+    QTest::newRow("no number") << "OL"
+                               << "OL"
+                               << "";
+    QTest::newRow("empty") << "  "
+                           << ""
+                           << "";
+    QTest::newRow("comma is not decimal") << "1,5V"
+                                          << "1"
+                                          << ",5V";
 }
 
 void TestMultimeter::splitNumberUnit()
@@ -132,27 +144,25 @@ void TestMultimeter::similarityKeys_data()
     QTest::newRow("volts") << 1 << "5.002V" << QStringList { "1|5.002V", "1|V|5001", "1|V|5002", "1|V|5003" };
     QTest::newRow("millivolts") << 4 << "612.4 mV" << QStringList { "4|612.4MV", "4|MV|611", "4|MV|612", "4|MV|613" };
     QTest::newRow("half rounds up") << 1 << "0.5mV" << QStringList { "1|0.5MV", "1|MV|0", "1|MV|1", "1|MV|2" };
-    QTest::newRow("negative half rounds up") << 1 << "-1.5mV"
-                                             << QStringList { "1|-1.5MV", "1|MV|-2", "1|MV|-1", "1|MV|0" };
+    QTest::newRow("negative half rounds up") << 1 << "-1.5mV" << QStringList { "1|-1.5MV", "1|MV|-2", "1|MV|-1", "1|MV|0" };
     QTest::newRow("comma decimal") << 5 << "1,5V" << QStringList { "5|1,5V", "5|V|1499", "5|V|1500", "5|V|1501" };
     // Halves decided on the digits: in binary 1.0025 is just below the half.
     QTest::newRow("1.0025V") << 1 << "1.0025V" << QStringList { "1|1.0025V", "1|V|1002", "1|V|1003", "1|V|1004" };
     QTest::newRow("0.0215V") << 1 << "0.0215V" << QStringList { "1|0.0215V", "1|V|21", "1|V|22", "1|V|23" };
     QTest::newRow("5.0025V") << 1 << "5.0025V" << QStringList { "1|5.0025V", "1|V|5002", "1|V|5003", "1|V|5004" };
     QTest::newRow("below half") << 1 << "1.00249V" << QStringList { "1|1.00249V", "1|V|1001", "1|V|1002", "1|V|1003" };
-    QTest::newRow("negative half towards zero") << 4 << "-1.0025V"
-                                                << QStringList { "4|-1.0025V", "4|V|-1003", "4|V|-1002", "4|V|-1001" };
+    QTest::newRow("negative half towards zero")
+        << 4 << "-1.0025V" << QStringList { "4|-1.0025V", "4|V|-1003", "4|V|-1002", "4|V|-1001" };
     QTest::newRow("negative above half") << 4 << "-1.00251V"
                                          << QStringList { "4|-1.00251V", "4|V|-1004", "4|V|-1003", "4|V|-1002" };
-    QTest::newRow("negative small is zero, not -0") << 1 << "-0.0004V"
-                                                    << QStringList { "1|-0.0004V", "1|V|-1", "1|V|0", "1|V|1" };
+    QTest::newRow("negative small is zero, not -0")
+        << 1 << "-0.0004V" << QStringList { "1|-0.0004V", "1|V|-1", "1|V|0", "1|V|1" };
     QTest::newRow("comma half") << 5 << "1,0025V" << QStringList { "5|1,0025V", "5|V|1002", "5|V|1003", "5|V|1004" };
     QTest::newRow("trailing point") << 1 << "5.V" << QStringList { "1|5.V", "1|V|4999", "1|V|5000", "1|V|5001" };
     QTest::newRow("leading point") << 1 << ".0025V" << QStringList { "1|.0025V", "1|V|2", "1|V|3", "1|V|4" };
-    QTest::newRow("too large for millivolts") << 1 << "99999999999999999999V"
-                                              << QStringList { "1|99999999999999999999V" };
-    QTest::newRow("resistance has no numeric keys") << 2 << QString::fromUtf8("1.2 kΩ")
-                                                    << QStringList { QString::fromUtf8("2|1.2KΩ") };
+    QTest::newRow("too large for millivolts") << 1 << "99999999999999999999V" << QStringList { "1|99999999999999999999V" };
+    QTest::newRow("resistance has no numeric keys")
+        << 2 << QString::fromUtf8("1.2 kΩ") << QStringList { QString::fromUtf8("2|1.2KΩ") };
 }
 
 void TestMultimeter::similarityKeys()
@@ -177,9 +187,9 @@ void TestMultimeter::halfMillivoltsRoundUpAtEveryMagnitude()
         if (multimeter::similarityKeys(1, milli).value(2) != QStringLiteral("1|MV|%1").arg(n + 1))
             wrong << milli;
     }
-    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 rounded down, e.g. %2")
-                                             .arg(wrong.size())
-                                             .arg(wrong.mid(0, 5).join(QLatin1Char(' ')))));
+    QVERIFY2(
+        wrong.isEmpty(),
+        qPrintable(QStringLiteral("%1 rounded down, e.g. %2").arg(wrong.size()).arg(wrong.mid(0, 5).join(QLatin1Char(' ')))));
 }
 
 void TestMultimeter::fifthStablePacketRecordsOnce()
@@ -238,11 +248,19 @@ void TestMultimeter::recordGoesToListUnderModeKey_data()
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("voltage") << 1 << "1.234V" << "VoltageValue" << "1.234V";
-    QTest::newRow("resistance") << 2 << "1.234 kOhm" << "ResistanceValue" << QString::fromUtf8("1.234 kΩ");
-    QTest::newRow("capacitance") << 3 << "10.1uF" << "CapacitanceValue" << "10.1uF";
-    QTest::newRow("diode") << 4 << "0.612V" << "DiodeValue" << "0.612V";
-    QTest::newRow("buzzer") << 5 << "12.3 Ohm" << "DiodeValue" << QString::fromUtf8("12.3 Ω");
+    QTest::newRow("voltage") << 1 << "1.234V"
+                             << "VoltageValue"
+                             << "1.234V";
+    QTest::newRow("resistance") << 2 << "1.234 kOhm"
+                                << "ResistanceValue" << QString::fromUtf8("1.234 kΩ");
+    QTest::newRow("capacitance") << 3 << "10.1uF"
+                                 << "CapacitanceValue"
+                                 << "10.1uF";
+    QTest::newRow("diode") << 4 << "0.612V"
+                           << "DiodeValue"
+                           << "0.612V";
+    QTest::newRow("buzzer") << 5 << "12.3 Ohm"
+                            << "DiodeValue" << QString::fromUtf8("12.3 Ω");
 }
 
 void TestMultimeter::recordGoesToListUnderModeKey()

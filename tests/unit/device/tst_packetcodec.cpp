@@ -62,16 +62,20 @@ void TestPacketCodec::textFields_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("latin1");
     QTest::addColumn<QString>("utf8");
-    QTest::newRow("short text, zero padded") << deviceInfo("  ID-42 ", "") << 3 << 16 << "ID-42" << "ID-42";
+    QTest::newRow("short text, zero padded") << deviceInfo("  ID-42 ", "") << 3 << 16 << "ID-42"
+                                             << "ID-42";
     QTest::newRow("full width, no terminator") << deviceInfo("ABCDEFGHIJKLMNOPQR", "") << 3 << 16 << "ABCDEFGHIJKLMNOP"
                                                << "ABCDEFGHIJKLMNOP";
-    QTest::newRow("cut at packet end") << text(0x02, 3, "abcdefgh", 8) << 3 << 16 << "abcde" << "abcde";
-    QTest::newRow("offset beyond packet") << blank(0x02, 10) << 19 << 16 << "" << "";
+    QTest::newRow("cut at packet end") << text(0x02, 3, "abcdefgh", 8) << 3 << 16 << "abcde"
+                                       << "abcde";
+    QTest::newRow("offset beyond packet") << blank(0x02, 10) << 19 << 16 << ""
+                                          << "";
     QTest::newRow("utf-8 ohm") << text(0x04, 4, "1.2 k\xCE\xA9") << 4 << 20 << QString::fromLatin1("1.2 k\xCE\xA9")
                                << QString::fromUtf8("1.2 k\xCE\xA9");
-    QTest::newRow("invalid utf-8 keeps replacement") << text(0x04, 4, "\xFF") << 4 << 20 << QString::fromLatin1("\xFF")
-                                                     << QString(QChar(0xFFFD));
-    QTest::newRow("blank utf-8 falls back, still blank") << text(0x04, 4, "   ") << 4 << 20 << "" << "";
+    QTest::newRow("invalid utf-8 keeps replacement")
+        << text(0x04, 4, "\xFF") << 4 << 20 << QString::fromLatin1("\xFF") << QString(QChar(0xFFFD));
+    QTest::newRow("blank utf-8 falls back, still blank") << text(0x04, 4, "   ") << 4 << 20 << ""
+                                                         << "";
 }
 
 void TestPacketCodec::textFields()

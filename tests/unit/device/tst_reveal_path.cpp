@@ -78,8 +78,7 @@ void TestRevealPath::fileManagerOnTheBusSelectsTheFile()
 
 void TestRevealPath::withoutFileManagerTheFolderIsOpened()
 {
-    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
-        QStringLiteral("org.freedesktop.FileManager1")));
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.FileManager1")));
     m_catcher.opened.clear();
     QVERIFY(revealInFileManager(m_file));
     QCOMPARE(m_catcher.opened, QList<QUrl> { QUrl::fromLocalFile(m_dir.path()) });

@@ -27,23 +27,36 @@ void TestToolboxLink::qmlSurfaceIsExactlyAsListed()
     const QMetaObject* mo = link()->metaObject();
     QStringList properties;
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
-        properties << QString::fromLatin1(mo->property(i).name()) + QLatin1Char(':') + QString::fromLatin1(mo->property(i).notifySignal().name());
-    QCOMPARE(properties,
-             (QStringList { "connected:devicesStatusChanged", "deviceId:deviceInfoChanged",
-                            "deviceVersion:deviceInfoChanged", "mainInputVoltage:measurementChanged",
-                            "mainOutputCurrent:measurementChanged", "mainPower:measurementChanged",
-                            "mainMah:measurementChanged", "mainTimeSec:measurementChanged",
-                            "typeCInputVoltage:measurementChanged", "typeCInputCurrent:measurementChanged",
-                            "typeCInputPower:measurementChanged", "typeCDPlusVoltage:measurementChanged",
-                            "typeCDMinusVoltage:measurementChanged", "typeCCC1Voltage:measurementChanged",
-                            "typeCCC2Voltage:measurementChanged", "typeCMah:measurementChanged",
-                            "typeCTimeSec:measurementChanged", "multimeterMode:multimeterChanged",
-                            "multimeterValue:multimeterChanged", "multimeterNumericValue:multimeterChanged",
-                            "multimeterUnit:multimeterChanged", "multimeterCurrentTable:multimeterCurrentTableChanged",
-                            "multimeterSessionHistory:multimeterSessionHistoryChanged",
-                            "multimeterHistory:multimeterHistoryChanged", "lastDeviceLog:deviceLogChanged",
-                            "deviceLogs:deviceLogsChanged", "lastRxPacket:packetTraceChanged",
-                            "lastTxPacket:packetTraceChanged" }));
+        properties << QString::fromLatin1(mo->property(i).name()) + QLatin1Char(':')
+                          + QString::fromLatin1(mo->property(i).notifySignal().name());
+    QCOMPARE(properties, (QStringList { "connected:devicesStatusChanged",
+                                        "deviceId:deviceInfoChanged",
+                                        "deviceVersion:deviceInfoChanged",
+                                        "mainInputVoltage:measurementChanged",
+                                        "mainOutputCurrent:measurementChanged",
+                                        "mainPower:measurementChanged",
+                                        "mainMah:measurementChanged",
+                                        "mainTimeSec:measurementChanged",
+                                        "typeCInputVoltage:measurementChanged",
+                                        "typeCInputCurrent:measurementChanged",
+                                        "typeCInputPower:measurementChanged",
+                                        "typeCDPlusVoltage:measurementChanged",
+                                        "typeCDMinusVoltage:measurementChanged",
+                                        "typeCCC1Voltage:measurementChanged",
+                                        "typeCCC2Voltage:measurementChanged",
+                                        "typeCMah:measurementChanged",
+                                        "typeCTimeSec:measurementChanged",
+                                        "multimeterMode:multimeterChanged",
+                                        "multimeterValue:multimeterChanged",
+                                        "multimeterNumericValue:multimeterChanged",
+                                        "multimeterUnit:multimeterChanged",
+                                        "multimeterCurrentTable:multimeterCurrentTableChanged",
+                                        "multimeterSessionHistory:multimeterSessionHistoryChanged",
+                                        "multimeterHistory:multimeterHistoryChanged",
+                                        "lastDeviceLog:deviceLogChanged",
+                                        "deviceLogs:deviceLogsChanged",
+                                        "lastRxPacket:packetTraceChanged",
+                                        "lastTxPacket:packetTraceChanged" }));
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
         QVERIFY2(!mo->property(i).isWritable(), mo->property(i).name());
 
@@ -61,15 +74,14 @@ void TestToolboxLink::qmlSurfaceIsExactlyAsListed()
             invokables << QString::fromLatin1(m.name());
     }
     QCOMPARE(signalList,
-             (QStringList { "devicesStatusChanged()", "measurementChanged()", "deviceInfoChanged()",
-                            "multimeterChanged()", "multimeterCurrentTableChanged()",
-                            "multimeterSessionHistoryChanged()", "multimeterHistoryChanged()", "deviceLogChanged()",
-                            "deviceLogsChanged()", "uiControlRequested(int,int,int,int,int)", "errorOccurred(QString)",
-                            "packetTraceChanged()", "curveArchived(QString)", "curveArchiveLoaded(QString)" }));
-    QCOMPARE(invokables,
-             (QStringList { "openDevice", "closeDevice", "sendCurveData", "sendUiControlPacket", "archiveCurrentCurve",
-                            "loadCurveArchive", "revealPath", "clearMultimeterCurrentTable",
-                            "removeMultimeterCurrentTableRow", "clearMultimeterHistory", "clearTypeCMahandSec" }));
+             (QStringList { "devicesStatusChanged()", "measurementChanged()", "deviceInfoChanged()", "multimeterChanged()",
+                            "multimeterCurrentTableChanged()", "multimeterSessionHistoryChanged()", "multimeterHistoryChanged()",
+                            "deviceLogChanged()", "deviceLogsChanged()", "uiControlRequested(int,int,int,int,int)",
+                            "errorOccurred(QString)", "packetTraceChanged()", "curveArchived(QString)",
+                            "curveArchiveLoaded(QString)" }));
+    QCOMPARE(invokables, (QStringList { "openDevice", "closeDevice", "sendCurveData", "sendUiControlPacket",
+                                        "archiveCurrentCurve", "loadCurveArchive", "revealPath", "clearMultimeterCurrentTable",
+                                        "removeMultimeterCurrentTableRow", "clearMultimeterHistory", "clearTypeCMahandSec" }));
     QVERIFY(slotList.contains("pollDevice()"));
     QVERIFY(slotList.contains("handleIncomingPacket(QByteArray)"));
     QVERIFY(slotList.contains("handleReadError(QString)"));

@@ -109,8 +109,7 @@ void TestTransport::silentInterfacesFallBackThenReopenAfterSilence()
     QVERIFY(m_f->linkLog().contains("No HID candidate produced protocol data. Falling back to first path=sim://test/a"));
 
     QSignalSpy status(link, &HidLink::devicesStatusChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(m_f->linkLog().contains(
-                                 "No HID packet received within 10 seconds after open. Reopening device."),
+    QTRY_VERIFY_WITH_TIMEOUT(m_f->linkLog().contains("No HID packet received within 10 seconds after open. Reopening device."),
                              3000);
     QTRY_COMPARE(ampliqsim::totalOpens(kA), 4); // the whole procedure ran again
     QVERIFY(link->connected());
@@ -237,9 +236,8 @@ void TestTransport::closeDeviceResetsEverythingAndPollReopens()
     connect(link, &HidLink::packetTraceChanged, &scope, [&] { order << "packetTraceChanged"; });
 
     link->closeDevice();
-    QCOMPARE(order, (QStringList { "devicesStatusChanged", "deviceInfoChanged", "measurementChanged",
-                                   "multimeterChanged", "multimeterCurrentTableChanged", "deviceLogChanged",
-                                   "packetTraceChanged" }));
+    QCOMPARE(order, (QStringList { "devicesStatusChanged", "deviceInfoChanged", "measurementChanged", "multimeterChanged",
+                                   "multimeterCurrentTableChanged", "deviceLogChanged", "packetTraceChanged" }));
     QVERIFY(!link->connected());
     QCOMPARE(link->deviceId(), QString());
     QCOMPARE(link->deviceVersion(), QString());
@@ -418,8 +416,7 @@ void TestTransport::uiControlPacketsAreSentAndReceived()
     ampliqsim::queuePacket(kA, uiControl(2, 4, 3));
     QVERIFY(ui.wait());
     QCOMPARE(ui.first(), (QList<QVariant> { 2, 4, 3, 255, 255 }));
-    QVERIFY(m_f->linkLog().contains(
-        "UI control packet received. direction=2 layer0=4 layer1=3 layer2=255 layer3=255"));
+    QVERIFY(m_f->linkLog().contains("UI control packet received. direction=2 layer0=4 layer1=3 layer2=255 layer3=255"));
 }
 
 void TestTransport::curveDataIsSentInNumberedPackets()

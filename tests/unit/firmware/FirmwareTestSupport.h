@@ -15,9 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
-
 #include <unistd.h>
 
 inline QString firmwareFixture(const QString& name)
@@ -61,8 +59,8 @@ public:
     bool addFelTool() const
     {
         const QString dir = m_path + QStringLiteral("/plugins/sunxi-tools");
-        return QDir().mkpath(dir) && QFile::link(firmwareFixture(QStringLiteral("fake-sunxi-fel")),
-                                                 dir + QStringLiteral("/sunxi-fel"));
+        return QDir().mkpath(dir)
+               && QFile::link(firmwareFixture(QStringLiteral("fake-sunxi-fel")), dir + QStringLiteral("/sunxi-fel"));
     }
     QString scriptPath(const QString& name) const { return m_path + QStringLiteral("/FELdrivers/") + name; }
     bool addScript(const QString& name, const QByteArray& body) const

@@ -4,10 +4,8 @@
 #include "tests/common/AmpliqTestMain.h"
 
 #include <KZip>
-
 #include <QProcess>
 #include <QStandardPaths>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,12 +105,11 @@ void TestFirmwareDriver::outcomes_data()
                                       << "Driver installation was cancelled by the user." << 126;
     QTest::newRow("uninstall declined") << false << QByteArray("decline") << QByteArray("exit 0\n") << false
                                         << "Driver uninstallation was cancelled by the user." << 126;
-    QTest::newRow("script fails") << true << QByteArray("run")
-                                  << QByteArray("echo some output\necho '" + err + "' >&2\nexit 4\n") << false
-                                  << "FEL driver installation failed. Exit code: 4 " + QString::fromLatin1(err.left(180)) << 4;
-    QTest::newRow("script fails, output only") << false << QByteArray("run")
-                                               << QByteArray("echo '  rule busy  '\nexit 2\n") << false
-                                               << "FEL driver uninstallation failed. Exit code: 2 rule busy" << 2;
+    QTest::newRow("script fails") << true << QByteArray("run") << QByteArray("echo some output\necho '" + err + "' >&2\nexit 4\n")
+                                  << false << "FEL driver installation failed. Exit code: 4 " + QString::fromLatin1(err.left(180))
+                                  << 4;
+    QTest::newRow("script fails, output only") << false << QByteArray("run") << QByteArray("echo '  rule busy  '\nexit 2\n")
+                                               << false << "FEL driver uninstallation failed. Exit code: 2 rule busy" << 2;
 }
 
 void TestFirmwareDriver::outcomes()
@@ -155,12 +152,12 @@ void TestFirmwareDriver::outcomes()
     const QString op = install ? QStringLiteral("installFelDriver") : QStringLiteral("uninstallFelDriver");
     const QStringList lines = log.lines();
     QCOMPARE(lines.value(0), QStringLiteral("%1 started. script=%2").arg(op, app.scriptPath(name)));
-    QCOMPARE(log.countStartingWith(QStringLiteral("%1 finished. success=%2 exitCode=%3 stdout=")
-                                       .arg(op).arg(int(ok)).arg(exitCode)),
-             1);
+    QCOMPARE(
+        log.countStartingWith(QStringLiteral("%1 finished. success=%2 exitCode=%3 stdout=").arg(op).arg(int(ok)).arg(exitCode)),
+        1);
     const QList<QStringList> calls = elevatedCalls(m_pkexecLog);
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls.at(0), (QStringList{app.scriptPath(name), "--trigger"}));
+    QCOMPARE(calls.at(0), (QStringList { app.scriptPath(name), "--trigger" }));
 }
 
 void TestFirmwareDriver::scriptNotFound()
@@ -173,8 +170,8 @@ void TestFirmwareDriver::scriptNotFound()
     m->installFelDriver();
     m->uninstallFelDriver();
     QCOMPARE(finished.count(), 2);
-    QCOMPARE(finished.at(0), (QVariantList{false, QStringLiteral("FEL driver files were not found.")}));
-    QCOMPARE(finished.at(1), (QVariantList{false, QStringLiteral("FEL driver uninstall files were not found.")}));
+    QCOMPARE(finished.at(0), (QVariantList { false, QStringLiteral("FEL driver files were not found.") }));
+    QCOMPARE(finished.at(1), (QVariantList { false, QStringLiteral("FEL driver uninstall files were not found.") }));
     QCOMPARE(busy.count(), 0);
     QVERIFY(!QFileInfo::exists(m_pkexecLog));
 }
@@ -183,11 +180,14 @@ void TestFirmwareDriver::unsafeScriptIsRefusedBeforeThePrompt_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("owned by another user") << "chown" << "FELdrivers/%1 is owned by uid 4242";
-    QTest::newRow("group-writable folder") << "chmod" << "FELdrivers is writable by group or others (mode 0775)";
+    QTest::newRow("owned by another user") << "chown"
+                                           << "FELdrivers/%1 is owned by uid 4242";
+    QTest::newRow("group-writable folder") << "chmod"
+                                           << "FELdrivers is writable by group or others (mode 0775)";
     // The product's own rule, not the test's: a temporary folder is never
     // root's alone.
-    QTest::newRow("default rule") << "default" << "";
+    QTest::newRow("default rule") << "default"
+                                  << "";
 }
 
 void TestFirmwareDriver::unsafeScriptIsRefusedBeforeThePrompt()
@@ -262,7 +262,7 @@ void TestFirmwareDriver::pathWithBlanksAndApostropheIsOneArgument()
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     const QString script = app.scriptPath(installName);
-    QCOMPARE(elevatedCalls(m_pkexecLog).value(0), (QStringList{script, "--trigger"}));
+    QCOMPARE(elevatedCalls(m_pkexecLog).value(0), (QStringList { script, "--trigger" }));
     QFile f(seen);
     QVERIFY(f.open(QIODevice::ReadOnly));
     // $0 is the whole path and "--trigger" the only argument.
@@ -282,7 +282,8 @@ void TestFirmwareDriver::missingPkexecSaysWhatToRun()
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(finished.at(0).at(1).toString(),
              QStringLiteral("FEL driver installation failed. Exit code: -1 pkexec is missing (Debian package \"pkexec\"). "
-                            "Run: sudo sh '%1' --trigger").arg(app.scriptPath(installName)));
+                            "Run: sudo sh '%1' --trigger")
+                 .arg(app.scriptPath(installName)));
 }
 
 void TestFirmwareDriver::shippedScriptsInstallAndRemoveTheRule()
@@ -291,7 +292,7 @@ void TestFirmwareDriver::shippedScriptsInstallAndRemoveTheRule()
     const QString root = m_work.filePath("root");
     const QString rule = root + "/etc/udev/rules.d/70-ampliq.rules";
     QProcess p;
-    p.start("/bin/sh", {dir + "FELdrivers/" + installName, "--root", root, "--trigger"});
+    p.start("/bin/sh", { dir + "FELdrivers/" + installName, "--root", root, "--trigger" });
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
     QFile installed(rule);
@@ -300,24 +301,24 @@ void TestFirmwareDriver::shippedScriptsInstallAndRemoveTheRule()
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     // The script writes exactly the rule file the package ships.
     QCOMPARE(installed.readAll(), shipped.readAll());
-    QCOMPARE(installed.permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                          | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(installed.permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
 
-    p.start("/bin/sh", {dir + "FELdrivers/" + uninstallName, "--root", root});
+    p.start("/bin/sh", { dir + "FELdrivers/" + uninstallName, "--root", root });
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(!QFileInfo::exists(rule));
     // Removing twice is fine; a bad option is a usage error, never 126/127.
-    p.start("/bin/sh", {dir + "FELdrivers/" + uninstallName, "--root", root});
+    p.start("/bin/sh", { dir + "FELdrivers/" + uninstallName, "--root", root });
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
-    p.start("/bin/sh", {dir + "FELdrivers/" + installName, "--bogus"});
+    p.start("/bin/sh", { dir + "FELdrivers/" + installName, "--bogus" });
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 1);
     // A file where the rules folder must be: the rule cannot be written.
     const QString blocked = m_work.filePath("blocked");
     QVERIFY(writeFile(blocked + "/etc/udev", "not a folder"));
-    p.start("/bin/sh", {dir + "FELdrivers/" + installName, "--root", blocked});
+    p.start("/bin/sh", { dir + "FELdrivers/" + installName, "--root", blocked });
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 2);
 }
@@ -326,7 +327,7 @@ void TestFirmwareDriver::shippedScriptsAreCopiedNextToTheProgram()
 {
     // The first candidate folder of the real program, which lives in the
     // build folder's top.
-    for (const char* name : {installName, uninstallName})
+    for (const char* name : { installName, uninstallName })
         QVERIFY2(QFileInfo::exists(QStringLiteral(AMPLIQ_BINARY_DIR "/FELdrivers/") + name), name);
 }
 
@@ -352,9 +353,9 @@ void TestFirmwareDriver::exportReplacesOldArchive()
     LogReader log(*m);
     const QString archive = m->exportLogsArchive();
     QCOMPARE(archive, desktopArchive());
-    QVERIFY2(log.lines().value(0).startsWith(
-                 QStringLiteral("exportLogsArchive finished. ok=1 exitCode=0 archive=%1").arg(archive)),
-             qPrintable(log.lines().join('\n')));
+    QVERIFY2(
+        log.lines().value(0).startsWith(QStringLiteral("exportLogsArchive finished. ok=1 exitCode=0 archive=%1").arg(archive)),
+        qPrintable(log.lines().join('\n')));
 
     KZip zip(archive);
     QVERIFY(zip.open(QIODevice::ReadOnly));

@@ -17,12 +17,12 @@ const QString kCatalogue = QStringLiteral("/api/mcu/firmware_list");
 
 QJsonObject file(const QString& url, const QString& name)
 {
-    return QJsonObject{{"url", url}, {"name", name}};
+    return QJsonObject { { "url", url }, { "name", name } };
 }
 
 QJsonObject catalogueRoute(const QJsonArray& firmware)
 {
-    return QJsonObject{{"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"firmware", firmware}}).toJson())}};
+    return QJsonObject { { "body", QString::fromUtf8(QJsonDocument(QJsonObject { { "firmware", firmware } }).toJson()) } };
 }
 
 // Peak resident memory of the process so far, in KiB.
@@ -113,9 +113,9 @@ void TestFirmwareHostile::init()
     settings->setValue("serverHost", "http://127.0.0.1", "sysSettings");
     settings->setValue("apiPort", 8078, "sysSettings");
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/firmware").removeRecursively();
-    QVERIFY(m_server.setRoutes(QJsonObject{{"/good/boot.bin", QJsonObject{{"size", 3000}}},
-                                          {"/fw/logo.bin", QJsonObject{{"size", 2000}}},
-                                          {"/fw/f1c100s.bin", QJsonObject{{"size", 5000}}}}));
+    QVERIFY(m_server.setRoutes(QJsonObject { { "/good/boot.bin", QJsonObject { { "size", 3000 } } },
+                                             { "/fw/logo.bin", QJsonObject { { "size", 2000 } } },
+                                             { "/fw/f1c100s.bin", QJsonObject { { "size", 5000 } } } }));
     m_peakBefore = peakKb();
 }
 
@@ -145,24 +145,27 @@ std::unique_ptr<SystemManager> TestFirmwareHostile::manager()
     m->setServerHost(QStringLiteral("http://127.0.0.1"));
     LogReader log(*m);
     m->setApiPort(m_server.port());
-    if (!QTest::qWaitFor([&] { return log.countStartingWith("requestMcuTypes finished.") >= 2
-                                      && log.countStartingWith("requestServerStatus finished.") >= 2; },
-                         10000))
+    if (!QTest::qWaitFor(
+            [&] {
+                return log.countStartingWith("requestMcuTypes finished.") >= 2
+                       && log.countStartingWith("requestServerStatus finished.") >= 2;
+            },
+            10000))
         return nullptr;
     return m;
 }
 
 bool TestFirmwareHostile::loadCatalogue(SystemManager& m, const QString& bootUrl, const QString& bootName)
 {
-    const QJsonArray firmware{QJsonObject{
-        {"type", "T"},
-        {"files", QJsonArray{file(bootUrl, bootName), file(url("/fw/logo.bin"), "logo.bin"),
-                             file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}};
+    const QJsonArray firmware { QJsonObject {
+        { "type", "T" },
+        { "files", QJsonArray { file(bootUrl, bootName), file(url("/fw/logo.bin"), "logo.bin"),
+                                file(url("/fw/f1c100s.bin"), "f1c100s.bin") } } } };
     if (!m_server.setRoute(kCatalogue, catalogueRoute(firmware)))
         return false;
     QSignalSpy changed(&m, &SystemManager::mcuTypesChanged);
     m.requestMcuTypes(url(kCatalogue));
-    return changed.wait(5000) && m.mcuTypes() == QStringList{"T"};
+    return changed.wait(5000) && m.mcuTypes() == QStringList { "T" };
 }
 
 int TestFirmwareHostile::flashWrites() const
@@ -204,11 +207,11 @@ void TestFirmwareHostile::probe_data()
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("reason"); // part of the log line
-    QTest::newRow("endless body") << QJsonObject{{"endless", true}} << true << "error=0(";
-    QTest::newRow("endless chunked body") << QJsonObject{{"endless", true}, {"chunked", true}} << true << "error=0(";
-    QTest::newRow("gzip bomb") << QJsonObject{{"gzipBomb", 64 * 1024 * 1024}} << true << "error=0(";
-    QTest::newRow("drip") << QJsonObject{{"size", 1000}, {"drip", 500}} << true << "error=0(";
-    QTest::newRow("status line held back") << QJsonObject{{"delayMs", 20000}} << false << "1500 ms)";
+    QTest::newRow("endless body") << QJsonObject { { "endless", true } } << true << "error=0(";
+    QTest::newRow("endless chunked body") << QJsonObject { { "endless", true }, { "chunked", true } } << true << "error=0(";
+    QTest::newRow("gzip bomb") << QJsonObject { { "gzipBomb", 64 * 1024 * 1024 } } << true << "error=0(";
+    QTest::newRow("drip") << QJsonObject { { "size", 1000 }, { "drip", 500 } } << true << "error=0(";
+    QTest::newRow("status line held back") << QJsonObject { { "delayMs", 20000 } } << false << "1500 ms)";
 }
 
 void TestFirmwareHostile::probe()
@@ -231,7 +234,7 @@ void TestFirmwareHostile::probe()
     QVERIFY(peakKb() - m_peakBefore < kMemoryAllowanceKb);
 
     // The next normal probe gets through.
-    QVERIFY(m_server.setRoute(kCatalogue, QJsonObject{{"body", "{}"}}));
+    QVERIFY(m_server.setRoute(kCatalogue, QJsonObject { { "body", "{}" } }));
     LogReader next(*m);
     m->requestServerStatus();
     QTRY_VERIFY_WITH_TIMEOUT(next.countStartingWith("requestServerStatus finished.") >= 1, 10000);
@@ -242,15 +245,15 @@ void TestFirmwareHostile::catalogue_data()
 {
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<QString>("reason"); // the error part of the log line
-    QTest::newRow("endless body") << QJsonObject{{"endless", true}} << "error=5(answer larger than 4194304 bytes)";
-    QTest::newRow("oversize with length") << QJsonObject{{"size", 6 * 1024 * 1024}}
+    QTest::newRow("endless body") << QJsonObject { { "endless", true } } << "error=5(answer larger than 4194304 bytes)";
+    QTest::newRow("oversize with length") << QJsonObject { { "size", 6 * 1024 * 1024 } }
                                           << "error=5(answer larger than 4194304 bytes)";
     // Never inflated: the compressed bytes arrive as they are and do not
     // parse.
-    QTest::newRow("gzip bomb") << QJsonObject{{"gzipBomb", 256 * 1024 * 1024}} << "error=0(";
-    QTest::newRow("drip") << QJsonObject{{"size", 100000}, {"drip", 200}} << "error=5(not finished within 2500 ms)";
-    QTest::newRow("silent after the headers") << QJsonObject{{"size", 100}, {"bodyDelayMs", 20000}}
-                                              << "error=5(no data for 1000 ms)";
+    QTest::newRow("gzip bomb") << QJsonObject { { "gzipBomb", 256 * 1024 * 1024 } } << "error=0(";
+    QTest::newRow("drip") << QJsonObject { { "size", 100000 }, { "drip", 200 } } << "error=5(not finished within 2500 ms)";
+    QTest::newRow("silent after the headers")
+        << QJsonObject { { "size", 100 }, { "bodyDelayMs", 20000 } } << "error=5(no data for 1000 ms)";
 }
 
 void TestFirmwareHostile::catalogue()
@@ -284,21 +287,30 @@ void TestFirmwareHostile::image_data()
     QTest::addColumn<QJsonObject>("route"); // served at /fw/boot.bin
     QTest::addColumn<QString>("bootUrl");   // "" for the fixture's /fw/boot.bin
     QTest::addColumn<QString>("reason");    // part of the log line of the refusal
-    QTest::newRow("endless") << QJsonObject{{"endless", true}} << "" << "answer larger than 1048576 bytes";
-    QTest::newRow("oversize with length") << QJsonObject{{"size", 3 * 1024 * 1024}} << ""
+    QTest::newRow("endless") << QJsonObject { { "endless", true } } << ""
+                             << "answer larger than 1048576 bytes";
+    QTest::newRow("oversize with length") << QJsonObject { { "size", 3 * 1024 * 1024 } } << ""
                                           << "answer larger than 1048576 bytes";
-    QTest::newRow("gzip bomb") << QJsonObject{{"gzipBomb", 200 * 1024 * 1024}} << "" << "content encoding gzip";
-    QTest::newRow("small gzip") << QJsonObject{{"size", 3000}, {"gzip", true}} << "" << "content encoding gzip";
-    QTest::newRow("drip") << QJsonObject{{"size", 5000}, {"drip", 100}} << "" << "not finished within 2500 ms";
-    QTest::newRow("chunked cut-off") << QJsonObject{{"size", 5000}, {"chunked", true}, {"cutAfter", 1200}} << ""
+    QTest::newRow("gzip bomb") << QJsonObject { { "gzipBomb", 200 * 1024 * 1024 } } << ""
+                               << "content encoding gzip";
+    QTest::newRow("small gzip") << QJsonObject { { "size", 3000 }, { "gzip", true } } << ""
+                                << "content encoding gzip";
+    QTest::newRow("drip") << QJsonObject { { "size", 5000 }, { "drip", 100 } } << ""
+                          << "not finished within 2500 ms";
+    QTest::newRow("chunked cut-off") << QJsonObject { { "size", 5000 }, { "chunked", true }, { "cutAfter", 1200 } } << ""
                                      << "download finished";
-    QTest::newRow("chunked, complete") << QJsonObject{{"size", 5000}, {"chunked", true}} << ""
+    QTest::newRow("chunked, complete") << QJsonObject { { "size", 5000 }, { "chunked", true } } << ""
                                        << "transfer encoding chunked";
-    QTest::newRow("no length") << QJsonObject{{"size", 5000}, {"contentLength", false}} << "" << "no Content-Length";
-    QTest::newRow("length cut-off") << QJsonObject{{"size", 5000}, {"cutAfter", 1200}} << "" << "download finished";
-    QTest::newRow("file URL") << QJsonObject() << "file:///etc/hostname" << "not an http or https URL";
-    QTest::newRow("ftp URL") << QJsonObject() << "ftp://127.0.0.1/boot.bin" << "not an http or https URL";
-    QTest::newRow("http without host") << QJsonObject() << "http:///boot.bin" << "not an http or https URL";
+    QTest::newRow("no length") << QJsonObject { { "size", 5000 }, { "contentLength", false } } << ""
+                               << "no Content-Length";
+    QTest::newRow("length cut-off") << QJsonObject { { "size", 5000 }, { "cutAfter", 1200 } } << ""
+                                    << "download finished";
+    QTest::newRow("file URL") << QJsonObject() << "file:///etc/hostname"
+                              << "not an http or https URL";
+    QTest::newRow("ftp URL") << QJsonObject() << "ftp://127.0.0.1/boot.bin"
+                             << "not an http or https URL";
+    QTest::newRow("http without host") << QJsonObject() << "http:///boot.bin"
+                                       << "not an http or https URL";
 }
 
 void TestFirmwareHostile::image()
@@ -328,7 +340,8 @@ void TestFirmwareHostile::image()
     QVERIFY2(log.lines().filter(reason).size() >= 1, qPrintable(log.lines().join('\n')));
     const QString name = bootUrl.isEmpty() ? QStringLiteral("boot.bin") : bootUrl.mid(bootUrl.lastIndexOf('/') + 1);
     QVERIFY2(messages.filter(QRegularExpression("^(Firmware download failed|Firmware image not verifiably complete, "
-                                                "not flashed): " + QRegularExpression::escape(name) + "$"))
+                                                "not flashed): "
+                                                + QRegularExpression::escape(name) + "$"))
                      .size()
                  == 1,
              qPrintable(messages.join('\n')));
@@ -341,9 +354,11 @@ void TestFirmwareHostile::progressStaysInRange()
 {
     // Chunked, with a stray "Content-Length: 1": Qt reports a total of 1
     // while thousands of bytes arrive.
-    QVERIFY(m_server.setRoute("/fw/boot.bin", QJsonObject{{"size", 50000}, {"chunked", true},
-                                                         {"headers", QJsonObject{{"Content-Length", "1"}}},
-                                                         {"slow", QJsonObject{{"bytes", 5000}, {"intervalMs", 120}}}}));
+    QVERIFY(
+        m_server.setRoute("/fw/boot.bin", QJsonObject { { "size", 50000 },
+                                                        { "chunked", true },
+                                                        { "headers", QJsonObject { { "Content-Length", "1" } } },
+                                                        { "slow", QJsonObject { { "bytes", 5000 }, { "intervalMs", 120 } } } }));
     auto m = manager();
     QVERIFY(m);
     QVERIFY(loadCatalogue(*m, url("/fw/boot.bin")));
@@ -373,19 +388,20 @@ void TestFirmwareHostile::cutOffImageIsNeverFlashed()
 {
     // The logo is sent chunked and the connection dropped after 1,200 of
     // 5,000 bytes. By hand: AMPLIQ_CUTOFF_ROUNDS=200 for the long loop.
-    const int rounds = qEnvironmentVariableIsSet("AMPLIQ_CUTOFF_ROUNDS") ? qEnvironmentVariableIntValue("AMPLIQ_CUTOFF_ROUNDS") : 5;
-    QVERIFY(m_server.setRoutes(QJsonObject{
-        {"/fw/boot.bin", QJsonObject{{"size", 3000}}},
-        {"/cut/logo.bin", QJsonObject{{"size", 5000}, {"chunked", true}, {"cutAfter", 1200}}}}));
+    const int rounds
+        = qEnvironmentVariableIsSet("AMPLIQ_CUTOFF_ROUNDS") ? qEnvironmentVariableIntValue("AMPLIQ_CUTOFF_ROUNDS") : 5;
+    QVERIFY(m_server.setRoutes(
+        QJsonObject { { "/fw/boot.bin", QJsonObject { { "size", 3000 } } },
+                      { "/cut/logo.bin", QJsonObject { { "size", 5000 }, { "chunked", true }, { "cutAfter", 1200 } } } }));
     auto m = manager();
     QVERIFY(m);
-    const QJsonArray firmware{QJsonObject{
-        {"type", "T"},
-        {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin"), file(url("/cut/logo.bin"), "logo.bin"),
-                             file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}};
+    const QJsonArray firmware { QJsonObject {
+        { "type", "T" },
+        { "files", QJsonArray { file(url("/fw/boot.bin"), "boot.bin"), file(url("/cut/logo.bin"), "logo.bin"),
+                                file(url("/fw/f1c100s.bin"), "f1c100s.bin") } } } };
     QVERIFY(m_server.setRoute(kCatalogue, catalogueRoute(firmware)));
     m->requestMcuTypes(url(kCatalogue));
-    QTRY_COMPARE(m->mcuTypes(), QStringList{"T"});
+    QTRY_COMPARE(m->mcuTypes(), QStringList { "T" });
     int succeeded = 0;
     int reportedByQt = 0;
     int refusedByUs = 0;
@@ -401,8 +417,8 @@ void TestFirmwareHostile::cutOffImageIsNeverFlashed()
         else
             ++reportedByQt;
     }
-    qInfo("cut-off rounds %d: flashed %d, writes %d, Qt reported an error %d, refused as unverifiable %d", rounds,
-          succeeded, flashWrites(), reportedByQt, refusedByUs);
+    qInfo("cut-off rounds %d: flashed %d, writes %d, Qt reported an error %d, refused as unverifiable %d", rounds, succeeded,
+          flashWrites(), reportedByQt, refusedByUs);
     QCOMPARE(succeeded, 0);
     QCOMPARE(flashWrites(), 0);
 }
@@ -411,7 +427,7 @@ void TestFirmwareHostile::cacheForgetsEveryStoredName()
 {
     // The boot image's URL carries a query, so it is stored as
     // "boot.bin?v=2", a name "*.bin" does not match.
-    QVERIFY(m_server.setRoute("/q/boot.bin", QJsonObject{{"size", 3000}}));
+    QVERIFY(m_server.setRoute("/q/boot.bin", QJsonObject { { "size", 3000 } }));
     auto m = manager();
     QVERIFY(m);
     QVERIFY(loadCatalogue(*m, url("/q/boot.bin?v=2"), "boot.bin?v=2"));
@@ -424,16 +440,17 @@ void TestFirmwareHostile::cacheForgetsEveryStoredName()
 
     // After a failure the images stay until the next upgrade, which starts
     // by removing them.
-    QVERIFY(m_server.setRoute("/fw/logo.bin", QJsonObject{{"status", 404}}));
+    QVERIFY(m_server.setRoute("/fw/logo.bin", QJsonObject { { "status", 404 } }));
     finished.clear();
     m->startUpgrade("T");
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
-    QCOMPARE(cacheFiles(), QStringList{"boot.bin?v=2"});
-    QVERIFY(m_server.setRoute(kCatalogue, catalogueRoute({QJsonObject{{"type", "X"},
-                                                                      {"files", QJsonArray{file(url("/none.bin"), "none.bin")}}}})));
+    QCOMPARE(cacheFiles(), QStringList { "boot.bin?v=2" });
+    QVERIFY(m_server.setRoute(
+        kCatalogue,
+        catalogueRoute({ QJsonObject { { "type", "X" }, { "files", QJsonArray { file(url("/none.bin"), "none.bin") } } } })));
     m->requestMcuTypes(url(kCatalogue));
-    QTRY_COMPARE(m->mcuTypes(), QStringList{"X"});
+    QTRY_COMPARE(m->mcuTypes(), QStringList { "X" });
     finished.clear();
     m->startUpgrade("X");
     QVERIFY(finished.wait(20000));

@@ -13,19 +13,19 @@
 namespace {
 QJsonObject file(const QString& url, const QString& name)
 {
-    return QJsonObject{{"url", url}, {"name", name}};
+    return QJsonObject { { "url", url }, { "name", name } };
 }
 
 QJsonObject catalogueRoute(const QJsonArray& firmware)
 {
-    return QJsonObject{{"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"firmware", firmware}}).toJson())},
-                       {"headers", QJsonObject{{"Content-Type", "application/json"}}}};
+    return QJsonObject { { "body", QString::fromUtf8(QJsonDocument(QJsonObject { { "firmware", firmware } }).toJson()) },
+                         { "headers", QJsonObject { { "Content-Type", "application/json" } } } };
 }
 
 QStringList cachedImages()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/firmware";
-    return QDir(dir).entryList({"*.bin"}, QDir::Files, QDir::Name);
+    return QDir(dir).entryList({ "*.bin" }, QDir::Files, QDir::Name);
 }
 
 QStringList requestedPaths(const HttpFixture& server)
@@ -167,9 +167,9 @@ std::unique_ptr<SystemManager> TestFirmwareNetwork::upgradeManager(const QJsonAr
 
 QJsonArray TestFirmwareNetwork::threeImageSet() const
 {
-    return {QJsonObject{{"type", "T"},
-                        {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin"), file(url("/fw/logo.bin"), "logo.bin"),
-                                             file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}};
+    return { QJsonObject { { "type", "T" },
+                           { "files", QJsonArray { file(url("/fw/boot.bin"), "boot.bin"), file(url("/fw/logo.bin"), "logo.bin"),
+                                                   file(url("/fw/f1c100s.bin"), "f1c100s.bin") } } } };
 }
 
 void TestFirmwareNetwork::probe_data()
@@ -177,12 +177,12 @@ void TestFirmwareNetwork::probe_data()
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("finalPath"); // last path the probe fetched
-    QTest::newRow("200") << QJsonObject{{"body", "{}"}} << true << "/api/mcu/firmware_list";
-    QTest::newRow("302 followed to 200") << QJsonObject{{"redirect", "/moved"}} << true << "/moved";
-    QTest::newRow("302 followed to 404") << QJsonObject{{"redirect", "/nowhere"}} << false << "/nowhere";
-    QTest::newRow("404") << QJsonObject{{"status", 404}} << false << "/api/mcu/firmware_list";
-    QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", "oops"}} << false << "/api/mcu/firmware_list";
-    QTest::newRow("204 without body") << QJsonObject{{"status", 204}} << true << "/api/mcu/firmware_list";
+    QTest::newRow("200") << QJsonObject { { "body", "{}" } } << true << "/api/mcu/firmware_list";
+    QTest::newRow("302 followed to 200") << QJsonObject { { "redirect", "/moved" } } << true << "/moved";
+    QTest::newRow("302 followed to 404") << QJsonObject { { "redirect", "/nowhere" } } << false << "/nowhere";
+    QTest::newRow("404") << QJsonObject { { "status", 404 } } << false << "/api/mcu/firmware_list";
+    QTest::newRow("500") << QJsonObject { { "status", 500 }, { "body", "oops" } } << false << "/api/mcu/firmware_list";
+    QTest::newRow("204 without body") << QJsonObject { { "status", 204 } } << true << "/api/mcu/firmware_list";
 }
 
 void TestFirmwareNetwork::probe()
@@ -191,7 +191,7 @@ void TestFirmwareNetwork::probe()
     QFETCH(bool, connected);
     QFETCH(QString, finalPath);
     const QString path = QStringLiteral("/api/mcu/firmware_list");
-    QVERIFY(m_server.setRoute(path, QJsonObject{{"body", "{}"}}));
+    QVERIFY(m_server.setRoute(path, QJsonObject { { "body", "{}" } }));
     auto m = makeManager(QString(), m_sysfs);
     LogReader start(*m);
     m->setServerHost(QStringLiteral("127.0.0.1"));
@@ -202,7 +202,7 @@ void TestFirmwareNetwork::probe()
     QTRY_COMPARE(start.countStartingWith("requestMcuTypes finished."), 2);
     QVERIFY(m->serverConnected());
     QVERIFY(m_server.reset());
-    QVERIFY(m_server.setRoute("/moved", QJsonObject{{"body", "fine"}}));
+    QVERIFY(m_server.setRoute("/moved", QJsonObject { { "body", "fine" } }));
     QVERIFY(m_server.setRoute(path, route));
 
     LogReader log(*m);
@@ -211,9 +211,9 @@ void TestFirmwareNetwork::probe()
     QTRY_COMPARE(log.countStartingWith("requestServerStatus finished."), 1);
     QCOMPARE(m->serverConnected(), connected);
     QCOMPARE(changed.count(), connected ? 0 : 1);
-    QVERIFY2(log.lines().filter("requestServerStatus finished.").value(0).endsWith(
-                 QStringLiteral("connected=%1").arg(int(connected))),
-             qPrintable(log.lines().join('\n')));
+    QVERIFY2(
+        log.lines().filter("requestServerStatus finished.").value(0).endsWith(QStringLiteral("connected=%1").arg(int(connected))),
+        qPrintable(log.lines().join('\n')));
 
     const QJsonArray requests = m_server.requests();
     QVERIFY(!requests.isEmpty());
@@ -237,8 +237,9 @@ void TestFirmwareNetwork::probeRefused()
     QTRY_COMPARE(log.countStartingWith("requestServerStatus finished."), 2);
     QVERIFY(!m->serverConnected());
     for (const QString& line : log.lines().filter("requestServerStatus finished."))
-        QVERIFY2(line.startsWith(QStringLiteral("requestServerStatus finished. error=%1(")
-                                     .arg(int(QNetworkReply::ConnectionRefusedError))) && line.endsWith("connected=0"),
+        QVERIFY2(line.startsWith(
+                     QStringLiteral("requestServerStatus finished. error=%1(").arg(int(QNetworkReply::ConnectionRefusedError)))
+                     && line.endsWith("connected=0"),
                  qPrintable(line));
 }
 
@@ -288,15 +289,15 @@ void TestFirmwareNetwork::catalogue_data()
 {
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<QStringList>("types");
-    const QJsonArray same{QJsonObject{{"type", "A"}, {"files", QJsonArray{file("u1", "boot.bin")}}},
-                          QJsonObject{{"type", "B"}},
-                          QJsonObject{{"type", "A"}, {"files", QJsonArray{}}}};
-    QTest::newRow("two entries of one type") << catalogueRoute(same) << QStringList{"A", "B", "A"};
-    QTest::newRow("not JSON") << QJsonObject{{"body", "<html>maintenance</html>"}} << QStringList{};
-    QTest::newRow("no firmware") << QJsonObject{{"body", "{\"list\":[1,2]}"}} << QStringList{};
-    QTest::newRow("missing members") << QJsonObject{{"body", "{\"firmware\":[{\"files\":[]},{}]}"}} << QStringList{"", ""};
-    QTest::newRow("HTTP 404") << QJsonObject{{"status", 404}, {"body", "gone"}} << QStringList{};
-    QTest::newRow("redirect not followed") << QJsonObject{{"redirect", "/elsewhere"}} << QStringList{};
+    const QJsonArray same { QJsonObject { { "type", "A" }, { "files", QJsonArray { file("u1", "boot.bin") } } },
+                            QJsonObject { { "type", "B" } }, QJsonObject { { "type", "A" }, { "files", QJsonArray {} } } };
+    QTest::newRow("two entries of one type") << catalogueRoute(same) << QStringList { "A", "B", "A" };
+    QTest::newRow("not JSON") << QJsonObject { { "body", "<html>maintenance</html>" } } << QStringList {};
+    QTest::newRow("no firmware") << QJsonObject { { "body", "{\"list\":[1,2]}" } } << QStringList {};
+    QTest::newRow("missing members") << QJsonObject { { "body", "{\"firmware\":[{\"files\":[]},{}]}" } }
+                                     << QStringList { "", "" };
+    QTest::newRow("HTTP 404") << QJsonObject { { "status", 404 }, { "body", "gone" } } << QStringList {};
+    QTest::newRow("redirect not followed") << QJsonObject { { "redirect", "/elsewhere" } } << QStringList {};
 }
 
 void TestFirmwareNetwork::catalogue()
@@ -304,7 +305,7 @@ void TestFirmwareNetwork::catalogue()
     QFETCH(QJsonObject, route);
     QFETCH(QStringList, types);
     QVERIFY(m_server.setRoute("/fw/list", route));
-    QVERIFY(m_server.setRoute("/elsewhere", catalogueRoute({QJsonObject{{"type", "X"}}})));
+    QVERIFY(m_server.setRoute("/elsewhere", catalogueRoute({ QJsonObject { { "type", "X" } } })));
     auto m = makeManager(QString(), m_sysfs);
     LogReader log(*m);
     // The deferred start asks the default host first; let that answer in,
@@ -320,13 +321,13 @@ void TestFirmwareNetwork::catalogue()
 
 void TestFirmwareNetwork::wholeUpgrade()
 {
-    QVERIFY(m_server.setRoutes(QJsonObject{{"/fw/boot_v2.bin", QJsonObject{{"size", 3000}}},
-                                          {"/fw/logo.bin", QJsonObject{{"size", 2000}}},
-                                          {"/fw/f1c100s.bin", QJsonObject{{"size", 5000}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "F1C"},
-                                         {"files", QJsonArray{file(url("/fw/boot_v2.bin"), "boot_v2.bin"),
-                                                              file(url("/fw/logo.bin"), "logo.bin"),
-                                                              file(url("/fw/f1c100s.bin"), "f1c100s.bin")}}}});
+    QVERIFY(m_server.setRoutes(QJsonObject { { "/fw/boot_v2.bin", QJsonObject { { "size", 3000 } } },
+                                             { "/fw/logo.bin", QJsonObject { { "size", 2000 } } },
+                                             { "/fw/f1c100s.bin", QJsonObject { { "size", 5000 } } } }));
+    auto m = upgradeManager({ QJsonObject {
+        { "type", "F1C" },
+        { "files", QJsonArray { file(url("/fw/boot_v2.bin"), "boot_v2.bin"), file(url("/fw/logo.bin"), "logo.bin"),
+                                file(url("/fw/f1c100s.bin"), "f1c100s.bin") } } } });
     QVERIFY(m);
     // A leftover image of an earlier upgrade goes first.
     QVERIFY(writeFile(m->firmwareCacheDir() + "/stale.bin", "old"));
@@ -352,17 +353,18 @@ void TestFirmwareNetwork::wholeUpgrade()
     QCOMPARE(calls.size(), 4);
     QCOMPARE(calls.at(0), QByteArray(R"(["version"])"));
     const auto call = [&](const char* address, const QString& name) {
-        return QJsonDocument(QJsonArray{"-p", "spiflash-write", address, cache + "/" + name}).toJson(QJsonDocument::Compact);
+        return QJsonDocument(QJsonArray { "-p", "spiflash-write", address, cache + "/" + name }).toJson(QJsonDocument::Compact);
     };
     QCOMPARE(QJsonDocument::fromJson(calls.at(1)).toJson(QJsonDocument::Compact), call("0x0", "boot_v2.bin"));
     QCOMPARE(QJsonDocument::fromJson(calls.at(2)).toJson(QJsonDocument::Compact), call("0x6000", "logo.bin"));
     QCOMPARE(QJsonDocument::fromJson(calls.at(3)).toJson(QJsonDocument::Compact), call("0x50000", "f1c100s.bin"));
 
     QVERIFY(t.messages.contains("Executing: " + tool + " -p spiflash-write 0x0 " + cache + "/boot_v2.bin"));
-    const QStringList milestones = t.messages.filter(QRegularExpression("^(Downloaded|Firmware download|Starting|BOOT|LOGO|EXEC|Upgrade)"));
-    QCOMPARE(milestones, (QStringList{"Downloaded: boot_v2.bin", "Downloaded: logo.bin", "Downloaded: f1c100s.bin",
-                                      "Firmware download completed.", "Starting MCU firmware flashing.", "BOOT completed.",
-                                      "LOGO completed.", "EXEC completed.", "Upgrade completed."}));
+    const QStringList milestones
+        = t.messages.filter(QRegularExpression("^(Downloaded|Firmware download|Starting|BOOT|LOGO|EXEC|Upgrade)"));
+    QCOMPARE(milestones, (QStringList { "Downloaded: boot_v2.bin", "Downloaded: logo.bin", "Downloaded: f1c100s.bin",
+                                        "Firmware download completed.", "Starting MCU firmware flashing.", "BOOT completed.",
+                                        "LOGO completed.", "EXEC completed.", "Upgrade completed." }));
     // The cache is emptied of images after success; other files stay.
     QCOMPARE(cachedImages(), QStringList());
     QVERIFY(QFileInfo::exists(cache + "/keep.txt"));
@@ -371,16 +373,18 @@ void TestFirmwareNetwork::wholeUpgrade()
 
 void TestFirmwareNetwork::twoImagesFillTheDownloadBand()
 {
-    QVERIFY(m_server.setRoutes(QJsonObject{
-        // Qt reports download progress at most every 100 ms, counted from
-        // the headers: the pauses make each piece a notification of its own.
-        {"/fw/a_boot.bin", QJsonObject{{"size", 200000}, {"bodyDelayMs", 150},
-                                       {"slow", QJsonObject{{"bytes", 50000}, {"intervalMs", 150}}}}},
-        {"/fw/b.bin", QJsonObject{{"size", 200000}, {"bodyDelayMs", 150},
-                                  {"slow", QJsonObject{{"bytes", 50000}, {"intervalMs", 150}}}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "two"},
-                                         {"files", QJsonArray{file(url("/fw/a_boot.bin"), "a_boot.bin"),
-                                                              file(url("/fw/b.bin"), "b.bin")}}}});
+    QVERIFY(m_server.setRoutes(
+        QJsonObject { // Qt reports download progress at most every 100 ms, counted from
+                      // the headers: the pauses make each piece a notification of its own.
+                      { "/fw/a_boot.bin", QJsonObject { { "size", 200000 },
+                                                        { "bodyDelayMs", 150 },
+                                                        { "slow", QJsonObject { { "bytes", 50000 }, { "intervalMs", 150 } } } } },
+                      { "/fw/b.bin", QJsonObject { { "size", 200000 },
+                                                   { "bodyDelayMs", 150 },
+                                                   { "slow", QJsonObject { { "bytes", 50000 }, { "intervalMs", 150 } } } } } }));
+    auto m = upgradeManager({ QJsonObject {
+        { "type", "two" },
+        { "files", QJsonArray { file(url("/fw/a_boot.bin"), "a_boot.bin"), file(url("/fw/b.bin"), "b.bin") } } } });
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -403,9 +407,10 @@ void TestFirmwareNetwork::twoImagesFillTheDownloadBand()
 
 void TestFirmwareNetwork::downloadWithoutLength()
 {
-    QVERIFY(m_server.setRoute("/fw/x.bin", QJsonObject{{"size", 100000}, {"contentLength", false},
-                                                      {"slow", QJsonObject{{"bytes", 30000}, {"intervalMs", 20}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "x"}, {"files", QJsonArray{file(url("/fw/x.bin"), "x.bin")}}}});
+    QVERIFY(m_server.setRoute("/fw/x.bin", QJsonObject { { "size", 100000 },
+                                                         { "contentLength", false },
+                                                         { "slow", QJsonObject { { "bytes", 30000 }, { "intervalMs", 20 } } } }));
+    auto m = upgradeManager({ QJsonObject { { "type", "x" }, { "files", QJsonArray { file(url("/fw/x.bin"), "x.bin") } } } });
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -415,16 +420,17 @@ void TestFirmwareNetwork::downloadWithoutLength()
     QVERIFY(finished.wait(20000));
     // Nothing while the bytes came in; Qt reports the size it got once the
     // body is complete, and that is the only download message.
-    QCOMPARE(t.messages.filter("Download: "), QStringList{"Download: x.bin 100%"});
-    QCOMPARE(t.downloadValues("x.bin"), QList<int>{30});
-    QCOMPARE(t.progress.mid(0, 3), (QList<int>{0, 0, 30}));
+    QCOMPARE(t.messages.filter("Download: "), QStringList { "Download: x.bin 100%" });
+    QCOMPARE(t.downloadValues("x.bin"), QList<int> { 30 });
+    QCOMPARE(t.progress.mid(0, 3), (QList<int> { 0, 0, 30 }));
     // But a body that ends where the connection ends may as well have been
     // cut off: it is not stored and nothing is flashed.
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QVERIFY(!t.messages.contains("Downloaded: x.bin"));
     QVERIFY(t.messages.contains("Firmware image not verifiably complete, not flashed: x.bin"));
     QCOMPARE(log.countStartingWith("download refused: url=" + url("/fw/x.bin")
-                                   + " reason=no Content-Length, the end of the image cannot be confirmed"), 1);
+                                   + " reason=no Content-Length, the end of the image cannot be confirmed"),
+             1);
     QVERIFY(!QFileInfo::exists(m->firmwareCacheDir() + "/x.bin"));
     QVERIFY(!QFileInfo::exists(m_felLog) || QFile(m_felLog).size() < 20); // at most the "version" probe
 }
@@ -432,9 +438,11 @@ void TestFirmwareNetwork::downloadWithoutLength()
 void TestFirmwareNetwork::partialProgressIsTruncated()
 {
     // The first piece is 45.9 % of the image.
-    QVERIFY(m_server.setRoute("/fw/img.bin", QJsonObject{{"size", 1000}, {"bodyDelayMs", 200},
-                                                        {"slow", QJsonObject{{"bytes", 459}, {"intervalMs", 300}}}}));
-    auto m = upgradeManager({QJsonObject{{"type", "t"}, {"files", QJsonArray{file(url("/fw/img.bin"), "img.bin")}}}});
+    QVERIFY(
+        m_server.setRoute("/fw/img.bin", QJsonObject { { "size", 1000 },
+                                                       { "bodyDelayMs", 200 },
+                                                       { "slow", QJsonObject { { "bytes", 459 }, { "intervalMs", 300 } } } }));
+    auto m = upgradeManager({ QJsonObject { { "type", "t" }, { "files", QJsonArray { file(url("/fw/img.bin"), "img.bin") } } } });
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -452,18 +460,18 @@ void TestFirmwareNetwork::partialProgressIsTruncated()
 void TestFirmwareNetwork::failedDownload_data()
 {
     QTest::addColumn<QJsonObject>("route");
-    QTest::newRow("404") << QJsonObject{{"status", 404}, {"body", "no such image"}};
-    QTest::newRow("500") << QJsonObject{{"status", 500}, {"body", "broken"}};
-    QTest::newRow("cut off") << QJsonObject{{"size", 50000}, {"cutAfter", 20000}};
-    QTest::newRow("redirect") << QJsonObject{{"redirect", "/fw/f1c100s.bin"}, {"body", "<a href>moved</a>"}};
+    QTest::newRow("404") << QJsonObject { { "status", 404 }, { "body", "no such image" } };
+    QTest::newRow("500") << QJsonObject { { "status", 500 }, { "body", "broken" } };
+    QTest::newRow("cut off") << QJsonObject { { "size", 50000 }, { "cutAfter", 20000 } };
+    QTest::newRow("redirect") << QJsonObject { { "redirect", "/fw/f1c100s.bin" }, { "body", "<a href>moved</a>" } };
 }
 
 void TestFirmwareNetwork::failedDownload()
 {
     QFETCH(QJsonObject, route);
-    QVERIFY(m_server.setRoutes(QJsonObject{{"/fw/boot.bin", QJsonObject{{"size", 100}}},
-                                          {"/fw/logo.bin", route},
-                                          {"/fw/f1c100s.bin", QJsonObject{{"size", 100}}}}));
+    QVERIFY(m_server.setRoutes(QJsonObject { { "/fw/boot.bin", QJsonObject { { "size", 100 } } },
+                                             { "/fw/logo.bin", route },
+                                             { "/fw/f1c100s.bin", QJsonObject { { "size", 100 } } } }));
     auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     Transcript t;
@@ -476,7 +484,7 @@ void TestFirmwareNetwork::failedDownload()
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(m->flashStep(), 0);
     // Nothing was written for the failed image; the first one stays.
-    QCOMPARE(cachedImages(), QStringList{"boot.bin"});
+    QCOMPARE(cachedImages(), QStringList { "boot.bin" });
     QVERIFY(t.messages.contains("Firmware download failed: logo.bin"));
     QCOMPARE(t.messages.filter("Failed to save").size(), 0);
     QCOMPARE(log.countStartingWith("download finished: url=" + url("/fw/logo.bin")), 1);
@@ -495,7 +503,7 @@ void TestFirmwareNetwork::refusedFileName_data()
 void TestFirmwareNetwork::refusedFileName()
 {
     QFETCH(QString, path);
-    auto m = upgradeManager({QJsonObject{{"type", "bad"}, {"files", QJsonArray{file(url(path), "boot.bin")}}}});
+    auto m = upgradeManager({ QJsonObject { { "type", "bad" }, { "files", QJsonArray { file(url(path), "boot.bin") } } } });
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -505,15 +513,16 @@ void TestFirmwareNetwork::refusedFileName()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     const QString name = path.mid(path.lastIndexOf('/') + 1);
-    QCOMPARE(t.messages, (QStringList{"Failed to save firmware file: " + m->firmwareCacheDir() + "/" + name}));
+    QCOMPARE(t.messages, (QStringList { "Failed to save firmware file: " + m->firmwareCacheDir() + "/" + name }));
     // Not even fetched.
     QCOMPARE(requestedPaths(m_server).size(), before);
 }
 
 void TestFirmwareNetwork::unsavableImage()
 {
-    QVERIFY(m_server.setRoute("/fw/logo.bin", QJsonObject{{"size", 100}}));
-    auto m = upgradeManager({QJsonObject{{"type", "T"}, {"files", QJsonArray{file(url("/fw/logo.bin"), "logo.bin")}}}});
+    QVERIFY(m_server.setRoute("/fw/logo.bin", QJsonObject { { "size", 100 } }));
+    auto m
+        = upgradeManager({ QJsonObject { { "type", "T" }, { "files", QJsonArray { file(url("/fw/logo.bin"), "logo.bin") } } } });
     QVERIFY(m);
     // A folder where the image must be written; the clean-up removes files
     // only, so it stays.
@@ -534,9 +543,9 @@ void TestFirmwareNetwork::unsavableImage()
 void TestFirmwareNetwork::failingWriteStepKeepsImages()
 {
     qputenv("FAKE_FEL_FAIL_AT", "0x6000");
-    QVERIFY(m_server.setRoutes(QJsonObject{{"/fw/boot.bin", QJsonObject{{"size", 100}}},
-                                          {"/fw/logo.bin", QJsonObject{{"size", 100}}},
-                                          {"/fw/f1c100s.bin", QJsonObject{{"size", 100}}}}));
+    QVERIFY(m_server.setRoutes(QJsonObject { { "/fw/boot.bin", QJsonObject { { "size", 100 } } },
+                                             { "/fw/logo.bin", QJsonObject { { "size", 100 } } },
+                                             { "/fw/f1c100s.bin", QJsonObject { { "size", 100 } } } }));
     auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     Transcript t;
@@ -556,8 +565,9 @@ void TestFirmwareNetwork::failingWriteStepKeepsImages()
 
 void TestFirmwareNetwork::toolThatCannotStart()
 {
-    QVERIFY(m_server.setRoute("/fw/boot.bin", QJsonObject{{"size", 100}}));
-    auto m = upgradeManager({QJsonObject{{"type", "T"}, {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin")}}}});
+    QVERIFY(m_server.setRoute("/fw/boot.bin", QJsonObject { { "size", 100 } }));
+    auto m
+        = upgradeManager({ QJsonObject { { "type", "T" }, { "files", QJsonArray { file(url("/fw/boot.bin"), "boot.bin") } } } });
     QVERIFY(m);
     // The tool answers the presence probe, then vanishes before the first
     // write step; PATH holds no other.
@@ -582,8 +592,9 @@ void TestFirmwareNetwork::toolThatCannotStart()
 
 void TestFirmwareNetwork::noFelDevice()
 {
-    QVERIFY(m_server.setRoute("/fw/boot.bin", QJsonObject{{"size", 100}}));
-    auto m = upgradeManager({QJsonObject{{"type", "T"}, {"files", QJsonArray{file(url("/fw/boot.bin"), "boot.bin")}}}});
+    QVERIFY(m_server.setRoute("/fw/boot.bin", QJsonObject { { "size", 100 } }));
+    auto m
+        = upgradeManager({ QJsonObject { { "type", "T" }, { "files", QJsonArray { file(url("/fw/boot.bin"), "boot.bin") } } } });
     QVERIFY(m);
     qputenv("FAKE_FEL_VERSION", "none"); // the instrument runs normally, not in FEL mode
     QVERIFY(writeFile(m->firmwareCacheDir() + "/old.bin", "x"));
@@ -593,20 +604,20 @@ void TestFirmwareNetwork::noFelDevice()
     QSignalSpy finished(m.get(), &SystemManager::upgradeFinished);
     const int before = requestedPaths(m_server).size();
     m->startUpgrade("T");
-    QCOMPARE(t.messages, QStringList{"FEL device not detected. Connect USB and hold the FEL key."});
-    QCOMPARE(t.progress, QList<int>{0});
+    QCOMPARE(t.messages, QStringList { "FEL device not detected. Connect USB and hold the FEL key." });
+    QCOMPARE(t.progress, QList<int> { 0 });
     QVERIFY(log.lines().contains("startUpgrade aborted: FEL device not detected."));
     QCOMPARE(log.lines().value(0), QStringLiteral("startUpgrade(type) called. type=T"));
     QCOMPARE(log.lines().value(1), "firmware cache dir=" + m->firmwareCacheDir());
     QCOMPARE(finished.count(), 0);
     QCOMPARE(requestedPaths(m_server).size(), before);
-    QCOMPARE(cachedImages(), QStringList{"old.bin"}); // the cache is left alone
+    QCOMPARE(cachedImages(), QStringList { "old.bin" }); // the cache is left alone
     QFile::remove(m->firmwareCacheDir() + "/old.bin");
 }
 
 void TestFirmwareNetwork::hangingProbeAbortsWithinItsBound()
 {
-    auto m = upgradeManager({QJsonObject{{"type", "T"}}}, true);
+    auto m = upgradeManager({ QJsonObject { { "type", "T" } } }, true);
     QVERIFY(m);
     qputenv("FAKE_FEL_VERSION", "hang");
     Transcript t;
@@ -615,12 +626,12 @@ void TestFirmwareNetwork::hangingProbeAbortsWithinItsBound()
     elapsed.start();
     m->startUpgrade("T");
     QVERIFY2(elapsed.elapsed() < 4000, qPrintable(QString::number(elapsed.elapsed())));
-    QCOMPARE(t.messages, QStringList{"FEL device not detected. Connect USB and hold the FEL key."});
+    QCOMPARE(t.messages, QStringList { "FEL device not detected. Connect USB and hold the FEL key." });
 }
 
 void TestFirmwareNetwork::unknownType()
 {
-    auto m = upgradeManager({QJsonObject{{"type", "A"}}, QJsonObject{{"type", "B"}}});
+    auto m = upgradeManager({ QJsonObject { { "type", "A" } }, QJsonObject { { "type", "B" } } });
     QVERIFY(m);
     Transcript t;
     t.attach(m.get(), this);
@@ -637,10 +648,11 @@ void TestFirmwareNetwork::unknownType()
 
 void TestFirmwareNetwork::secondUpgradeIsRefused()
 {
-    QVERIFY(m_server.setRoutes(QJsonObject{
-        {"/fw/boot.bin", QJsonObject{{"size", 100000}, {"slow", QJsonObject{{"bytes", 20000}, {"intervalMs", 30}}}}},
-        {"/fw/logo.bin", QJsonObject{{"size", 100}}},
-        {"/fw/f1c100s.bin", QJsonObject{{"size", 100}}}}));
+    QVERIFY(m_server.setRoutes(
+        QJsonObject { { "/fw/boot.bin", QJsonObject { { "size", 100000 },
+                                                      { "slow", QJsonObject { { "bytes", 20000 }, { "intervalMs", 30 } } } } },
+                      { "/fw/logo.bin", QJsonObject { { "size", 100 } } },
+                      { "/fw/f1c100s.bin", QJsonObject { { "size", 100 } } } }));
     auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     LogReader log(*m);

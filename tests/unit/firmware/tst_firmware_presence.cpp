@@ -93,29 +93,36 @@ void TestFirmwarePresence::init()
 
 void TestFirmwarePresence::presence_data()
 {
-    QTest::addColumn<QString>("vid");       // empty: no FEL device in sysfs
+    QTest::addColumn<QString>("vid"); // empty: no FEL device in sysfs
     QTest::addColumn<QString>("pid");
     QTest::addColumn<QByteArray>("felMode"); // fake tool's answer to "version"
     QTest::addColumn<bool>("withTool");
     QTest::addColumn<bool>("usb");
     QTest::addColumn<bool>("fel");
     QTest::addColumn<int>("toolCalls");
-    QTest::addColumn<QString>("felLine");   // start of the checkFelDevice line, empty: none
+    QTest::addColumn<QString>("felLine"); // start of the checkFelDevice line, empty: none
 
-    QTest::newRow("no device: tool never started") << "" << "" << QByteArray("device") << true << false << false << 0 << "";
-    QTest::newRow("device, FEL answers") << "1f3a" << "efe8" << QByteArray("device") << true << true << true << 1
+    QTest::newRow("no device: tool never started") << ""
+                                                   << "" << QByteArray("device") << true << false << false << 0 << "";
+    QTest::newRow("device, FEL answers") << "1f3a"
+                                         << "efe8" << QByteArray("device") << true << true << true << 1
                                          << "checkFelDevice: program=";
-    QTest::newRow("upper-case ids") << "1F3A" << "EFE8" << QByteArray("device") << true << true << true << 1
-                                    << "checkFelDevice: program=";
-    QTest::newRow("device, no FEL answer") << "1f3a" << "efe8" << QByteArray("none") << true << true << false << 1
+    QTest::newRow("upper-case ids") << "1F3A"
+                                    << "EFE8" << QByteArray("device") << true << true << true << 1 << "checkFelDevice: program=";
+    QTest::newRow("device, no FEL answer") << "1f3a"
+                                           << "efe8" << QByteArray("none") << true << true << false << 1
                                            << "checkFelDevice: program=";
     // The marker decides, not the exit code.
-    QTest::newRow("exit 0 without marker") << "1f3a" << "efe8" << QByteArray("silent") << true << true << false << 1
+    QTest::newRow("exit 0 without marker") << "1f3a"
+                                           << "efe8" << QByteArray("silent") << true << true << false << 1
                                            << "checkFelDevice: program=";
-    QTest::newRow("marker with exit 1") << "1f3a" << "efe8" << QByteArray("marker-fail") << true << true << true << 1
+    QTest::newRow("marker with exit 1") << "1f3a"
+                                        << "efe8" << QByteArray("marker-fail") << true << true << true << 1
                                         << "checkFelDevice: program=";
-    QTest::newRow("other product") << "1f3a" << "1234" << QByteArray("device") << true << false << false << 0 << "";
-    QTest::newRow("tool missing") << "1f3a" << "efe8" << QByteArray("device") << false << true << false << 0
+    QTest::newRow("other product") << "1f3a"
+                                   << "1234" << QByteArray("device") << true << false << false << 0 << "";
+    QTest::newRow("tool missing") << "1f3a"
+                                  << "efe8" << QByteArray("device") << false << true << false << 0
                                   << "checkFelDevice: failed to start program=";
 }
 
@@ -156,15 +163,17 @@ void TestFirmwarePresence::presence()
     QCOMPARE(lineCount(m_felLog), toolCalls);
 
     const QStringList lines = log.lines();
-    const QString usbLine = QStringLiteral("checkUsbDevice(vid,pid) PowerShell result=%1 detail=ok=1 exitCode=0 key=VID_1F3A&PID_EFE8 stdout=")
-                                .arg(int(usb));
+    const QString usbLine
+        = QStringLiteral("checkUsbDevice(vid,pid) PowerShell result=%1 detail=ok=1 exitCode=0 key=VID_1F3A&PID_EFE8 stdout=")
+              .arg(int(usb));
     QVERIFY2(lines.value(0).startsWith(usbLine), qPrintable(lines.join('\n')));
     if (usb)
         QVERIFY2(lines.value(0).contains(QStringLiteral("3-1 VID_1F3A&PID_EFE8")), qPrintable(lines.value(0)));
     int next = 1;
     if (!felLine.isEmpty())
         QVERIFY2(lines.value(next++).startsWith(felLine), qPrintable(lines.join('\n')));
-    QCOMPARE(lines.value(next), QStringLiteral("updateConnectionStates: usbConnected=%1 felReady=%2").arg(int(usb)).arg(int(fel)));
+    QCOMPARE(lines.value(next),
+             QStringLiteral("updateConnectionStates: usbConnected=%1 felReady=%2").arg(int(usb)).arg(int(fel)));
     QVERIFY(!m->connectionCheckBusy());
 }
 
@@ -269,12 +278,12 @@ void TestFirmwarePresence::threeQuickChangesStartOneCheck()
     auto m = makeManager(app.path(), m_sysfs);
     LogReader log(*m);
     UdevMonitor* monitor = m->udevMonitor();
-    monitor->handleAction(QStringLiteral("bind"));   // not a device change
+    monitor->handleAction(QStringLiteral("bind")); // not a device change
     QVERIFY(!m->connectionCheckBusy());
     monitor->handleAction(QStringLiteral("add"));
     monitor->handleAction(QStringLiteral("change"));
     monitor->handleAction(QStringLiteral("remove"));
-    m->handleDeviceChange(0x0018);                   // configuration changed: ignored
+    m->handleDeviceChange(0x0018); // configuration changed: ignored
     QTRY_VERIFY(!m->connectionCheckBusy());
 
     QCOMPARE(log.count(QStringLiteral("requestConnectionStateRefresh skipped: check already in progress.")), 2);

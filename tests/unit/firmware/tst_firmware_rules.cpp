@@ -14,7 +14,6 @@
 
 #include <QJsonDocument>
 #include <QtTest>
-
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,13 +67,20 @@ void TestFirmwareRules::normalizeServerHost_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blanks, https, three slashes") << "  https://fw.example.test///  " << "https://fw.example.test";
-    QTest::newRow("no scheme") << "127.0.0.1" << "http://127.0.0.1";
-    QTest::newRow("no scheme, slash") << "host.test/" << "http://host.test";
-    QTest::newRow("empty") << "" << "http://127.0.0.1";
-    QTest::newRow("blank") << "   " << "http://127.0.0.1";
-    QTest::newRow("scheme is case-sensitive") << "HTTP://host.test" << "http://HTTP://host.test";
-    QTest::newRow("inner slashes kept") << "http://host.test/base/" << "http://host.test/base";
+    QTest::newRow("blanks, https, three slashes") << "  https://fw.example.test///  "
+                                                  << "https://fw.example.test";
+    QTest::newRow("no scheme") << "127.0.0.1"
+                               << "http://127.0.0.1";
+    QTest::newRow("no scheme, slash") << "host.test/"
+                                      << "http://host.test";
+    QTest::newRow("empty") << ""
+                           << "http://127.0.0.1";
+    QTest::newRow("blank") << "   "
+                           << "http://127.0.0.1";
+    QTest::newRow("scheme is case-sensitive") << "HTTP://host.test"
+                                              << "http://HTTP://host.test";
+    QTest::newRow("inner slashes kept") << "http://host.test/base/"
+                                        << "http://host.test/base";
 }
 
 void TestFirmwareRules::normalizeServerHost()
@@ -169,7 +175,7 @@ void TestFirmwareRules::downloadProgress_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<qint64>("received");
     QTest::addColumn<qint64>("total");
-    QTest::addColumn<int>("percent");  // -1: none
+    QTest::addColumn<int>("percent"); // -1: none
     QTest::addColumn<int>("overall");
     QTest::newRow("45.9% of one") << 0 << 1 << qint64(459) << qint64(1000) << 45 << 13;
     QTest::newRow("end of first of two") << 0 << 2 << qint64(10) << qint64(10) << 100 << 15;
@@ -191,10 +197,9 @@ void TestFirmwareRules::imageCompleteness_data()
     QTest::addColumn<qint64>("received");
     QTest::addColumn<QString>("problem"); // a part of the reason; "" complete
     QTest::newRow("announced and received") << QByteArray("5000") << QByteArray() << QByteArray() << qint64(5000) << "";
-    QTest::newRow("identity encodings") << QByteArray(" 12 ") << QByteArray("identity") << QByteArray("Identity")
-                                        << qint64(12) << "";
-    QTest::newRow("cut short") << QByteArray("5000") << QByteArray() << QByteArray() << qint64(1200)
-                               << "received 1200 of 5000";
+    QTest::newRow("identity encodings") << QByteArray(" 12 ") << QByteArray("identity") << QByteArray("Identity") << qint64(12)
+                                        << "";
+    QTest::newRow("cut short") << QByteArray("5000") << QByteArray() << QByteArray() << qint64(1200) << "received 1200 of 5000";
     QTest::newRow("longer than announced") << QByteArray("1") << QByteArray() << QByteArray() << qint64(2) << "of 1 announced";
     QTest::newRow("chunked") << QByteArray() << QByteArray("chunked") << QByteArray() << qint64(1200) << "chunked";
     QTest::newRow("chunked with a length") << QByteArray("1200") << QByteArray("chunked") << QByteArray() << qint64(1200)
@@ -247,18 +252,17 @@ void TestFirmwareRules::catalogue_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QStringList>("types");
     QTest::addColumn<QString>("secondUrlOfA"); // from byType["A"]
-    QTest::newRow("two entries of one type")
-        << QByteArray(R"({"firmware":[{"type":"A","files":[{"url":"u1"}]},{"type":"B"},
+    QTest::newRow("two entries of one type") << QByteArray(R"({"firmware":[{"type":"A","files":[{"url":"u1"}]},{"type":"B"},
                       {"type":"A","files":[{"url":"x"},{"url":"u2"}]}]})")
-        << QStringList{"A", "B", "A"} << "u2";
-    QTest::newRow("not JSON") << QByteArray("<html>502</html>") << QStringList{} << "";
-    QTest::newRow("no firmware member") << QByteArray(R"({"types":["A"]})") << QStringList{} << "";
-    QTest::newRow("firmware not an array") << QByteArray(R"({"firmware":{"type":"A"}})") << QStringList{} << "";
-    QTest::newRow("root is an array") << QByteArray(R"([{"firmware":[]}])") << QStringList{} << "";
-    QTest::newRow("missing type and files") << QByteArray(R"({"firmware":[{}, {"type":7}]})") << QStringList{"", ""} << "";
-    QTest::newRow("extra members ignored")
-        << QByteArray(R"({"version":3,"firmware":[{"type":"A","note":"x","files":[{"url":"a"},{"url":"u2","size":5}]}]})")
-        << QStringList{"A"} << "u2";
+                                             << QStringList { "A", "B", "A" } << "u2";
+    QTest::newRow("not JSON") << QByteArray("<html>502</html>") << QStringList {} << "";
+    QTest::newRow("no firmware member") << QByteArray(R"({"types":["A"]})") << QStringList {} << "";
+    QTest::newRow("firmware not an array") << QByteArray(R"({"firmware":{"type":"A"}})") << QStringList {} << "";
+    QTest::newRow("root is an array") << QByteArray(R"([{"firmware":[]}])") << QStringList {} << "";
+    QTest::newRow("missing type and files") << QByteArray(R"({"firmware":[{}, {"type":7}]})") << QStringList { "", "" } << "";
+    QTest::newRow("extra members ignored") << QByteArray(
+        R"({"version":3,"firmware":[{"type":"A","note":"x","files":[{"url":"a"},{"url":"u2","size":5}]}]})")
+                                           << QStringList { "A" } << "u2";
 }
 
 void TestFirmwareRules::catalogue()
@@ -281,8 +285,8 @@ void TestFirmwareRules::downloadPlan()
         {"url":"http://h/a/uboot.bin","name":"uboot.bin"},
         {"name":"f1c100s.bin"}]}]})";
     const DownloadPlan plan = planDownloads(parseFirmwareCatalogue(body).byType.value(QStringLiteral("T")));
-    QCOMPARE(plan.urls, (QStringList{"http://h/a/boot_v1.bin", "http://h/a/logo.bin", "http://h/a/Boot2.bin",
-                                     "http://h/a/uboot.bin", ""}));
+    QCOMPARE(plan.urls, (QStringList { "http://h/a/boot_v1.bin", "http://h/a/logo.bin", "http://h/a/Boot2.bin",
+                                       "http://h/a/uboot.bin", "" }));
     // "boot" is case-sensitive and the last match wins.
     QCOMPARE(plan.bootFileName, QStringLiteral("uboot.bin"));
     QVERIFY(planDownloads(QJsonObject()).urls.isEmpty());
@@ -293,14 +297,22 @@ void TestFirmwareRules::urlFileName_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("safe");
-    QTest::newRow("plain") << "http://h/fw/logo.bin" << "logo.bin" << true;
-    QTest::newRow("query kept") << "http://h/fw/logo.bin?v=2" << "logo.bin?v=2" << true;
-    QTest::newRow("trailing slash") << "http://h/fw/" << "" << false;
-    QTest::newRow("dot") << "http://h/fw/." << "." << false;
-    QTest::newRow("dot dot") << "http://h/fw/.." << ".." << false;
-    QTest::newRow("backslash") << "http://h/fw/..\\..\\evil.bin" << "..\\..\\evil.bin" << false;
-    QTest::newRow("no slash at all") << "logo.bin" << "logo.bin" << true;
-    QTest::newRow("dots inside a name") << "http://h/fw/a..b.bin" << "a..b.bin" << true;
+    QTest::newRow("plain") << "http://h/fw/logo.bin"
+                           << "logo.bin" << true;
+    QTest::newRow("query kept") << "http://h/fw/logo.bin?v=2"
+                                << "logo.bin?v=2" << true;
+    QTest::newRow("trailing slash") << "http://h/fw/"
+                                    << "" << false;
+    QTest::newRow("dot") << "http://h/fw/."
+                         << "." << false;
+    QTest::newRow("dot dot") << "http://h/fw/.."
+                             << ".." << false;
+    QTest::newRow("backslash") << "http://h/fw/..\\..\\evil.bin"
+                               << "..\\..\\evil.bin" << false;
+    QTest::newRow("no slash at all") << "logo.bin"
+                                     << "logo.bin" << true;
+    QTest::newRow("dots inside a name") << "http://h/fw/a..b.bin"
+                                        << "a..b.bin" << true;
 }
 
 void TestFirmwareRules::urlFileName()
@@ -341,19 +353,29 @@ void TestFirmwareRules::driverMessage_data()
     QTest::addColumn<QString>("stdErr");
     QTest::addColumn<QString>("expected");
     const QString longErr = QString(200, QLatin1Char('e'));
-    QTest::newRow("install ok") << true << true << 0 << "" << "" << "FEL WinUSB driver installed successfully.";
-    QTest::newRow("uninstall ok") << false << true << 0 << "x" << "" << "FEL WinUSB driver uninstalled successfully.";
-    QTest::newRow("install declined") << true << false << 126 << "" << "dismissed"
+    QTest::newRow("install ok") << true << true << 0 << ""
+                                << ""
+                                << "FEL WinUSB driver installed successfully.";
+    QTest::newRow("uninstall ok") << false << true << 0 << "x"
+                                  << ""
+                                  << "FEL WinUSB driver uninstalled successfully.";
+    QTest::newRow("install declined") << true << false << 126 << ""
+                                      << "dismissed"
                                       << "Driver installation was cancelled by the user.";
-    QTest::newRow("uninstall declined") << false << false << 126 << "" << ""
+    QTest::newRow("uninstall declined") << false << false << 126 << ""
+                                        << ""
                                         << "Driver uninstallation was cancelled by the user.";
-    QTest::newRow("failure, stderr cut at 180") << true << false << 3 << "out" << "  " + longErr + "  "
+    QTest::newRow("failure, stderr cut at 180") << true << false << 3 << "out"
+                                                << "  " + longErr + "  "
                                                 << "FEL driver installation failed. Exit code: 3 " + longErr.left(180);
-    QTest::newRow("failure, stdout when stderr empty") << false << false << 2 << " only out \n" << " \n"
+    QTest::newRow("failure, stdout when stderr empty") << false << false << 2 << " only out \n"
+                                                       << " \n"
                                                        << "FEL driver uninstallation failed. Exit code: 2 only out";
-    QTest::newRow("failure without output") << true << false << 127 << "" << ""
+    QTest::newRow("failure without output") << true << false << 127 << ""
+                                            << ""
                                             << "FEL driver installation failed. Exit code: 127";
-    QTest::newRow("not started") << true << false << -1 << "" << "Failed to start process: pkexec"
+    QTest::newRow("not started") << true << false << -1 << ""
+                                 << "Failed to start process: pkexec"
                                  << "FEL driver installation failed. Exit code: -1 Failed to start process: pkexec";
 }
 
@@ -376,16 +398,15 @@ void TestFirmwareRules::driverMessage()
 void TestFirmwareRules::elevatedCommandKeepsScriptWhole()
 {
     const QString script = QStringLiteral("/opt/My Tools/O'Brien's \"x\"/FELdrivers/install-fel-udev-rules.sh");
-    const ElevatedCommand c = elevatedScriptCommand(QStringLiteral("/usr/bin/pkexec"), script,
-                                                    felDriverScriptSwitches(true));
+    const ElevatedCommand c = elevatedScriptCommand(QStringLiteral("/usr/bin/pkexec"), script, felDriverScriptSwitches(true));
     QCOMPARE(c.program, QStringLiteral("/usr/bin/pkexec"));
-    QCOMPARE(c.arguments, (QStringList{script, "--trigger"}));
+    QCOMPARE(c.arguments, (QStringList { script, "--trigger" }));
     QVERIFY(c.missingHint.isEmpty());
 }
 
 void TestFirmwareRules::missingElevationNamesTheCommand()
 {
-    const ElevatedCommand c = elevatedScriptCommand(QString(), QStringLiteral("/a b/O'x.sh"), {"--trigger"});
+    const ElevatedCommand c = elevatedScriptCommand(QString(), QStringLiteral("/a b/O'x.sh"), { "--trigger" });
     QVERIFY(c.program.isEmpty());
     QVERIFY2(c.missingHint.contains(QStringLiteral("sudo sh '/a b/O'\\''x.sh' --trigger")), qPrintable(c.missingHint));
     // The whole hint survives the 180-character cut of the failure text.
@@ -410,7 +431,7 @@ void TestFirmwareRules::findFirstExisting()
     QVERIFY(!candidates.contains(underWorkingDir));
     QCOMPARE(candidates.at(0), dir.filePath("a/FELdrivers/x.sh"));
     QCOMPARE(::findFirstExisting(candidates), QDir::toNativeSeparators(second));
-    QCOMPARE(::findFirstExisting({dir.filePath("none")}), QString());
+    QCOMPARE(::findFirstExisting({ dir.filePath("none") }), QString());
 }
 
 void TestFirmwareRules::installedProgramTakesScriptsOnlyFromItsLibexec()
@@ -419,9 +440,9 @@ void TestFirmwareRules::installedProgramTakesScriptsOnlyFromItsLibexec()
     // "cmake --install" and the package put in <prefix>/libexec/ampliq, and
     // nowhere else (not even a FELdrivers folder next to it).
     QCOMPARE(felDriverScriptCandidates(QStringLiteral("/usr/bin"), QStringLiteral("x.sh")),
-             QStringList{QStringLiteral("/usr/libexec/ampliq/FELdrivers/x.sh")});
+             QStringList { QStringLiteral("/usr/libexec/ampliq/FELdrivers/x.sh") });
     QCOMPARE(felDriverScriptCandidates(QStringLiteral("/opt/a b/bin"), QStringLiteral("x.sh")),
-             QStringList{QStringLiteral("/opt/a b/libexec/ampliq/FELdrivers/x.sh")});
+             QStringList { QStringLiteral("/opt/a b/libexec/ampliq/FELdrivers/x.sh") });
     // A build folder keeps the two folders next to the program.
     QCOMPARE(felDriverScriptCandidates(QStringLiteral("/work/build"), QStringLiteral("x.sh")).size(), 2);
 }
@@ -430,14 +451,22 @@ void TestFirmwareRules::scriptTrust_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("problem"); // names the offending entry ("" = accepted)
-    QTest::newRow("owned by us, nobody else can write") << "plain" << "";
-    QTest::newRow("script owned by another user") << "chown-file" << "drivers/x.sh is owned by uid 4242, not";
-    QTest::newRow("folder owned by another user") << "chown-folder" << "drivers is owned by uid 4242, not";
-    QTest::newRow("group-writable parent") << "group-writable" << "drivers is writable by group or others (mode 0775)";
-    QTest::newRow("world-writable script") << "world-writable" << "drivers/x.sh is writable by group or others (mode 0757)";
-    QTest::newRow("link into a writable folder") << "link" << "open is writable by group or others (mode 0777)";
-    QTest::newRow("folder, not a file") << "folder" << "drivers/x.sh is not a regular file";
-    QTest::newRow("missing") << "missing" << "cannot resolve";
+    QTest::newRow("owned by us, nobody else can write") << "plain"
+                                                        << "";
+    QTest::newRow("script owned by another user") << "chown-file"
+                                                  << "drivers/x.sh is owned by uid 4242, not";
+    QTest::newRow("folder owned by another user") << "chown-folder"
+                                                  << "drivers is owned by uid 4242, not";
+    QTest::newRow("group-writable parent") << "group-writable"
+                                           << "drivers is writable by group or others (mode 0775)";
+    QTest::newRow("world-writable script") << "world-writable"
+                                           << "drivers/x.sh is writable by group or others (mode 0757)";
+    QTest::newRow("link into a writable folder") << "link"
+                                                 << "open is writable by group or others (mode 0777)";
+    QTest::newRow("folder, not a file") << "folder"
+                                        << "drivers/x.sh is not a regular file";
+    QTest::newRow("missing") << "missing"
+                             << "cannot resolve";
 }
 
 void TestFirmwareRules::scriptTrust()
@@ -466,9 +495,7 @@ void TestFirmwareRules::scriptTrust()
     if (setup.startsWith(QLatin1String("chown"))) {
         if (::geteuid() != 0)
             QSKIP("giving a file to another user needs root (the CI runs as root)");
-        QCOMPARE(::chown(setup == QLatin1String("chown-file") ? scriptName.constData() : folderName.constData(), 4242,
-                         4242),
-                 0);
+        QCOMPARE(::chown(setup == QLatin1String("chown-file") ? scriptName.constData() : folderName.constData(), 4242, 4242), 0);
     } else if (setup == QLatin1String("group-writable")) {
         QCOMPARE(::chmod(folderName.constData(), 0775), 0);
     } else if (setup == QLatin1String("world-writable")) {

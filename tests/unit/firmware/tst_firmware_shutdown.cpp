@@ -68,7 +68,8 @@ void TestFirmwareShutdown::presenceCheckRunning()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     const QStringList lines = log.lines();
-    QVERIFY2(lines.endsWith(QStringLiteral("SystemManager destructing.")) || lines.endsWith(QStringLiteral("Native event filter removed.")),
+    QVERIFY2(lines.endsWith(QStringLiteral("SystemManager destructing."))
+                 || lines.endsWith(QStringLiteral("Native event filter removed.")),
              qPrintable(lines.join('\n')));
     QCOMPARE(log.countStartingWith("checkFelDevice:"), 0);
     QCOMPARE(log.countStartingWith("requestConnectionStateRefresh completed"), 0);

@@ -2,7 +2,6 @@
 // pointed at a small tmpfs mounted by the test, and must report its failure
 // and leave the file that was there before whole.
 #include "../firmware/FirmwareTestSupport.h"
-
 #include "app/CheckedWrite.h"
 #include "device/CurveArchive.h"
 #include "device/DeviceLog.h"
@@ -33,7 +32,7 @@ QByteArray contentOf(const QString& path)
 // Files a failed QSaveFile may have left next to the target.
 QStringList leftovers(const QString& folder, const QString& name)
 {
-    return QDir(folder).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({ name + QStringLiteral(".*") }, QDir::Files | QDir::Hidden);
 }
 
 QVariantList records(int count, const QString& value)
@@ -211,10 +210,11 @@ void TestFullDisk::curveArchiveThroughTheLink()
     QCOMPARE(link->archiveCurrentCurve(voltage, current, 0.08), QString());
     QCOMPARE(errors.count(), 1);
     const QString message = errors.at(0).at(0).toString();
-    QVERIFY2(QRegularExpression("^Failed to write curve archive: .*/Curves/curve_\\d{8}_\\d{6}\\.json$").match(message).hasMatch(),
-             qPrintable(message));
+    QVERIFY2(
+        QRegularExpression("^Failed to write curve archive: .*/Curves/curve_\\d{8}_\\d{6}\\.json$").match(message).hasMatch(),
+        qPrintable(message));
     QCOMPARE(archived.count(), 0);
-    QCOMPARE(QDir(testDocumentsFolder() + "/Curves").entryList({"curve_*"}, QDir::Files), QStringList());
+    QCOMPARE(QDir(testDocumentsFolder() + "/Curves").entryList({ "curve_*" }, QDir::Files), QStringList());
 }
 
 void TestFullDisk::logLinesAreNeverCutInHalf()
@@ -271,7 +271,7 @@ void TestFullDisk::settingsReportTheFailedWrite()
     QCOMPARE(leftovers(testDocumentsFolder(), "Ampliq.ini"), QStringList());
 
     // Room again: the next write gets through, the failure is not sticky.
-    for (const QString& filler : QDir(testDocumentsFolder()).entryList({".filler*"}, QDir::Files | QDir::Hidden))
+    for (const QString& filler : QDir(testDocumentsFolder()).entryList({ ".filler*" }, QDir::Files | QDir::Hidden))
         QVERIFY(QFile::remove(testDocumentsFolder() + "/" + filler));
     settings.setValue("docsPort", 8001, "sysSettings");
     QVERIFY(settings.lastWriteOk());
@@ -283,13 +283,13 @@ void TestFullDisk::installerStopsAtTheFirstFailedWrite()
 {
     TmpfsMount disk(installerFolder(), 1024, QStringLiteral("mode=0700"));
     REQUIRE_TMPFS(disk);
-    QVERIFY(m_server.setRoute("/files/setup.bin", QJsonObject{{"size", 8 * 1024 * 1024}}));
-    const QJsonObject answer{{"data", QJsonObject{{"need_update", true},
-                                                  {"url", m_server.url("/files/setup.bin")},
-                                                  {"latest_version", "9.0.0"},
-                                                  {"sha256", m_server.sha256("/files/setup.bin")}}}};
-    QVERIFY(m_server.setRoute("/api/check_version",
-                              QJsonObject{{"body", QString::fromUtf8(QJsonDocument(answer).toJson())}}));
+    QVERIFY(m_server.setRoute("/files/setup.bin", QJsonObject { { "size", 8 * 1024 * 1024 } }));
+    const QJsonObject answer { { "data", QJsonObject { { "need_update", true },
+                                                       { "url", m_server.url("/files/setup.bin") },
+                                                       { "latest_version", "9.0.0" },
+                                                       { "sha256", m_server.sha256("/files/setup.bin") } } } };
+    QVERIFY(
+        m_server.setRoute("/api/check_version", QJsonObject { { "body", QString::fromUtf8(QJsonDocument(answer).toJson()) } }));
     CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     control.checkUpdate(m_server.url("/api/check_version"));
     QTRY_COMPARE(control.downloadUrl(), m_server.url("/files/setup.bin"));
@@ -323,22 +323,24 @@ void TestFullDisk::firmwareCacheRefusesTheImage()
     TmpfsMount disk(m->firmwareCacheDir(), 256);
     REQUIRE_TMPFS(disk);
     const auto file = [&](const QString& name) {
-        return QJsonObject{{"url", m_server.url("/fw/" + name)}, {"name", name}};
+        return QJsonObject { { "url", m_server.url("/fw/" + name) }, { "name", name } };
     };
-    const QJsonObject catalogue{{"firmware", QJsonArray{QJsonObject{
-                                                 {"type", "T"},
-                                                 {"files", QJsonArray{file("boot.bin"), file("logo.bin"), file("f1c100s.bin")}}}}}};
-    QVERIFY(m_server.setRoutes(QJsonObject{
-        {"/api/mcu/firmware_list", QJsonObject{{"body", QString::fromUtf8(QJsonDocument(catalogue).toJson())}}},
-        {"/fw/boot.bin", QJsonObject{{"size", 20000}}},
-        {"/fw/logo.bin", QJsonObject{{"size", 20000}}},
-        {"/fw/f1c100s.bin", QJsonObject{{"size", 400 * 1024}}}}));
+    const QJsonObject catalogue {
+        { "firmware",
+          QJsonArray { QJsonObject { { "type", "T" },
+                                     { "files", QJsonArray { file("boot.bin"), file("logo.bin"), file("f1c100s.bin") } } } } }
+    };
+    QVERIFY(m_server.setRoutes(QJsonObject {
+        { "/api/mcu/firmware_list", QJsonObject { { "body", QString::fromUtf8(QJsonDocument(catalogue).toJson()) } } },
+        { "/fw/boot.bin", QJsonObject { { "size", 20000 } } },
+        { "/fw/logo.bin", QJsonObject { { "size", 20000 } } },
+        { "/fw/f1c100s.bin", QJsonObject { { "size", 400 * 1024 } } } }));
     // Through the manager's own address, so that the request of its deferred
     // start goes to the fixture too: a refused request to the default host
     // answering last would empty the catalogue again.
     m->setServerHost(QStringLiteral("http://127.0.0.1"));
     m->setApiPort(m_server.port());
-    QTRY_COMPARE_WITH_TIMEOUT(m->mcuTypes(), QStringList{"T"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m->mcuTypes(), QStringList { "T" }, 20000);
 
     QStringList messages;
     connect(m.get(), &SystemManager::logMessage, this, [&](const QString& msg) { messages << msg; });

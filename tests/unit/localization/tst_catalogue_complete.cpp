@@ -26,10 +26,7 @@ struct Key
     QString context;
     QString source;
     QString comment;
-    bool operator<(const Key& o) const
-    {
-        return std::tie(context, source, comment) < std::tie(o.context, o.source, o.comment);
-    }
+    bool operator<(const Key& o) const { return std::tie(context, source, comment) < std::tie(o.context, o.source, o.comment); }
 };
 
 struct Entry
@@ -45,17 +42,17 @@ struct Entry
 const QSet<QPair<QString, QString>>& keptInEnglish()
 {
     static const QSet<QPair<QString, QString>> texts = {
-        {QStringLiteral("SystemManager"), QStringLiteral("FEL driver files were not found.")},
-        {QStringLiteral("SystemManager"), QStringLiteral("FEL WinUSB driver installed successfully.")},
-        {QStringLiteral("SystemManager"), QStringLiteral("Driver installation was cancelled by the user.")},
-        {QStringLiteral("SystemManager"), QStringLiteral("FEL driver installation failed. Exit code: %1")},
-        {QStringLiteral("SystemManager"), QStringLiteral("FEL driver uninstall files were not found.")},
-        {QStringLiteral("SystemManager"), QStringLiteral("FEL WinUSB driver uninstalled successfully.")},
-        {QStringLiteral("SystemManager"), QStringLiteral("Driver uninstallation was cancelled by the user.")},
-        {QStringLiteral("SystemManager"), QStringLiteral("FEL driver uninstallation failed. Exit code: %1")},
-        {QStringLiteral("SysSettings"), QStringLiteral("English Manual")},
-        {QStringLiteral("ChargeData"), QStringLiteral("F")},
-        {QStringLiteral("ChargeData"), QStringLiteral("S")},
+        { QStringLiteral("SystemManager"), QStringLiteral("FEL driver files were not found.") },
+        { QStringLiteral("SystemManager"), QStringLiteral("FEL WinUSB driver installed successfully.") },
+        { QStringLiteral("SystemManager"), QStringLiteral("Driver installation was cancelled by the user.") },
+        { QStringLiteral("SystemManager"), QStringLiteral("FEL driver installation failed. Exit code: %1") },
+        { QStringLiteral("SystemManager"), QStringLiteral("FEL driver uninstall files were not found.") },
+        { QStringLiteral("SystemManager"), QStringLiteral("FEL WinUSB driver uninstalled successfully.") },
+        { QStringLiteral("SystemManager"), QStringLiteral("Driver uninstallation was cancelled by the user.") },
+        { QStringLiteral("SystemManager"), QStringLiteral("FEL driver uninstallation failed. Exit code: %1") },
+        { QStringLiteral("SysSettings"), QStringLiteral("English Manual") },
+        { QStringLiteral("ChargeData"), QStringLiteral("F") },
+        { QStringLiteral("ChargeData"), QStringLiteral("S") },
     };
     return texts;
 }
@@ -82,13 +79,12 @@ bool readTs(const QString& path, QMap<Key, Entry>& out, QString* error)
             } else if (name == QLatin1String("name")) {
                 context = xml.readElementText();
             } else if (name == QLatin1String("message")) {
-                key = Key{context, QString(), QString()};
-                entry = Entry{};
+                key = Key { context, QString(), QString() };
+                entry = Entry {};
             } else if (name == QLatin1String("location") && entry.where.isEmpty()) {
                 // lupdate writes locations relative to the file it writes.
                 entry.where = QFileInfo(path).dir().absoluteFilePath(xml.attributes().value(QLatin1String("filename")).toString())
-                              + QLatin1Char(':')
-                              + xml.attributes().value(QLatin1String("line")).toString();
+                              + QLatin1Char(':') + xml.attributes().value(QLatin1String("line")).toString();
             } else if (name == QLatin1String("source")) {
                 key.source = xml.readElementText();
             } else if (name == QLatin1String("comment")) {
@@ -113,7 +109,7 @@ bool readTs(const QString& path, QMap<Key, Entry>& out, QString* error)
 bool readChineseCatalogues(QMap<Key, Entry>& out, QString* error)
 {
     const QDir dir(sourcePath(QStringLiteral("resources/localization")));
-    const QStringList files = dir.entryList({QStringLiteral("*_cn.ts")}, QDir::Files, QDir::Name);
+    const QStringList files = dir.entryList({ QStringLiteral("*_cn.ts") }, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         *error = QStringLiteral("no Chinese catalogue in ") + dir.path();
         return false;
@@ -131,8 +127,8 @@ bool scanTexts(const QStringList& folders, const QString& workDir, QMap<Key, Ent
     const QString ts = workDir + QStringLiteral("/scan_cn.ts");
     QStringList args = folders;
     args << QStringLiteral("-extensions") << QStringLiteral("qml,js,cpp,h") << QStringLiteral("-locations")
-         << QStringLiteral("absolute") << QStringLiteral("-no-obsolete") << QStringLiteral("-silent")
-         << QStringLiteral("-ts") << ts;
+         << QStringLiteral("absolute") << QStringLiteral("-no-obsolete") << QStringLiteral("-silent") << QStringLiteral("-ts")
+         << ts;
     QProcess lupdate;
     lupdate.start(QStringLiteral(AMPLIQ_LUPDATE), args);
     if (!lupdate.waitForFinished(60000) || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0) {
@@ -149,7 +145,7 @@ const Entry* lookUp(const QMap<Key, Entry>& catalogue, const Key& key)
 {
     auto it = catalogue.constFind(key);
     if (it == catalogue.constEnd() && !key.comment.isEmpty())
-        it = catalogue.constFind(Key{key.context, key.source, QString()});
+        it = catalogue.constFind(Key { key.context, key.source, QString() });
     return it == catalogue.constEnd() ? nullptr : &it.value();
 }
 
@@ -164,9 +160,10 @@ QStringList problems(const QMap<Key, Entry>& used, const QMap<Key, Entry>& catal
         const QString what = QStringLiteral("%1 [%2] \"%3\"%4")
                                  .arg(QDir(sourcePath(QString())).relativeFilePath(it.value().where), key.context, key.source,
                                       key.comment.isEmpty() ? QString() : QStringLiteral(" (") + key.comment + QLatin1Char(')'));
-        if (keptInEnglish().contains({key.context, key.source})) {
+        if (keptInEnglish().contains({ key.context, key.source })) {
             if (found && found->finished && found->translation != key.source)
-                lines << what + QStringLiteral(": must stay English, but is translated as \"") + found->translation + QLatin1Char('"');
+                lines << what + QStringLiteral(": must stay English, but is translated as \"") + found->translation
+                             + QLatin1Char('"');
             continue;
         }
         if (!found)
@@ -180,14 +177,13 @@ QStringList problems(const QMap<Key, Entry>& used, const QMap<Key, Entry>& catal
 QStringList programFolders()
 {
     QStringList folders;
-    for (const char* f : {"qml", "app", "device", "firmware", "update", "ui_support", "platform", "recording"}) {
+    for (const char* f : { "qml", "app", "device", "firmware", "update", "ui_support", "platform", "recording" }) {
         const QString path = sourcePath(QString::fromLatin1(f));
         if (QFileInfo(path).isDir())
             folders << path;
     }
     return folders;
 }
-
 
 } // namespace
 
@@ -209,7 +205,7 @@ private slots:
         QSet<QString> contexts;
         for (auto it = used.constBegin(); it != used.constEnd(); ++it)
             contexts.insert(it.key().context);
-        for (const char* c : {"SysSettings", "UserSettings", "main", "ToolsManager", "SystemManager", "QObject"})
+        for (const char* c : { "SysSettings", "UserSettings", "main", "ToolsManager", "SystemManager", "QObject" })
             QVERIFY2(contexts.contains(QString::fromLatin1(c)), c);
 
         const QStringList lines = problems(used, catalogue);
@@ -224,31 +220,32 @@ private slots:
         QVERIFY(work.isValid());
         const QString tree = work.path() + QStringLiteral("/tree");
         QVERIFY(writeTestFile(tree + QStringLiteral("/qml/SysSettings.qml"),
-                          "import QtQuick 2.15\nItem {\n"
-                          "    property string a: qsTr(\"Apply\", \"\u5e94\u7528\")\n"
-                          "    property string b: qsTr(\"A text nobody translated\", \"\u65e0\")\n"
-                          "    property string c: qsTr(\"English Manual\")\n"
-                          "}\n"));
+                              "import QtQuick 2.15\nItem {\n"
+                              "    property string a: qsTr(\"Apply\", \"\u5e94\u7528\")\n"
+                              "    property string b: qsTr(\"A text nobody translated\", \"\u65e0\")\n"
+                              "    property string c: qsTr(\"English Manual\")\n"
+                              "}\n"));
         QVERIFY(writeTestFile(tree + QStringLiteral("/cpp/Probe.cpp"),
-                          "#include <QCoreApplication>\n"
-                          "const char* t = QT_TRANSLATE_NOOP(\"SystemManager\", \"A native text nobody translated\");\n"));
+                              "#include <QCoreApplication>\n"
+                              "const char* t = QT_TRANSLATE_NOOP(\"SystemManager\", \"A native text nobody translated\");\n"));
         QMap<Key, Entry> used;
         QString error;
-        QVERIFY2(scanTexts({tree}, work.path(), used, &error), qPrintable(error));
+        QVERIFY2(scanTexts({ tree }, work.path(), used, &error), qPrintable(error));
         QCOMPARE(used.size(), 4);
 
         QMap<Key, Entry> catalogue;
-        catalogue.insert(Key{QStringLiteral("SysSettings"), QStringLiteral("Apply"), QStringLiteral("\u5e94\u7528")},
-                         Entry{QStringLiteral("\u5e94\u7528"), true, QString()});
-        catalogue.insert(Key{QStringLiteral("SystemManager"), QStringLiteral("A native text nobody translated"), QString()},
-                         Entry{QString(), false, QString()});
-        catalogue.insert(Key{QStringLiteral("SysSettings"), QStringLiteral("English Manual"), QString()},
-                         Entry{QStringLiteral("\u82f1\u6587\u624b\u518c"), true, QString()});
+        catalogue.insert(Key { QStringLiteral("SysSettings"), QStringLiteral("Apply"), QStringLiteral("\u5e94\u7528") },
+                         Entry { QStringLiteral("\u5e94\u7528"), true, QString() });
+        catalogue.insert(Key { QStringLiteral("SystemManager"), QStringLiteral("A native text nobody translated"), QString() },
+                         Entry { QString(), false, QString() });
+        catalogue.insert(Key { QStringLiteral("SysSettings"), QStringLiteral("English Manual"), QString() },
+                         Entry { QStringLiteral("\u82f1\u6587\u624b\u518c"), true, QString() });
         const QStringList lines = problems(used, catalogue);
         QCOMPARE(lines.size(), 3);
         const QString all = lines.join(QLatin1Char('\n'));
         QVERIFY2(all.contains(QStringLiteral("qml/SysSettings.qml:4 [SysSettings] \"A text nobody translated\"")
-                              + QStringLiteral(" (\u65e0): no entry")), qPrintable(all));
+                              + QStringLiteral(" (\u65e0): no entry")),
+                 qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("[SystemManager] \"A native text nobody translated\": entry not finished")),
                  qPrintable(all));
         QVERIFY2(all.contains(QStringLiteral("[SysSettings] \"English Manual\": must stay English")), qPrintable(all));
@@ -259,11 +256,13 @@ private slots:
     void lookUpFollowsTheTranslator()
     {
         QMap<Key, Entry> catalogue;
-        catalogue.insert(Key{QStringLiteral("C"), QStringLiteral("Plain"), QString()}, Entry{QStringLiteral("x"), true, {}});
-        catalogue.insert(Key{QStringLiteral("C"), QStringLiteral("Other"), QStringLiteral("one")}, Entry{QStringLiteral("y"), true, {}});
-        QVERIFY(lookUp(catalogue, Key{QStringLiteral("C"), QStringLiteral("Plain"), QStringLiteral("any")}));
-        QVERIFY(!lookUp(catalogue, Key{QStringLiteral("C"), QStringLiteral("Other"), QStringLiteral("two")}));
-        QVERIFY(!lookUp(catalogue, Key{QStringLiteral("D"), QStringLiteral("Plain"), QString()}));
+        catalogue.insert(Key { QStringLiteral("C"), QStringLiteral("Plain"), QString() },
+                         Entry { QStringLiteral("x"), true, {} });
+        catalogue.insert(Key { QStringLiteral("C"), QStringLiteral("Other"), QStringLiteral("one") },
+                         Entry { QStringLiteral("y"), true, {} });
+        QVERIFY(lookUp(catalogue, Key { QStringLiteral("C"), QStringLiteral("Plain"), QStringLiteral("any") }));
+        QVERIFY(!lookUp(catalogue, Key { QStringLiteral("C"), QStringLiteral("Other"), QStringLiteral("two") }));
+        QVERIFY(!lookUp(catalogue, Key { QStringLiteral("D"), QStringLiteral("Plain"), QString() }));
     }
 };
 

@@ -136,10 +136,10 @@ void TestExport::archiveHoldsTheFormatEntries()
     QCOMPARE(current, QByteArray::fromHex("0000803f0000c03f")); // 1.0f, 1.5f little-endian
 
     const QJsonObject side = QJsonDocument::fromJson([&] {
-        QFile f(r.sidecarPath);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }())
+                                 QFile f(r.sidecarPath);
+                                 f.open(QIODevice::ReadOnly);
+                                 return f.readAll();
+                             }())
                                  .object();
     QCOMPARE(r.sidecarPath, dir.filePath(QStringLiteral("out.channels.json")));
     const QJsonArray list = side.value(QStringLiteral("channels")).toArray();
@@ -192,7 +192,7 @@ void TestExport::sigrokCliReadsBackTheRecordedValues()
             // sigrok-cli prints 6 significant digits: equal to that.
             const double want = rows[k].values[static_cast<std::size_t>(c)];
             QVERIFY2(qAbs(got - want) <= 5e-6 * qMax(1.0, qAbs(want)),
-                qPrintable(QStringLiteral("sample %1 channel %2: %3 vs %4").arg(k).arg(c).arg(got).arg(want)));
+                     qPrintable(QStringLiteral("sample %1 channel %2: %3 vs %4").arg(k).arg(c).arg(got).arg(want)));
         }
     }
 }

@@ -35,9 +35,9 @@ private slots:
 void TestFormat::headerNamesEveryColumnWithItsUnit()
 {
     QCOMPARE(rowformat::csvHeader(),
-        QByteArray("elapsed_ms,time,main_voltage_V,main_current_A,main_power_W,main_capacity_mAh,main_time_s,"
-                   "typec_voltage_V,typec_current_A,typec_power_W,typec_dplus_V,typec_dminus_V,typec_cc1_V,"
-                   "typec_cc2_V,typec_capacity_mAh,typec_time_s,event\r\n"));
+             QByteArray("elapsed_ms,time,main_voltage_V,main_current_A,main_power_W,main_capacity_mAh,main_time_s,"
+                        "typec_voltage_V,typec_current_A,typec_power_W,typec_dplus_V,typec_dminus_V,typec_cc1_V,"
+                        "typec_cc2_V,typec_capacity_mAh,typec_time_s,event\r\n"));
 }
 
 void TestFormat::channelTableMatchesTheLinkProperties()
@@ -96,12 +96,12 @@ void TestFormat::jsonLinesCarryTheSameContent()
     SessionRow nanRow = recordingtest::row(300, 5.0f, 1.0f);
     nanRow.values[7] = std::nanf("");
     const QVector<SessionRow> rows { recordingtest::row(0, 5.25f, 1.5f, 0.125f), recordingtest::gap(100),
-        [] {
-            SessionRow r = recordingtest::row(200, 9.0f, 0.75f);
-            r.event = SessionRow::Reconnected;
-            return r;
-        }(),
-        nanRow };
+                                     [] {
+                                         SessionRow r = recordingtest::row(200, 9.0f, 0.75f);
+                                         r.event = SessionRow::Reconnected;
+                                         return r;
+                                     }(),
+                                     nanRow };
     for (const SessionRow& row : rows) {
         QByteArray csv;
         QByteArray json;

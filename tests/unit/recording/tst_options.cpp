@@ -45,11 +45,11 @@ void TestOptions::defaults()
 
 void TestOptions::accepted()
 {
-    logger::Parsed p
-        = parse({ QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("jsonl"),
-            QStringLiteral("--duration"), QStringLiteral("2.5"), QStringLiteral("--wait"), QStringLiteral("0"),
-            QStringLiteral("--sessions"), QStringLiteral("--start-above"), QStringLiteral("0.2"), QStringLiteral("--stop-below"),
-            QStringLiteral("0.1"), QStringLiteral("--gap-limit"), QStringLiteral("30.5"), QStringLiteral("--quiet") });
+    logger::Parsed p = parse(
+        { QStringLiteral("--output"), QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("jsonl"),
+          QStringLiteral("--duration"), QStringLiteral("2.5"), QStringLiteral("--wait"), QStringLiteral("0"),
+          QStringLiteral("--sessions"), QStringLiteral("--start-above"), QStringLiteral("0.2"), QStringLiteral("--stop-below"),
+          QStringLiteral("0.1"), QStringLiteral("--gap-limit"), QStringLiteral("30.5"), QStringLiteral("--quiet") });
     QVERIFY2(!p.exitNow, qPrintable(p.err));
     QCOMPARE(p.options.output, QStringLiteral("-"));
     QCOMPARE(p.options.format, rowformat::Format::JsonLines);
@@ -62,7 +62,7 @@ void TestOptions::accepted()
     QVERIFY(p.options.quiet);
 
     p = parse({ QStringLiteral("--export-sr"), QStringLiteral("out.sr"), QStringLiteral("--rate"), QStringLiteral("250"),
-        QStringLiteral("in.csv") });
+                QStringLiteral("in.csv") });
     QVERIFY2(!p.exitNow, qPrintable(p.err));
     QCOMPARE(p.options.mode, logger::Options::Mode::ExportSigrok);
     QCOMPARE(p.options.exportPath, QStringLiteral("out.sr"));
@@ -112,9 +112,9 @@ void TestOptions::helpAndVersion()
     QVERIFY(help.exitNow);
     QCOMPARE(help.exitCode, 0);
     for (const char* text :
-        { "0 done, 1 bad arguments, 2 no instrument within the wait time,\n3 file error", "it sends nothing to the instrument",
-            "--export-sr <OUT.sr>", "--sessions", "--start-above <A>", "--stop-below <A>", "--gap-limit <S>", "--wait <SECONDS>",
-            "--duration <SECONDS>", "--format <csv|jsonl>", "--output <FILE|->", "--quiet" })
+         { "0 done, 1 bad arguments, 2 no instrument within the wait time,\n3 file error", "it sends nothing to the instrument",
+           "--export-sr <OUT.sr>", "--sessions", "--start-above <A>", "--stop-below <A>", "--gap-limit <S>", "--wait <SECONDS>",
+           "--duration <SECONDS>", "--format <csv|jsonl>", "--output <FILE|->", "--quiet" })
         QVERIFY2(help.out.contains(QLatin1String(text)), text);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.4"));
     const logger::Parsed version = parse({ QStringLiteral("--version") });

@@ -151,9 +151,9 @@ void TestRecorder::oneHourProfileIsOneSessionOfOneAmpereHour()
     Rig rig;
     QTRY_VERIFY(rig.transport->isConnected());
     QVERIFY(rig.start());
-    rig.queue(100, 0.0f); // 10 s idle
+    rig.queue(100, 0.0f);   // 10 s idle
     rig.queue(36000, 1.0f); // 3600 s at 1.000 A
-    rig.queue(200, 0.0f); // 20 s idle: the session ends after 10 s of it
+    rig.queue(200, 0.0f);   // 20 s idle: the session ends after 10 s of it
     QTRY_COMPARE_WITH_TIMEOUT(rig.recorder->rowsRecorded(), quint64(36300), 30000);
     QSignalSpy state(rig.recorder.get(), &SessionRecorder::stateChanged);
     rig.recorder->stop();
@@ -243,7 +243,7 @@ void TestRecorder::reconnectSoakKeepsOneFileAndEveryRow()
     QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(kFirst + kCycles * kPerCycle + kCycles));
     rig.recorder->stop();
     qInfo("worst replug-to-row time over %d cycles: %lld ms (%s timings)", kCycles, worstResumeMs,
-        loggerTimings ? "logger" : "short test");
+          loggerTimings ? "logger" : "short test");
     QVERIFY2(worstResumeMs < 2000, qPrintable(QString::number(worstResumeMs)));
 
     const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
@@ -422,8 +422,8 @@ void TestRecorder::vanishedFileStopsTheRecording()
     QVERIFY(QFile::remove(rig.path()));
     rig.queue(5, 1.0f);
     QTRY_COMPARE(errors.count(), 1);
-    QCOMPARE(
-        errors.first().first().toString(), QStringLiteral("The session file vanished: %1. Recording stopped.").arg(rig.path()));
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("The session file vanished: %1. Recording stopped.").arg(rig.path()));
     QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
     rig.queue(5, 1.0f);
     QTest::qWait(50); // nothing may be recorded any more; nothing to wait for either
@@ -450,7 +450,7 @@ void TestRecorder::fullDiskStopsWithAParseableFile()
     std::signal(SIGXFSZ, previous);
 
     QVERIFY2(errors.first().first().toString().startsWith(QStringLiteral("Cannot write to %1: ").arg(rig.path())),
-        qPrintable(errors.first().first().toString()));
+             qPrintable(errors.first().first().toString()));
     QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
     const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
     QVERIFY(file.error.isEmpty());

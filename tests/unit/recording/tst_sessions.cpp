@@ -175,7 +175,7 @@ void TestSessions::summaryFigures()
     QVERIFY(qAbs(s->updateRateHz() - 49.0 / 9.9) < 1e-9);
     const QJsonObject o = s->toJson();
     for (const char* key : { "start", "end", "duration_s", "charge_mAh", "energy_Wh", "instrument_mAh", "voltage_V", "current_A",
-             "power_W", "packet_rate_hz", "repeated_rows", "end_reason" })
+                             "power_W", "packet_rate_hz", "repeated_rows", "end_reason" })
         QVERIFY2(o.contains(QLatin1String(key)), key);
     QCOMPARE(o.value(QStringLiteral("repeated_rows")).toInt(), 50);
     QCOMPARE(o.value(QStringLiteral("end_reason")).toString(), QStringLiteral("recording stopped"));

@@ -91,14 +91,14 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY2(missing.isEmpty(),
-            qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
+                 qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
         QVERIFY(translations > 0);
     }
 
     void qmlTextsAreCovered()
     {
-        QDirIterator it(
-            sourcePath(QStringLiteral("qml")), { QStringLiteral("*.qml") }, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(sourcePath(QStringLiteral("qml")), { QStringLiteral("*.qml") }, QDir::Files,
+                        QDirIterator::Subdirectories);
         QStringList missing;
         while (it.hasNext()) {
             QFile file(it.next());
@@ -106,7 +106,7 @@ private slots:
             collectMissing(m_font, QString::fromUtf8(file.readAll()), it.fileName(), missing);
         }
         QVERIFY2(missing.isEmpty(),
-            qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
+                 qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
     }
 
     void theCheckSeesAMissingCharacter()
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(id >= 0);
         QCOMPARE(registerApplicationFonts(), id);
         QVERIFY2(QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Noto Sans CJK SC")),
-            qPrintable(QFontDatabase::applicationFontFamilies(id).join(QStringLiteral(", "))));
+                 qPrintable(QFontDatabase::applicationFontFamilies(id).join(QStringLiteral(", "))));
         QCOMPARE(platformNormalFontFamily(), QStringLiteral("Noto Sans CJK SC"));
     }
 

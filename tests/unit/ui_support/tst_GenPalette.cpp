@@ -124,8 +124,10 @@ private slots:
             GenPalette::Theme theme;
             bool enabled;
             int column;
-        } cells[] = { { GenPalette::Light, true, 0 }, { GenPalette::Light, false, 1 }, { GenPalette::Dark, true, 2 },
-            { GenPalette::Dark, false, 3 } };
+        } cells[] = { { GenPalette::Light, true, 0 },
+                      { GenPalette::Light, false, 1 },
+                      { GenPalette::Dark, true, 2 },
+                      { GenPalette::Dark, false, 3 } };
         for (const auto& cell : cells) {
             p.setGlobalTheme(cell.theme);
             p.setColorGroupEnabled(cell.enabled);

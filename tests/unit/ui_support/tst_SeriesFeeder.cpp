@@ -7,7 +7,6 @@
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QtTest>
-
 #include <cmath>
 
 using namespace wavepoints;

@@ -32,18 +32,30 @@ void TstUpdateRules::versionOrder_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("latest");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("numeric, not text order") << "1.1.4" << "1.1.10" << true;
-    QTest::newRow("extra part") << "1.1.4" << "1.1.4.1" << true;
-    QTest::newRow("shorter") << "1.1.4" << "1.1" << false;
-    QTest::newRow("extra zero part") << "1.1.4" << "1.1.4.0" << false;
-    QTest::newRow("first difference decides") << "1.2" << "1.1.9" << false;
-    QTest::newRow("equal") << "1.1.4" << "1.1.4" << false;
-    QTest::newRow("older") << "1.1.4" << "1.1.3" << false;
-    QTest::newRow("major") << "1.1.4" << "2" << true;
-    QTest::newRow("non-numeric part is 0") << "1.1.4" << "1.1.x" << false;
-    QTest::newRow("non-numeric current part") << "1.beta" << "1.0.1" << true;
-    QTest::newRow("empty parts kept") << "1..4" << "1.0.5" << true;
-    QTest::newRow("empty latest") << "1.1.4" << "" << false;
+    QTest::newRow("numeric, not text order") << "1.1.4"
+                                             << "1.1.10" << true;
+    QTest::newRow("extra part") << "1.1.4"
+                                << "1.1.4.1" << true;
+    QTest::newRow("shorter") << "1.1.4"
+                             << "1.1" << false;
+    QTest::newRow("extra zero part") << "1.1.4"
+                                     << "1.1.4.0" << false;
+    QTest::newRow("first difference decides") << "1.2"
+                                              << "1.1.9" << false;
+    QTest::newRow("equal") << "1.1.4"
+                           << "1.1.4" << false;
+    QTest::newRow("older") << "1.1.4"
+                           << "1.1.3" << false;
+    QTest::newRow("major") << "1.1.4"
+                           << "2" << true;
+    QTest::newRow("non-numeric part is 0") << "1.1.4"
+                                           << "1.1.x" << false;
+    QTest::newRow("non-numeric current part") << "1.beta"
+                                              << "1.0.1" << true;
+    QTest::newRow("empty parts kept") << "1..4"
+                                      << "1.0.5" << true;
+    QTest::newRow("empty latest") << "1.1.4"
+                                  << "" << false;
 }
 
 void TstUpdateRules::versionOrder()
@@ -60,17 +72,28 @@ void TstUpdateRules::checkUrl_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("url");
-    QTest::newRow("plain") << "http://127.0.0.1" << 8078 << "/api/check_version" << "http://127.0.0.1:8078/api/check_version";
-    QTest::newRow("no scheme") << "127.0.0.1" << 9000 << "/api/check_version" << "http://127.0.0.1:9000/api/check_version";
-    QTest::newRow("https kept") << "https://upd.example" << 443 << "/x" << "https://upd.example:443/x";
-    QTest::newRow("blanks and slashes") << "  https://upd.example///  " << 8078 << "/x" << "https://upd.example:8078/x";
-    QTest::newRow("scheme is case-sensitive") << "HTTP://h" << 8078 << "/x" << "http://HTTP://h:8078/x";
-    QTest::newRow("path without slash") << "http://h" << 8078 << "api/check_version" << "http://h:8078/api/check_version";
-    QTest::newRow("port 0") << "http://h" << 0 << "/x" << "http://h:8078/x";
-    QTest::newRow("port too big") << "http://h" << 65536 << "/x" << "http://h:8078/x";
-    QTest::newRow("port max") << "http://h" << 65535 << "/x" << "http://h:65535/x";
-    QTest::newRow("empty host stays empty") << "" << 8078 << "/api/check_version" << "http://:8078/api/check_version";
-    QTest::newRow("blank host stays empty") << "   " << 8078 << "/x" << "http://:8078/x";
+    QTest::newRow("plain") << "http://127.0.0.1" << 8078 << "/api/check_version"
+                           << "http://127.0.0.1:8078/api/check_version";
+    QTest::newRow("no scheme") << "127.0.0.1" << 9000 << "/api/check_version"
+                               << "http://127.0.0.1:9000/api/check_version";
+    QTest::newRow("https kept") << "https://upd.example" << 443 << "/x"
+                                << "https://upd.example:443/x";
+    QTest::newRow("blanks and slashes") << "  https://upd.example///  " << 8078 << "/x"
+                                        << "https://upd.example:8078/x";
+    QTest::newRow("scheme is case-sensitive") << "HTTP://h" << 8078 << "/x"
+                                              << "http://HTTP://h:8078/x";
+    QTest::newRow("path without slash") << "http://h" << 8078 << "api/check_version"
+                                        << "http://h:8078/api/check_version";
+    QTest::newRow("port 0") << "http://h" << 0 << "/x"
+                            << "http://h:8078/x";
+    QTest::newRow("port too big") << "http://h" << 65536 << "/x"
+                                  << "http://h:8078/x";
+    QTest::newRow("port max") << "http://h" << 65535 << "/x"
+                              << "http://h:65535/x";
+    QTest::newRow("empty host stays empty") << "" << 8078 << "/api/check_version"
+                                            << "http://:8078/api/check_version";
+    QTest::newRow("blank host stays empty") << "   " << 8078 << "/x"
+                                            << "http://:8078/x";
 }
 
 void TstUpdateRules::checkUrl()
@@ -96,7 +119,8 @@ void TstUpdateRules::answer_data()
     QTest::addColumn<QString>("latest");
     const QByteArray full = R"({"data":{"need_update":true,"url":"http://h/i","latest_version":"1.2","sha256":"ab","desc":"d"}})";
     QTest::newRow("offer") << full << true << true << "1.2";
-    QTest::newRow("need as string") << QByteArray(R"({"data":{"need_update":"true","latest_version":"1.2"}})") << true << false << "1.2";
+    QTest::newRow("need as string") << QByteArray(R"({"data":{"need_update":"true","latest_version":"1.2"}})") << true << false
+                                    << "1.2";
     QTest::newRow("need as 1") << QByteArray(R"({"data":{"need_update":1}})") << true << false << "";
     QTest::newRow("data not an object") << QByteArray(R"({"data":[{"need_update":true}]})") << true << false << "";
     QTest::newRow("no data") << QByteArray(R"({"need_update":true})") << true << false << "";
@@ -149,7 +173,7 @@ void TstUpdateRules::digestOfFile_data()
 {
     QTest::addColumn<int>("size");
     // Around the 8192-byte block edges.
-    for (int size : {0, 1, 8191, 8192, 8193, 3 * 8192 + 17})
+    for (int size : { 0, 1, 8191, 8192, 8193, 3 * 8192 + 17 })
         QTest::addRow("%d bytes", size) << size;
 }
 
@@ -180,7 +204,8 @@ void TstUpdateRules::digestComparison_data()
     QTest::newRow("upper-case expected") << d << d.toUpper() << true;
     QTest::newRow("different") << d << QString(64, QLatin1Char('0')) << false;
     QTest::newRow("empty expected") << d << "" << false;
-    QTest::newRow("unreadable file, empty expected") << "" << "" << false;
+    QTest::newRow("unreadable file, empty expected") << ""
+                                                     << "" << false;
     QTest::newRow("blank expected") << d << "  " << false;
 }
 

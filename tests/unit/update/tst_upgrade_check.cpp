@@ -19,16 +19,22 @@ const QString kInstallerUrl = QStringLiteral("http://127.0.0.1:1/Ampliq-installe
 
 QJsonObject offer(const QJsonValue& need, const QString& latest)
 {
-    return QJsonObject{{"data", QJsonObject{{"need_update", need},
-                                            {"url", kInstallerUrl},
-                                            {"latest_version", latest},
-                                            {"sha256", QString(64, QLatin1Char('a'))},
-                                            {"desc", "Faster charts"}}}};
+    return QJsonObject { { "data", QJsonObject { { "need_update", need },
+                                                 { "url", kInstallerUrl },
+                                                 { "latest_version", latest },
+                                                 { "sha256", QString(64, QLatin1Char('a')) },
+                                                 { "desc", "Faster charts" } } } };
 }
 
-QString json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson()); }
+QString json(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson());
+}
 
-GenSettings* settings() { return GenApplication::instance()->toolbox()->genSettings(); }
+GenSettings* settings()
+{
+    return GenApplication::instance()->toolbox()->genSettings();
+}
 
 // A loopback port nobody listens on.
 int refusedPort()
@@ -83,8 +89,10 @@ void TstUpgradeCheck::init()
 
 bool TstUpgradeCheck::setAnswer(int status, const QString& body)
 {
-    return m_server.setRoute(kCheckPath, QJsonObject{{"method", "POST"}, {"status", status}, {"body", body},
-                                                     {"headers", QJsonObject{{"Content-Type", "application/json"}}}});
+    return m_server.setRoute(kCheckPath, QJsonObject { { "method", "POST" },
+                                                       { "status", status },
+                                                       { "body", body },
+                                                       { "headers", QJsonObject { { "Content-Type", "application/json" } } } });
 }
 
 bool TstUpgradeCheck::settle(CUpgradeControl& control)
@@ -122,8 +130,8 @@ void TstUpgradeCheck::automaticCheckAfterStart()
 void TstUpgradeCheck::answers_data()
 {
     QTest::addColumn<QString>("body");
-    QTest::addColumn<bool>("autoNeed");   // needUpdate2 from an automatic check
-    QTest::addColumn<bool>("need");       // manualCheckFinished ...
+    QTest::addColumn<bool>("autoNeed"); // needUpdate2 from an automatic check
+    QTest::addColumn<bool>("need");     // manualCheckFinished ...
     QTest::addColumn<QString>("latest");
     QTest::addColumn<QString>("desc");
     QTest::addColumn<QString>("url");
@@ -131,22 +139,26 @@ void TstUpgradeCheck::answers_data()
 
     const QString latest = QStringLiteral("Already latest version.");
     const QString invalid = QStringLiteral("Invalid update response.");
-    QTest::newRow("1.1.10 is newer") << json(offer(true, "1.1.10")) << true << true << "1.1.10" << "Faster charts"
-                                     << kInstallerUrl << "";
-    QTest::newRow("one more digit is newer") << json(offer(true, AMPLIQ_VERSION ".1")) << true << true << AMPLIQ_VERSION ".1" << "Faster charts"
-                                      << kInstallerUrl << "";
-    QTest::newRow("1.1 is not") << json(offer(true, "1.1")) << false << false << "1.1" << "Faster charts"
-                                << kInstallerUrl << latest;
-    QTest::newRow("a trailing .0 is not") << json(offer(true, AMPLIQ_VERSION ".0")) << false << false << AMPLIQ_VERSION ".0" << "Faster charts"
-                                    << kInstallerUrl << latest;
-    QTest::newRow("need_update as string") << json(offer("true", "1.2")) << false << false << AMPLIQ_VERSION << "" << ""
-                                           << latest;
-    QTest::newRow("need_update false") << json(offer(false, "1.2")) << false << false << AMPLIQ_VERSION << "" << "" << latest;
-    QTest::newRow("data not an object") << R"({"data":"need_update"})" << false << false << AMPLIQ_VERSION << "" << ""
-                                        << latest;
-    QTest::newRow("root not an object") << R"([{"data":{"need_update":true}}])" << false << false << "" << "" << ""
-                                        << invalid;
-    QTest::newRow("not json") << "Service busy" << false << false << "" << "" << "" << invalid;
+    QTest::newRow("1.1.10 is newer") << json(offer(true, "1.1.10")) << true << true << "1.1.10"
+                                     << "Faster charts" << kInstallerUrl << "";
+    QTest::newRow("one more digit is newer") << json(offer(true, AMPLIQ_VERSION ".1")) << true << true << AMPLIQ_VERSION ".1"
+                                             << "Faster charts" << kInstallerUrl << "";
+    QTest::newRow("1.1 is not") << json(offer(true, "1.1")) << false << false << "1.1"
+                                << "Faster charts" << kInstallerUrl << latest;
+    QTest::newRow("a trailing .0 is not") << json(offer(true, AMPLIQ_VERSION ".0")) << false << false << AMPLIQ_VERSION ".0"
+                                          << "Faster charts" << kInstallerUrl << latest;
+    QTest::newRow("need_update as string") << json(offer("true", "1.2")) << false << false << AMPLIQ_VERSION << ""
+                                           << "" << latest;
+    QTest::newRow("need_update false") << json(offer(false, "1.2")) << false << false << AMPLIQ_VERSION << ""
+                                       << "" << latest;
+    QTest::newRow("data not an object") << R"({"data":"need_update"})" << false << false << AMPLIQ_VERSION << ""
+                                        << "" << latest;
+    QTest::newRow("root not an object") << R"([{"data":{"need_update":true}}])" << false << false << ""
+                                        << ""
+                                        << "" << invalid;
+    QTest::newRow("not json") << "Service busy" << false << false << ""
+                              << ""
+                              << "" << invalid;
 }
 
 void TstUpgradeCheck::answers()
@@ -238,8 +250,9 @@ void TstUpgradeCheck::failures()
 void TstUpgradeCheck::silentServerEndsTheManualCheck()
 {
     // The server accepts the request and then says nothing for a long time.
-    QVERIFY(m_server.setRoute(kCheckPath, QJsonObject{{"method", "POST"}, {"status", 200}, {"delayMs", 4000},
-                                                      {"body", json(offer(true, "9.9"))}}));
+    QVERIFY(m_server.setRoute(
+        kCheckPath,
+        QJsonObject { { "method", "POST" }, { "status", 200 }, { "delayMs", 4000 }, { "body", json(offer(true, "9.9")) } }));
     UpdateEnvironment env = UpdateEnvironment::manualOnly();
     env.check.silenceMs = 300;
     CUpgradeControl control(env, nullptr);
@@ -286,9 +299,12 @@ void TstUpgradeCheck::ignoreVersionWrites_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("blanks only") << "   " << "1.0.0";
-    QTest::newRow("empty") << "" << "1.0.0";
-    QTest::newRow("trimmed") << "\t1.3.0 " << "1.3.0";
+    QTest::newRow("blanks only") << "   "
+                                 << "1.0.0";
+    QTest::newRow("empty") << ""
+                           << "1.0.0";
+    QTest::newRow("trimmed") << "\t1.3.0 "
+                             << "1.3.0";
 }
 
 void TstUpgradeCheck::ignoreVersionWrites()

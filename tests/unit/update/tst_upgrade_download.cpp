@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QtTest>
-
 #include <memory>
 #include <sys/stat.h>
 
@@ -63,11 +62,16 @@ qint64 procStatusKb(const char* field)
 
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-QString installerPath() { return installerFolder() + QLatin1Char('/') + installerFileName(); }
+QString installerPath()
+{
+    return installerFolder() + QLatin1Char('/') + installerFileName();
+}
 } // namespace
 
 class TstUpgradeDownload : public QObject
@@ -113,8 +117,7 @@ void TstUpgradeDownload::init()
         QFile::remove(installerFolder());
 }
 
-bool TstUpgradeDownload::offer(CUpgradeControl& control, const QString& path, const QJsonObject& route,
-                               const QString& sha256)
+bool TstUpgradeDownload::offer(CUpgradeControl& control, const QString& path, const QJsonObject& route, const QString& sha256)
 {
     if (!route.isEmpty() && !m_server.setRoute(path, route))
         return false;
@@ -123,13 +126,13 @@ bool TstUpgradeDownload::offer(CUpgradeControl& control, const QString& path, co
         digest = m_server.sha256(path);
     else if (sha256 == QLatin1String("ROUTE"))
         digest = m_server.sha256(path).toUpper();
-    const QJsonObject answer{{"data", QJsonObject{{"need_update", true},
-                                                  {"url", m_server.url(path)},
-                                                  {"latest_version", "1.2.0"},
-                                                  {"sha256", digest},
-                                                  {"desc", "notes"}}}};
-    if (!m_server.setRoute(kCheckPath, QJsonObject{{"method", "POST"},
-                                                   {"body", QString::fromUtf8(QJsonDocument(answer).toJson())}}))
+    const QJsonObject answer { { "data", QJsonObject { { "need_update", true },
+                                                       { "url", m_server.url(path) },
+                                                       { "latest_version", "1.2.0" },
+                                                       { "sha256", digest },
+                                                       { "desc", "notes" } } } };
+    if (!m_server.setRoute(kCheckPath,
+                           QJsonObject { { "method", "POST" }, { "body", QString::fromUtf8(QJsonDocument(answer).toJson()) } }))
         return false;
     control.checkUpdate(m_server.url(kCheckPath));
     return QTest::qWaitFor([&] { return control.downloadUrl() == m_server.url(path); }, 5000);
@@ -142,24 +145,24 @@ bool TstUpgradeDownload::offerGood(CUpgradeControl& control, const QString& path
 
 void TstUpgradeDownload::downloads_data()
 {
-    QTest::addColumn<QJsonObject>("route");   // empty: nothing served at the path (404)
-    QTest::addColumn<QString>("digest");      // "route", "ROUTE" (upper case) or a fixed text
+    QTest::addColumn<QJsonObject>("route"); // empty: nothing served at the path (404)
+    QTest::addColumn<QString>("digest");    // "route", "ROUTE" (upper case) or a fixed text
     QTest::addColumn<QList<int>>("statuses");
     QTest::addColumn<bool>("kept");
 
-    const QList<int> good{S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished};
-    const QList<int> bad{S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_NetworkError};
+    const QList<int> good { S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished };
+    const QList<int> bad { S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_NetworkError };
     // In pieces further apart than the 100 ms Qt leaves between two progress
     // notifications, so that progress is reported along the way.
-    const QJsonObject pieces{{"bytes", 100000}, {"intervalMs", 150}};
-    const QJsonObject body{{"size", 300000}, {"pattern", "installer-bytes;"}, {"slow", pieces}};
+    const QJsonObject pieces { { "bytes", 100000 }, { "intervalMs", 150 } };
+    const QJsonObject body { { "size", 300000 }, { "pattern", "installer-bytes;" }, { "slow", pieces } };
     QTest::newRow("good, upper-case digest") << body << "ROUTE" << good << true;
-    QTest::newRow("good, no length") << QJsonObject{{"size", 170000}, {"contentLength", false}, {"slow", pieces}} << "route" << good
-                                     << true;
+    QTest::newRow("good, no length") << QJsonObject { { "size", 170000 }, { "contentLength", false }, { "slow", pieces } }
+                                     << "route" << good << true;
     QTest::newRow("wrong digest") << body << QString(64, QLatin1Char('0')) << bad << false;
     QTest::newRow("empty digest") << body << "" << bad << false;
-    QTest::newRow("cut off mid-way")
-        << QJsonObject{{"size", 300000}, {"cutAfter", 120000}, {"bodyDelayMs", 50}} << "route" << bad << false;
+    QTest::newRow("cut off mid-way") << QJsonObject { { "size", 300000 }, { "cutAfter", 120000 }, { "bodyDelayMs", 50 } }
+                                     << "route" << bad << false;
     QTest::newRow("not found") << QJsonObject() << QString(64, QLatin1Char('0')) << bad << false;
 }
 
@@ -193,7 +196,8 @@ void TstUpgradeDownload::downloads()
     QCOMPARE(QFileInfo::exists(installerPath()), kept);
     if (kept) {
         QCOMPARE(control.installerPath(), installerPath());
-        QCOMPARE(QFileInfo(installerPath()).size(), m_server.routeInfo("/files/setup.bin").value("size").toVariant().toLongLong());
+        QCOMPARE(QFileInfo(installerPath()).size(),
+                 m_server.routeInfo("/files/setup.bin").value("size").toVariant().toLongLong());
         QCOMPARE(modeOf(installerFolder()), 0700);
         QCOMPARE(modeOf(installerPath()), 0600);
         QVERIFY(!progress.isEmpty());
@@ -213,7 +217,8 @@ void TstUpgradeDownload::stopRemovesFileAndRestartDownloads()
     const QString path = QStringLiteral("/slow.bin");
     CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     // About 4 s in full: the stop comes long before the end.
-    QVERIFY(offerGood(control, path, QJsonObject{{"size", 80000}, {"slow", QJsonObject{{"bytes", 1000}, {"intervalMs", 50}}}}));
+    QVERIFY(offerGood(control, path,
+                      QJsonObject { { "size", 80000 }, { "slow", QJsonObject { { "bytes", 1000 }, { "intervalMs", 50 } } } }));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
     // Data on disk and a progress report seen: the transfer is under way.
@@ -222,15 +227,15 @@ void TstUpgradeDownload::stopRemovesFileAndRestartDownloads()
     control.stopUpdate();
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(installerPath()), 1000);
     QVERIFY(QTest::qWaitFor([&] { return ended(status); }, 2000));
-    QCOMPARE(folded(status), (QList<int>{S::UPC_Start, S::UPC_Download, S::UPC_Canceled}));
+    QCOMPARE(folded(status), (QList<int> { S::UPC_Start, S::UPC_Download, S::UPC_Canceled }));
     QVERIFY(!QFileInfo::exists(installerPath()));
 
     // Started again, the same worker downloads the whole file.
-    QVERIFY(m_server.setRoute(path, QJsonObject{{"size", 80000}}));
+    QVERIFY(m_server.setRoute(path, QJsonObject { { "size", 80000 } }));
     status.clear();
     control.startUpdate(QString());
     QVERIFY(QTest::qWaitFor([&] { return ended(status); }, 10000));
-    QCOMPARE(folded(status), (QList<int>{S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished}));
+    QCOMPARE(folded(status), (QList<int> { S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished }));
     QCOMPARE(QFileInfo(installerPath()).size(), 80000);
 }
 
@@ -256,8 +261,7 @@ void TstUpgradeDownload::unwritableTarget()
         v.close();
         QVERIFY(QFile::link(victim, installerPath()));
     } else {
-        const QString spot = blocker == QLatin1String("folder") ? installerFolder()
-                                                                : QFileInfo(installerFolder()).absolutePath();
+        const QString spot = blocker == QLatin1String("folder") ? installerFolder() : QFileInfo(installerFolder()).absolutePath();
         QDir().mkpath(QFileInfo(spot).absolutePath());
         QDir(spot).removeRecursively();
         QFile f(spot);
@@ -266,11 +270,11 @@ void TstUpgradeDownload::unwritableTarget()
     }
 
     CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
-    QVERIFY(offerGood(control, QStringLiteral("/i.bin"), QJsonObject{{"size", 1000}}));
+    QVERIFY(offerGood(control, QStringLiteral("/i.bin"), QJsonObject { { "size", 1000 } }));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
     QVERIFY(QTest::qWaitFor([&] { return ended(status); }, 5000));
-    QCOMPARE(folded(status), (QList<int>{S::UPC_Start, S::UPC_Access}));
+    QCOMPARE(folded(status), (QList<int> { S::UPC_Start, S::UPC_Access }));
     QCOMPARE(m_server.requests().size(), 1); // only the check: no download was started
     QCOMPARE(control.installerPath(), QString());
     if (blocker == QLatin1String("link")) {
@@ -286,7 +290,7 @@ void TstUpgradeDownload::streamsLargeInstaller()
 {
     const qint64 size = 50LL * 1024 * 1024;
     CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
-    QVERIFY(offerGood(control, QStringLiteral("/big.bin"), QJsonObject{{"size", size}}));
+    QVERIFY(offerGood(control, QStringLiteral("/big.bin"), QJsonObject { { "size", size } }));
 
     // Restart the peak-memory mark so that it covers this download only.
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
@@ -302,7 +306,7 @@ void TstUpgradeDownload::streamsLargeInstaller()
     QVERIFY(QTest::qWaitFor([&] { return ended(status); }, 60000));
     const qint64 ms = timer.elapsed();
     const qint64 peakAfter = procStatusKb("VmHWM:");
-    QCOMPARE(folded(status), (QList<int>{S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished}));
+    QCOMPARE(folded(status), (QList<int> { S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished }));
     QCOMPARE(QFileInfo(installerPath()).size(), size);
 
     const qint64 growthKb = peakAfter - (reset ? rssBefore : peakBefore);
@@ -318,7 +322,7 @@ void TstUpgradeDownload::destroyMidDownloadReturnsQuickly()
 {
     auto control = std::make_unique<CUpgradeControl>(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offerGood(*control, QStringLiteral("/slow.bin"),
-                      QJsonObject{{"size", 200000}, {"slow", QJsonObject{{"bytes", 500}, {"intervalMs", 50}}}}));
+                      QJsonObject { { "size", 200000 }, { "slow", QJsonObject { { "bytes", 500 }, { "intervalMs", 50 } } } }));
     QSignalSpy status(control.get(), &CUpgradeControl::updateStatus);
     control->startUpdate(QString());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(installerPath()).size() > 0, 5000);
@@ -338,7 +342,7 @@ void TstUpgradeDownload::installStartsVerifiedInstallerAndQuits()
     // A stand-in installer that leaves a mark next to itself.
     const QString script = QStringLiteral("#!/bin/sh\necho ran > \"$(dirname \"$0\")/installer-ran\"\n");
     CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
-    QVERIFY(offerGood(control, QStringLiteral("/setup.sh"), QJsonObject{{"body", script}}));
+    QVERIFY(offerGood(control, QStringLiteral("/setup.sh"), QJsonObject { { "body", script } }));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
     QVERIFY(QTest::qWaitFor([&] { return ended(status); }, 10000));
@@ -359,7 +363,7 @@ void TstUpgradeDownload::installRefusesUnverifiedFile()
 {
     CUpgradeControl control(UpdateEnvironment::manualOnly(), nullptr);
     QVERIFY(offer(control, QStringLiteral("/setup.sh"),
-                  QJsonObject{{"body", QStringLiteral("#!/bin/sh\necho ran > \"$(dirname \"$0\")/installer-ran\"\n")}},
+                  QJsonObject { { "body", QStringLiteral("#!/bin/sh\necho ran > \"$(dirname \"$0\")/installer-ran\"\n") } },
                   QString(64, QLatin1Char('0'))));
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());

@@ -35,10 +35,13 @@ constexpr qint64 kMemoryAllowanceKb = 128 * 1024;
 
 QJsonObject answerRoute(const QJsonObject& data)
 {
-    return QJsonObject{{"body", QString::fromUtf8(QJsonDocument(QJsonObject{{"data", data}}).toJson())}};
+    return QJsonObject { { "body", QString::fromUtf8(QJsonDocument(QJsonObject { { "data", data } }).toJson()) } };
 }
 
-QString installerPath() { return installerFolder() + QLatin1Char('/') + installerFileName(); }
+QString installerPath()
+{
+    return installerFolder() + QLatin1Char('/') + installerFileName();
+}
 
 // Debug lines of the process while an object of this class lives.
 class DebugLines
@@ -141,15 +144,15 @@ std::unique_ptr<CUpgradeControl> TstUpgradeHostile::controller()
 bool TstUpgradeHostile::offer(CUpgradeControl& control, const QJsonObject& route)
 {
     const QString path = QStringLiteral("/files/setup.bin");
-    if (!m_server.setRoute(path, QJsonObject{{"size", 300000}}))
+    if (!m_server.setRoute(path, QJsonObject { { "size", 300000 } }))
         return false;
     const QString digest = m_server.sha256(path);
     if (!m_server.setRoute(path, route))
         return false;
-    if (!m_server.setRoute(kCheckPath, answerRoute(QJsonObject{{"need_update", true},
-                                                               {"url", m_server.url(path)},
-                                                               {"latest_version", "9.0.0"},
-                                                               {"sha256", digest}})))
+    if (!m_server.setRoute(
+            kCheckPath,
+            answerRoute(QJsonObject {
+                { "need_update", true }, { "url", m_server.url(path) }, { "latest_version", "9.0.0" }, { "sha256", digest } })))
         return false;
     control.checkUpdate(m_server.url(kCheckPath));
     return QTest::qWaitFor([&] { return control.downloadUrl() == m_server.url(path); }, 5000);
@@ -174,8 +177,7 @@ void TstUpgradeHostile::answerExcerpt_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("excerpt");
     QTest::newRow("short text") << QByteArray(R"({"data":{}})") << R"({"data":{}})";
-    QTest::newRow("line breaks and binary") << QByteArray("a\nb\x01\x1b[2Jc", 9)
-                                            << QString("a\uFFFDb\uFFFD\uFFFD[2Jc");
+    QTest::newRow("line breaks and binary") << QByteArray("a\nb\x01\x1b[2Jc", 9) << QString("a\uFFFDb\uFFFD\uFFFD[2Jc");
     QTest::newRow("zero byte first") << QByteArray("\0ok", 3) << QString("\uFFFDok");
     QTest::newRow("exactly 2 KiB") << QByteArray(2048, 'x') << QString(2048, 'x');
     QTest::newRow("longer") << QByteArray(5000, 'y') << QString(2048, 'y') + " ... (5000 bytes in all)";
@@ -194,13 +196,13 @@ void TstUpgradeHostile::hostileCheckAnswer_data()
     QTest::addColumn<QJsonObject>("route");
     QTest::addColumn<QString>("message"); // of manualCheckFinished
     QTest::addColumn<bool>("networkError");
-    QTest::newRow("endless") << QJsonObject{{"endless", true}} << "answer larger than 4194304 bytes" << true;
-    QTest::newRow("oversize") << QJsonObject{{"size", 6 * 1024 * 1024}} << "answer larger than 4194304 bytes" << true;
-    QTest::newRow("drip") << QJsonObject{{"size", 10000}, {"drip", 200}} << "not finished within 2500 ms" << true;
-    QTest::newRow("held back") << QJsonObject{{"delayMs", 20000}} << "no data for 1000 ms" << true;
+    QTest::newRow("endless") << QJsonObject { { "endless", true } } << "answer larger than 4194304 bytes" << true;
+    QTest::newRow("oversize") << QJsonObject { { "size", 6 * 1024 * 1024 } } << "answer larger than 4194304 bytes" << true;
+    QTest::newRow("drip") << QJsonObject { { "size", 10000 }, { "drip", 200 } } << "not finished within 2500 ms" << true;
+    QTest::newRow("held back") << QJsonObject { { "delayMs", 20000 } } << "no data for 1000 ms" << true;
     // Never inflated: what arrives is the compressed bytes, which are no
     // JSON object.
-    QTest::newRow("gzip bomb") << QJsonObject{{"gzipBomb", 128 * 1024 * 1024}} << "Invalid update response." << false;
+    QTest::newRow("gzip bomb") << QJsonObject { { "gzipBomb", 128 * 1024 * 1024 } } << "Invalid update response." << false;
 }
 
 void TstUpgradeHostile::hostileCheckAnswer()
@@ -229,10 +231,10 @@ void TstUpgradeHostile::hostileCheckAnswer()
     QVERIFY(peakKb() - m_peakBefore < kMemoryAllowanceKb);
 
     // The next normal answer is understood.
-    QVERIFY(m_server.setRoute(kCheckPath, answerRoute(QJsonObject{{"need_update", true},
-                                                                  {"url", m_server.url("/files/setup.bin")},
-                                                                  {"latest_version", "9.0.0"},
-                                                                  {"sha256", "00"}})));
+    QVERIFY(m_server.setRoute(kCheckPath, answerRoute(QJsonObject { { "need_update", true },
+                                                                    { "url", m_server.url("/files/setup.bin") },
+                                                                    { "latest_version", "9.0.0" },
+                                                                    { "sha256", "00" } })));
     finished.clear();
     control->checkUpdateNow();
     QVERIFY(finished.wait(10000));
@@ -247,7 +249,7 @@ void TstUpgradeHostile::answerIsLoggedAsShortText()
     QByteArray binary(1024 * 1024, Qt::Uninitialized);
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char((i * 7919) & 0xff);
-    QVERIFY(m_server.setRoute(kCheckPath, QJsonObject{{"bodyBase64", QString::fromLatin1(binary.toBase64())}}));
+    QVERIFY(m_server.setRoute(kCheckPath, QJsonObject { { "bodyBase64", QString::fromLatin1(binary.toBase64()) } }));
     auto control = controller();
     QSignalSpy finished(control.get(), &CUpgradeControl::manualCheckFinished);
     DebugLines debug;
@@ -269,10 +271,10 @@ void TstUpgradeHostile::answerIsLoggedAsShortText()
 void TstUpgradeHostile::hostileInstaller_data()
 {
     QTest::addColumn<QJsonObject>("route");
-    QTest::newRow("endless") << QJsonObject{{"endless", true}};
-    QTest::newRow("oversize with length") << QJsonObject{{"size", 5 * 1024 * 1024}};
-    QTest::newRow("drip") << QJsonObject{{"size", 300000}, {"drip", 100}};
-    QTest::newRow("silent after the headers") << QJsonObject{{"size", 300000}, {"bodyDelayMs", 20000}};
+    QTest::newRow("endless") << QJsonObject { { "endless", true } };
+    QTest::newRow("oversize with length") << QJsonObject { { "size", 5 * 1024 * 1024 } };
+    QTest::newRow("drip") << QJsonObject { { "size", 300000 }, { "drip", 100 } };
+    QTest::newRow("silent after the headers") << QJsonObject { { "size", 300000 }, { "bodyDelayMs", 20000 } };
 }
 
 void TstUpgradeHostile::hostileInstaller()
@@ -296,7 +298,7 @@ void TstUpgradeHostile::hostileInstaller()
     QVERIFY(peakKb() - m_peakBefore < kMemoryAllowanceKb);
 
     // The same worker downloads a normal installer afterwards.
-    QVERIFY(m_server.setRoute("/files/setup.bin", QJsonObject{{"size", 300000}}));
+    QVERIFY(m_server.setRoute("/files/setup.bin", QJsonObject { { "size", 300000 } }));
     status.clear();
     control->startUpdate(QString());
     QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty()

@@ -15,11 +15,13 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
-GenSettings* settings() { return GenApplication::instance()->toolbox()->genSettings(); }
+GenSettings* settings()
+{
+    return GenApplication::instance()->toolbox()->genSettings();
+}
 }
 
 class TstUpgradeTls : public QObject
@@ -49,15 +51,15 @@ void TstUpgradeTls::initTestCase()
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->errorString()));
     QVERIFY(m_server->baseUrl().startsWith(QLatin1String("https://")));
 
-    QVERIFY(m_server->setRoute(QStringLiteral("/dl/setup.bin"), QJsonObject{{"size", 200000}}));
-    const QJsonObject answer{{"data", QJsonObject{{"need_update", true},
-                                                  {"url", m_server->url(QStringLiteral("/dl/setup.bin"))},
-                                                  {"latest_version", "1.2.0"},
-                                                  {"sha256", m_server->sha256(QStringLiteral("/dl/setup.bin"))},
-                                                  {"desc", "notes"}}}};
-    QVERIFY(m_server->setRoute(QStringLiteral("/api/check_version"),
-                               QJsonObject{{"method", "POST"},
-                                           {"body", QString::fromUtf8(QJsonDocument(answer).toJson())}}));
+    QVERIFY(m_server->setRoute(QStringLiteral("/dl/setup.bin"), QJsonObject { { "size", 200000 } }));
+    const QJsonObject answer { { "data", QJsonObject { { "need_update", true },
+                                                       { "url", m_server->url(QStringLiteral("/dl/setup.bin")) },
+                                                       { "latest_version", "1.2.0" },
+                                                       { "sha256", m_server->sha256(QStringLiteral("/dl/setup.bin")) },
+                                                       { "desc", "notes" } } } };
+    QVERIFY(
+        m_server->setRoute(QStringLiteral("/api/check_version"),
+                           QJsonObject { { "method", "POST" }, { "body", QString::fromUtf8(QJsonDocument(answer).toJson()) } }));
     settings()->setValue(QStringLiteral("serverHost"), QStringLiteral("https://127.0.0.1/"), QStringLiteral("sysSettings"));
     settings()->setValue(QStringLiteral("apiPort"), m_server->port(), QStringLiteral("sysSettings"));
 }
@@ -95,9 +97,9 @@ void TstUpgradeTls::trustedServerEndToEnd()
     control.startUpdate(QString());
     // Over once the digest check has answered (the second UPC_Finished) or
     // anything went wrong.
-    QTRY_VERIFY_WITH_TIMEOUT(status.count({CUpgradeControl::UPC_Finished}) == 2
-                                 || status.count({CUpgradeControl::UPC_NetworkError}) > 0
-                                 || status.count({CUpgradeControl::UPC_Access}) > 0,
+    QTRY_VERIFY_WITH_TIMEOUT(status.count({ CUpgradeControl::UPC_Finished }) == 2
+                                 || status.count({ CUpgradeControl::UPC_NetworkError }) > 0
+                                 || status.count({ CUpgradeControl::UPC_Access }) > 0,
                              10000);
     QCOMPARE(status.last().at(0).toInt(), int(CUpgradeControl::UPC_Finished));
     QCOMPARE(QFileInfo(installerFolder() + QLatin1Char('/') + installerFileName()).size(), 200000);
@@ -105,7 +107,7 @@ void TstUpgradeTls::trustedServerEndToEnd()
     QStringList seen;
     for (const QJsonValue& r : m_server->requests())
         seen << r.toObject().value("method").toString() + QLatin1Char(' ') + r.toObject().value("path").toString();
-    QCOMPARE(seen, (QStringList{"POST /api/check_version", "GET /dl/setup.bin"}));
+    QCOMPARE(seen, (QStringList { "POST /api/check_version", "GET /dl/setup.bin" }));
 }
 
 AMPLIQ_TEST_MAIN(TstUpgradeTls)
