@@ -316,15 +316,22 @@ Item {
         return WaveMath.responsiveTickCount(pixelWidth, maxCount, minCount, _w)
     }
 
+    // A new list makes the label repeater rebuild every label; the texts
+    // change about once a second while the ticks come every 80 ms.
+    function _setTicks(name, ticks) {
+        if (!WaveMath.sameTicks(powerAnalys[name], ticks))
+            powerAnalys[name] = ticks
+    }
+
     function updateMainTimeTicks() {
         var n = responsiveTickCount(chartPanel.width, 6, 3)
-        _mainTimeTicks = WaveMath.mainTimeTicks(_voltageSamples.length, _viewStartIndex, _viewSampleCount, n,
-                                                _sampleIntervalSec)
+        _setTicks("_mainTimeTicks", WaveMath.mainTimeTicks(_voltageSamples.length, _viewStartIndex, _viewSampleCount,
+                                                           n, _sampleIntervalSec))
     }
 
     function updatePreviewTimeTicks() {
         var n = responsiveTickCount(previewPanel.width, 8, 3)
-        _previewTimeTicks = WaveMath.previewTimeTicks(_voltageSamples.length, n, _sampleIntervalSec)
+        _setTicks("_previewTimeTicks", WaveMath.previewTimeTicks(_voltageSamples.length, n, _sampleIntervalSec))
     }
 
     // --- hover ---------------------------------------------------------------

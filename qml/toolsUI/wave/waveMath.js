@@ -196,6 +196,16 @@ function previewTimeTicks(length, count, interval) {
     return out
 }
 
+function sameTicks(a, b) {
+    if (!a || !b || a.length !== b.length)
+        return false
+    for (var k = 0; k < a.length; ++k) {
+        if (a[k].ratio !== b[k].ratio || a[k].label !== b[k].label)
+            return false
+    }
+    return true
+}
+
 // Left edge of a label centred at ratio along the plot, kept inside it.
 function labelX(plotX, plotWidth, ratio, labelWidth) {
     var x = plotX + plotWidth * ratio - labelWidth / 2

@@ -251,6 +251,15 @@ TestCase {
         compare(full[1].label, "00:01:59")
     }
 
+    function test_sameTicks() {
+        var a = WaveMath.mainTimeTicks(100, 10, 60, 6, 0.08)
+        verify(WaveMath.sameTicks(a, WaveMath.mainTimeTicks(100, 11, 60, 6, 0.08)), "same texts a tick later")
+        verify(!WaveMath.sameTicks(a, WaveMath.mainTimeTicks(100, 30, 60, 6, 0.08)))
+        verify(!WaveMath.sameTicks(a, WaveMath.mainTimeTicks(100, 10, 60, 5, 0.08)))
+        verify(!WaveMath.sameTicks([], a))
+        verify(WaveMath.sameTicks([], []))
+    }
+
     function test_labelKeptInsideThePlot_data() {
         return [
             { tag: "left end", ratio: 0, x: 10 },
