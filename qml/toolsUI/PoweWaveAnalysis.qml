@@ -10,6 +10,7 @@ import "../customize"
 import "common"
 import "wave"
 import "wave/waveMath.js" as WaveMath
+import GenSettingKeys 1.0
 
 // Records the instrument's input voltage and output current every 80 ms
 // while it is connected and draws them as a live chart with a preview of
@@ -117,25 +118,24 @@ Item {
     readonly property color cardBorder: "#263642"
     readonly property color mutedText: "#8EA0AE"
 
-    readonly property string _settingsGroup: "powerWaveAnalysis"
-
     clip: true
 
     // --- settings ------------------------------------------------------------
 
     function loadViewSettings() {
         var s = GenToolbox.genSettings
-        _showVoltageCurve = s.bValue("showVoltageCurve", true, _settingsGroup)
-        _showStandardCurve = s.bValue("showStandardCurve", false, _settingsGroup)
-        _autoScaleAxis = s.bValue("autoScaleAxis", false, _settingsGroup)
-        _controlPanelCollapsed = s.bValue("controlPanelCollapsed", true, _settingsGroup)
-        _currentRangeIndex = WaveMath.clampRangeIndex(s.iValue("currentRangeIndex", 3, _settingsGroup),
+        _showVoltageCurve = s.readKey(SettingKeys.WaveShowVoltageCurve)
+        _showStandardCurve = s.readKey(SettingKeys.WaveShowStandardCurve)
+        _autoScaleAxis = s.readKey(SettingKeys.WaveAutoScaleAxis)
+        _controlPanelCollapsed = s.readKey(SettingKeys.WaveControlPanelCollapsed)
+        _currentRangeIndex = WaveMath.clampRangeIndex(s.readKey(SettingKeys.WaveCurrentRangeIndex),
                                                       _currentRangeOptions.length)
         _currentAxisMax = _currentRangeOptions[_currentRangeIndex]
     }
 
+    // key: an entry of the SettingKeys table
     function saveViewSetting(key, value) {
-        GenToolbox.genSettings.setValue(key, value, _settingsGroup)
+        GenToolbox.genSettings.writeKey(key, value)
     }
 
     function updateCurrentRangeFromValue(value) {
@@ -448,7 +448,7 @@ Item {
         _showStandardCurve = checked
         if (!checked)
             _importedStandard = false
-        saveViewSetting("showStandardCurve", checked)
+        saveViewSetting(SettingKeys.WaveShowStandardCurve, checked)
         rebuildSeries()
     }
 
@@ -957,7 +957,7 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: {
                             powerAnalys._controlPanelCollapsed = !powerAnalys._controlPanelCollapsed
-                            powerAnalys.saveViewSetting("controlPanelCollapsed", powerAnalys._controlPanelCollapsed)
+                            powerAnalys.saveViewSetting(SettingKeys.WaveControlPanelCollapsed, powerAnalys._controlPanelCollapsed)
                         }
                     }
                 }
