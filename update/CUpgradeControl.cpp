@@ -1,5 +1,6 @@
 #include "update/CUpgradeControl.h"
 
+#include "AmpliqLayout.h"
 #include "app/GenApplication.h"
 #include "app/GenSettings.h"
 #include "app/GenToolbox.h"
@@ -60,6 +61,7 @@ UpdateEnvironment UpdateEnvironment::product()
     env.autoCheckDelayMs = kAutoCheckDelayMs;
     env.check = CUpgradeControl::defaultCheckBounds();
     env.installer = CUpgradeControl::defaultInstallerBounds();
+    env.packageManaged = AMPLIQ_DISTRO_PACKAGE != 0;
     return env;
 }
 
@@ -79,6 +81,7 @@ CUpgradeControl::CUpgradeControl(const UpdateEnvironment& env, QObject* parent)
     : QObject(parent)
     , m_checkBounds(env.check)
     , m_installerBounds(env.installer)
+    , m_packageManaged(env.packageManaged)
 {
     if (env.autoCheckDelayMs >= 0) {
         QTimer::singleShot(env.autoCheckDelayMs, this,
@@ -89,6 +92,14 @@ CUpgradeControl::CUpgradeControl(const UpdateEnvironment& env, QObject* parent)
 CUpgradeControl::~CUpgradeControl()
 {
     stopDownloadThread();
+}
+
+void CUpgradeControl::setPackageManaged(bool managed)
+{
+    if (managed == m_packageManaged)
+        return;
+    m_packageManaged = managed;
+    emit packageManagedChanged();
 }
 
 QString CUpgradeControl::currentVersion()
@@ -194,6 +205,10 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     }
 
     if (versionIsNewer(version, m_latestVersion)) {
+        if (m_packageManaged)
+            qCInfo(lcUpdate).noquote() << QStringLiteral("version %1 is available; this copy came with a distribution "
+                                                         "package: install it with your package manager")
+                                              .arg(m_latestVersion);
         if (manual)
             emit manualCheckFinished(true, version, m_latestVersion, answer.desc, m_downloadUrl, QString());
         else

@@ -18,6 +18,11 @@ struct UpdateEnvironment
     int autoCheckDelayMs = 1800; // after construction; negative: no automatic check
     TransferBounds check;        // the check request (see CUpgradeControl::defaultCheckBounds)
     TransferBounds installer;    // the installer download
+    // A program installed by the package manager must not replace itself:
+    // the check still runs and reports a newer version, but nothing is
+    // downloaded or started. The product's value is the build's
+    // AMPLIQ_DISTRO_PACKAGE.
+    bool packageManaged = false;
 
     static UpdateEnvironment product();
     // The product's, without the automatic check (tests, benches).
@@ -30,6 +35,9 @@ struct UpdateEnvironment
 class CUpgradeControl : public QObject
 {
     Q_OBJECT
+    // True in a build for a distribution package: the upgrade window then
+    // points at the package manager instead of offering the download.
+    Q_PROPERTY(bool packageManaged READ packageManaged NOTIFY packageManagedChanged)
 public:
     enum UPC_Status
     {
@@ -54,6 +62,10 @@ public:
     QString expectedSha256() const { return m_expectedSha256; }
     QString latestVersion() const { return m_latestVersion; }
     QString installerPath() const { return m_installerPath; }
+    bool packageManaged() const { return m_packageManaged; }
+    // Seam for tests of the packaged behaviour in a build without it; not
+    // reachable from QML.
+    void setPackageManaged(bool managed);
 
     // Limits of the check request and of the installer download. A check
     // whose answer stalls, trickles past its deadline or grows past its
@@ -63,6 +75,7 @@ public:
     static TransferBounds defaultInstallerBounds();
 
 signals:
+    void packageManagedChanged();
     void updateStatus(int status);
     void emitdownloadProgress(const QString& progress);
     void needUpdate2(const QString& version, const QString& desc);
@@ -104,4 +117,5 @@ private:
     QString m_expectedSha256;
     QString m_latestVersion;
     bool m_verified = false; //!< the installer file passed the digest check
+    bool m_packageManaged = false;
 };

@@ -16,6 +16,13 @@ void CUpgradeControl::startUpdate(const QString& url)
     // The worker downloads the URL of the check answer it was created with;
     // the argument is not used.
     Q_UNUSED(url)
+    // The package manager owns the installed files; the window offers no
+    // download in such a build, and a call from elsewhere fetches nothing.
+    if (m_packageManaged) {
+        qCDebug(lcUpdate) << "CUpgradeControl::startUpdate"
+                          << "refused: updates come from the package manager";
+        return;
+    }
     if (!m_downloadThread) {
         m_downloadThread = std::make_unique<QThread>();
         m_downloadThread->setObjectName(QStringLiteral("CUpgradeDownload"));

@@ -38,6 +38,9 @@ Item {
     property bool _checking: false
     property bool _hasUpdate: true
     property bool _loadingIgnoreState: false
+    // A copy installed by the package manager is updated by it: the dialog
+    // tells about the newer version and offers no download.
+    readonly property bool _fromPackage: upgradeControl ? upgradeControl.packageManaged === true : false
 
     // Height left uncovered at the top (the host's title bar) and the corner
     // radius of the host's frame, so the dimming stays inside the frame.
@@ -307,8 +310,11 @@ Item {
                 text: _rootControl._checking
                       ? qsTr("Checking for updates, please wait...", "正在检测更新，请稍候..")
                       : (_rootControl._hasUpdate
-                         ? qsTr("A new software version has been detected. Do you want to upgrade now?",
-                                "检测到新的软件版本，是否现在升级?")
+                         ? (_rootControl._fromPackage
+                            ? qsTr("A newer version of Ampliq exists: install it with your package manager.",
+                                   "Ampliq 有新版本：请用系统的软件管理器安装。")
+                            : qsTr("A new software version has been detected. Do you want to upgrade now?",
+                                   "检测到新的软件版本，是否现在升级?"))
                          : qsTr("No update is available.", "当前无需更新。"))
             }
 
@@ -369,7 +375,7 @@ Item {
                     objectName: "upgradeButton"
                     primary: true
                     text: qsTr("Upgrade", "更新")
-                    visible: _rootControl._hasUpdate && !_rootControl._checking
+                    visible: _rootControl._hasUpdate && !_rootControl._checking && !_rootControl._fromPackage
                     onClicked: {
                         _rootControl.saveIgnoreVersionState()
                         _rootControl._status = 1

@@ -43,6 +43,11 @@
 <context>
     <name>UpgradeWindow</name>
     <message>
+        <source>A newer version of Ampliq exists: install it with your package manager.</source>
+        <comment>Ampliq 有新版本：请用系统的软件管理器安装。</comment>
+        <translation>Ampliq 有新版本：请用系统的软件管理器安装。</translation>
+    </message>
+    <message>
         <source>Cancel upgrade</source>
         <comment>取消升级</comment>
         <translation>取消升级</translation>

@@ -6,6 +6,7 @@
 #include "platform/InstallerPlace.h"
 #include "tests/common/HttpFixture.h"
 #include "tests/common/TestEnv.h"
+#include "update/CUpgradeControl.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -178,6 +179,15 @@ bool QmlTestBench::resetHttpServer()
 QString QmlTestBench::installerPath() const
 {
     return installerFolder() + QLatin1Char('/') + installerFileName();
+}
+
+bool QmlTestBench::setPackageManaged(QObject* upgradeControl, bool managed)
+{
+    auto* control = qobject_cast<CUpgradeControl*>(upgradeControl);
+    if (!control)
+        return false;
+    control->setPackageManaged(managed);
+    return true;
 }
 
 void QmlTestBench::clearOpenedUrls()

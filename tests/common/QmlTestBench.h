@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE bool resetHttpServer();
     // Where the application update download puts the installer.
     Q_INVOKABLE QString installerPath() const;
+    // The update controller (the QML singleton) behaves as in a build for a
+    // distribution package (true) or as this build does (false).
+    Q_INVOKABLE bool setPackageManaged(QObject* upgradeControl, bool managed);
 
     Q_INVOKABLE void clearOpenedUrls();
     // The desktop folder replaced by a plain file, so nothing can be saved

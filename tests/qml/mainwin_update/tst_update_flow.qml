@@ -199,4 +199,56 @@ TestCase {
             compare(seen[seen.length - 1].status, CUpgradeControl.UPC_Canceled)
         }
     }
+
+    // A copy installed by the distribution's package manager: the check
+    // still runs and the dialog names the newer version, but points at the
+    // package manager and offers nothing to download; nothing is fetched,
+    // whether by the dialog's buttons or by Enter and Escape.
+    function test_packaged_build_points_at_the_package_manager_data() {
+        return [
+            { tag: "Chinese", language: 0, text: "Ampliq 有新版本：请用系统的软件管理器安装。" },
+            { tag: "English", language: 1,
+              text: "A newer version of Ampliq exists: install it with your package manager." },
+        ]
+    }
+    function test_packaged_build_points_at_the_package_manager(data) {
+        verify(TestBench.setPackageManaged(CUpgradeControl, true))
+        try {
+            settings.setValue("language", data.language)
+            verify(TestBench.resetHttpServer())
+            verify(TestBench.setHttpRoute("/installer", { size: 2000, pattern: "installer-bytes;" }))
+            offer(TestBench.httpRouteSha256("/installer"))
+            mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
+            tryCompare(item("headline"), "text", data.text, 5000)
+            compare(item("questionView").visible, true)
+            compare(item("upgradeButton").visible, false, "no download is offered")
+            compare(item("cancelButton").visible, true)
+            // The answer's version still reaches the user.
+            verify(item("updateMessage").text.indexOf("1.2.0") >= 0, item("updateMessage").text)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Space)
+            compare(item("downloadView").visible, false)
+            mouseClick(item("cancelButton"))
+            compare(upgrade().visible, false)
+            // The same version offered by the automatic check (not ignored
+            // this time) opens the same notice.
+            settings.setValue("ignoredVersion", "", "upgrade")
+            CUpgradeControl.checkUpdate(TestBench.httpBaseUrl() + "/api/check_version")
+            tryCompare(upgrade(), "visible", true, 5000)
+            compare(item("headline").text, data.text)
+            compare(item("upgradeButton").visible, false)
+            // Even asked directly, the controller starts nothing: a download
+            // would report its start before startUpdate returns.
+            seen = []
+            CUpgradeControl.startUpdate(TestBench.httpBaseUrl() + "/installer")
+            compare(seen.length, 0, JSON.stringify(seen))
+            var paths = TestBench.httpRequests().map(function (r) { return r.path })
+            compare(paths.filter(function (p) { return p === "/api/check_version" }).length, 2, paths)
+            compare(paths.filter(function (p) { return p === "/installer" }).length, 0, paths)
+        } finally {
+            verify(TestBench.setPackageManaged(CUpgradeControl, false))
+            settings.setValue("ignoredVersion", "1.2.0", "upgrade")
+            settings.setValue("language", 0)
+        }
+    }
 }
