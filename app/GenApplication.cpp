@@ -1,9 +1,9 @@
 #include "app/GenApplication.h"
 
 #include "AmpliqLayout.h"
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
 #include "app/Resources.h"
+#include "core/GenSettings.h"
 #include "device/HidLink.h"
 #include "recording/RecorderControl.h"
 #include "ui_support/FontSetup.h"
@@ -35,6 +35,9 @@ GenApplication::GenApplication(int& argc, char** argv)
 
     m_toolbox = new GenToolbox(this);
     m_toolbox->setChildToolboxes();
+    // The store says when the key "language" was written; the translation
+    // is swapped here, above every tool.
+    connect(m_toolbox->genSettings(), &GenSettings::languageSettingChanged, this, &GenApplication::updateTranslation);
     updateTranslation();
 }
 
@@ -61,7 +64,7 @@ void GenApplication::registerTypes()
     qmlRegisterSingletonType<GenControlQmlGlobal>("GenControl", 1, 0, "GenControl", [](QQmlEngine*, QJSEngine*) -> QObject* {
         GenApplication* app = GenApplication::instance();
         GenToolbox* toolbox = app ? app->toolbox() : nullptr;
-        auto* global = new GenControlQmlGlobal(app, toolbox);
+        auto* global = createControlGlobal(app);
         global->setToolbox(toolbox);
         return global;
     });
@@ -84,6 +87,20 @@ void GenApplication::registerTypes()
                                               });
     // One per wave page: hands its line series their points in one call.
     qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
+}
+
+GenControlQmlGlobal* GenApplication::createControlGlobal(GenApplication* app)
+{
+    auto* global = new GenControlQmlGlobal(app, app ? app->toolbox() : nullptr);
+    if (app) {
+        QPointer<GenApplication> guard(app);
+        global->setApplicationHooks({ [guard] { return guard ? guard->isChineseLanguage() : true; },
+                                      [guard](const QString& program) {
+                                          if (guard)
+                                              guard->requestRestart(program);
+                                      } });
+    }
+    return global;
 }
 
 bool GenApplication::init()

@@ -7,6 +7,7 @@
 
 class QQmlApplicationEngine;
 class GenToolbox;
+class GenControlQmlGlobal;
 
 // The process's application object: owns the toolbox with every tool, the QML
 // engine and the one translator, and is the QML context property "GenApp".
@@ -32,6 +33,9 @@ public:
 
     // Registers the singletons the pages import. Called once before init().
     static void registerTypes();
+    // The "GenControl" singleton, answering through this application
+    // object; owned by the caller (the QML engine).
+    static GenControlQmlGlobal* createControlGlobal(GenApplication* app);
     // Creates the engine and loads "qrc:/qml/main.qml".
     bool init();
     // Engine first (it destroys the pages and engine-owned singletons), then

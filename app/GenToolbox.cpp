@@ -1,6 +1,7 @@
 #include "app/GenToolbox.h"
 
-#include "app/GenSettings.h"
+#include "app/GenApplication.h"
+#include "core/GenSettings.h"
 #include "device/HidLink.h"
 #include "firmware/SystemManager.h"
 #include "ui_support/GenPalette.h"
@@ -8,12 +9,16 @@
 #include "ui_support/ToolsManager.h"
 
 GenToolbox::GenToolbox(GenApplication* app)
-    : QObject(nullptr)
+    : GenToolHost(nullptr)
 {
     m_genPalette = new GenPalette(app, this);
     m_screenTool = new ScreenTools(app, this);
     m_genSettings = new GenSettings(app, this);
+    GenSettings::setApplicationStore(m_genSettings);
     m_toolsManager = new ToolsManager(app, this);
+    // The pages are re-titled once the new catalogue is in place.
+    if (app)
+        connect(app, &GenApplication::languageChanged, m_toolsManager, &ToolsManager::refreshTitles);
     m_hidLink = new HidLink(app, this);
     m_systemManager = new SystemManager(app, this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AmpliqVersion.h"
+#include "core/GenToolHost.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,10 +15,10 @@ class ToolsManager;
 class HidLink;
 class SystemManager;
 
-// Owner of the six tools. Creation order matters: the settings store exists
+// Owner of the six tools (the settings store is held by GenToolHost). Creation order matters: the settings store exists
 // before the HID link and the system manager, whose constructors read
 // settings; destruction runs in reverse so the store outlives them.
-class GenToolbox : public QObject
+class GenToolbox : public GenToolHost
 {
     Q_OBJECT
     Q_PROPERTY(GenPalette* genPalette READ genPalette CONSTANT)
@@ -37,7 +38,6 @@ public:
 
     GenPalette* genPalette() const { return m_genPalette; }
     ScreenTools* screenTool() const { return m_screenTool; }
-    GenSettings* genSettings() const { return m_genSettings; }
     ToolsManager* toolsManager() const { return m_toolsManager; }
     HidLink* hidLink() const { return m_hidLink; }
     SystemManager* systemManager() const { return m_systemManager; }
@@ -49,7 +49,6 @@ private:
     // Owned; deleted explicitly in reverse creation order.
     GenPalette* m_genPalette = nullptr;
     ScreenTools* m_screenTool = nullptr;
-    GenSettings* m_genSettings = nullptr;
     ToolsManager* m_toolsManager = nullptr;
     HidLink* m_hidLink = nullptr;
     SystemManager* m_systemManager = nullptr;

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GenApplication.h"
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/SingleInstance.h"
 
 #include <QDebug>

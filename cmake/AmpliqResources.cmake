@@ -68,4 +68,8 @@ qt5_add_resources(_ampliq_rcc
   OPTIONS -no-compress)
 set_source_files_properties(${_ampliq_rcc} PROPERTIES OBJECT_DEPENDS
   "${_qm_dir}/gen_cn.qm;${_qm_dir}/gen_en.qm;${_qml_files};${_res_files}")
-target_sources(ampliq_core PRIVATE ${_ampliq_rcc})
+# The generated sources are known only in this folder, so they are compiled
+# here and their objects go into the composition's library.
+add_library(ampliq_resources OBJECT ${_ampliq_rcc})
+target_link_libraries(ampliq_resources PRIVATE Qt5::Core)
+target_link_libraries(ampliq_lib_app PRIVATE ampliq_resources)

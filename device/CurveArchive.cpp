@@ -1,6 +1,6 @@
 #include "device/CurveArchive.h"
 
-#include "app/CheckedWrite.h"
+#include "core/CheckedWrite.h"
 
 #include <QDir>
 #include <QFile>

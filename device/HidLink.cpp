@@ -1,8 +1,8 @@
 #include "device/HidLink.h"
 
-#include "app/GenSettings.h"
-#include "app/GenToolbox.h"
-#include "app/LogCategories.h"
+#include "core/GenSettings.h"
+#include "core/GenToolHost.h"
+#include "core/LogCategories.h"
 #include "device/CurveArchive.h"
 #include "platform/RevealPath.h"
 
@@ -19,7 +19,7 @@ LinkEnvironment productEnvironment(HidLink* link)
     LinkEnvironment env;
     env.documentsRoot = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Ampliq");
     env.flag = [link](const QString& key) {
-        GenToolbox* toolbox = link->toolbox();
+        GenToolHost* toolbox = link->toolbox();
         GenSettings* settings = toolbox ? toolbox->genSettings() : nullptr;
         return settings && settings->bValue(key, false, linkkeys::group());
     };
@@ -28,12 +28,12 @@ LinkEnvironment productEnvironment(HidLink* link)
 
 } // namespace
 
-HidLink::HidLink(GenApplication* app, GenToolbox* toolbox)
+HidLink::HidLink(GenApplication* app, GenToolHost* toolbox)
     : HidLink(app, toolbox, productEnvironment(this), TransportTimings())
 {
 }
 
-HidLink::HidLink(GenApplication* app, GenToolbox* toolbox, LinkEnvironment env, TransportTimings timings)
+HidLink::HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env, TransportTimings timings)
     : GenTool(app, toolbox)
     , m_env(std::move(env))
 {
@@ -55,7 +55,7 @@ HidLink::~HidLink()
     m_transport.reset();
 }
 
-void HidLink::setToolbox(GenToolbox* toolbox)
+void HidLink::setToolbox(GenToolHost* toolbox)
 {
     GenTool::setToolbox(toolbox);
     registerToolType(this, "GenTool.HidLink", "HidLink");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GenTool.h"
+#include "core/GenTool.h"
 #include "device/DeviceLog.h"
 #include "device/HidTransport.h"
 #include "device/LinkEnvironment.h"
@@ -69,12 +69,12 @@ public:
         TypeCTimeSec,
     };
 
-    HidLink(GenApplication* app, GenToolbox* toolbox);
+    HidLink(GenApplication* app, GenToolHost* toolbox);
     // With the folders, clock, settings and timers given (tests, benchmarks).
-    HidLink(GenApplication* app, GenToolbox* toolbox, LinkEnvironment env, TransportTimings timings);
+    HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env, TransportTimings timings);
     ~HidLink() override;
 
-    void setToolbox(GenToolbox* toolbox) override;
+    void setToolbox(GenToolHost* toolbox) override;
 
     bool connected() const { return m_transport->isConnected(); }
     QString deviceId() const { return m_deviceId; }

@@ -1,6 +1,6 @@
 #include "device/HidTransport.h"
 
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 #include "device/PacketCodec.h"
 #include "platform/HidrawDescriptor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DailyLog.h"
+#include "core/DailyLog.h"
 #include "device/LinkEnvironment.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "device/MultimeterHistoryFile.h"
 
-#include "app/CheckedWrite.h"
-#include "app/LogCategories.h"
+#include "core/CheckedWrite.h"
+#include "core/LogCategories.h"
 
 #include <QDebug>
 #include <QDir>

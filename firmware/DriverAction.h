@@ -1,6 +1,6 @@
 #pragma once
 
-#include "firmware/ProcessRunner.h"
+#include "core/ProcessRunner.h"
 
 #include <QString>
 #include <QStringList>

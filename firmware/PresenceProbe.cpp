@@ -1,6 +1,6 @@
 #include "firmware/PresenceProbe.h"
 
-#include "firmware/ProcessRunner.h"
+#include "core/ProcessRunner.h"
 #include "platform/UsbPresence.h"
 
 namespace PresenceProbe {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DailyLog.h"
+#include "core/DailyLog.h"
 
 #include <QDateTime>
 #include <QMutex>

@@ -1,8 +1,8 @@
 #include "firmware/SystemManager.h"
 
-#include "app/GenSettings.h"
-#include "app/GenToolbox.h"
-#include "app/LogCategories.h"
+#include "core/GenSettings.h"
+#include "core/GenToolHost.h"
+#include "core/LogCategories.h"
 #include "firmware/FlashProgress.h"
 #include "firmware/ServerAddress.h"
 #include "platform/DeviceChange.h"
@@ -47,7 +47,7 @@ FirmwareEnvironment FirmwareEnvironment::product()
     return env;
 }
 
-SystemManager::SystemManager(GenApplication* app, GenToolbox* toolbox, const FirmwareEnvironment& env)
+SystemManager::SystemManager(GenApplication* app, GenToolHost* toolbox, const FirmwareEnvironment& env)
     : GenTool(app, toolbox)
     , m_flashProcess(new QProcess(this))
     , m_serverHost(QString::fromLatin1(ServerAddress::defaultHost))
@@ -104,7 +104,7 @@ SystemManager::~SystemManager()
     m_network = nullptr;
 }
 
-void SystemManager::setToolbox(GenToolbox* toolbox)
+void SystemManager::setToolbox(GenToolHost* toolbox)
 {
     GenTool::setToolbox(toolbox);
     registerToolType(this, "GenTool.SystemManager", "SystemManager");

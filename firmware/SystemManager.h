@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GenTool.h"
-#include "app/SettingsKeys.h"
+#include "core/GenTool.h"
+#include "core/SettingsKeys.h"
 #include "firmware/BoundedReply.h"
 #include "firmware/PresenceProbe.h"
 #include "firmware/SystemLog.h"
@@ -86,10 +86,10 @@ class SystemManager : public GenTool, public QAbstractNativeEventFilter
     Q_PROPERTY(bool windowsPermissionPrompt READ windowsPermissionPrompt CONSTANT FINAL)
 
 public:
-    SystemManager(GenApplication* app, GenToolbox* toolbox, const FirmwareEnvironment& env = FirmwareEnvironment::product());
+    SystemManager(GenApplication* app, GenToolHost* toolbox, const FirmwareEnvironment& env = FirmwareEnvironment::product());
     ~SystemManager() override;
 
-    void setToolbox(GenToolbox* toolbox) override;
+    void setToolbox(GenToolHost* toolbox) override;
 
     // Windows device-change notifications; never consumes a message.
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;

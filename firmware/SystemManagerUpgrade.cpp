@@ -1,6 +1,6 @@
 // Firmware catalogue, image downloads into the cache and the three FEL
 // write steps.
-#include "app/CheckedWrite.h"
+#include "core/CheckedWrite.h"
 #include "firmware/BoundedReply.h"
 #include "firmware/FirmwareCatalogue.h"
 #include "firmware/FlashProgress.h"

@@ -1,4 +1,4 @@
-#include "firmware/ProcessRunner.h"
+#include "core/ProcessRunner.h"
 #include "platform/UsbPresence.h"
 
 QString usbDeviceKey(const QString& vid, const QString& pid)

@@ -15,7 +15,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 else
   # An unpacked source tree without git: the project's own folders.
-  mapfile -t files < <(find app bench device firmware platform recording sim tests ui_support update \
+  mapfile -t files < <(find app bench core device firmware platform recording sim tests ui_support update \
                           -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 fi
 if [ "${1:-}" = "--fix" ]; then

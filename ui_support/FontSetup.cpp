@@ -1,6 +1,6 @@
 #include "ui_support/FontSetup.h"
 
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QFontDatabase>
 #include <QtDebug>

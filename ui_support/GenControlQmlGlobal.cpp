@@ -1,13 +1,11 @@
 #include "ui_support/GenControlQmlGlobal.h"
 
-#include "app/GenApplication.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QWindow>
 
-GenControlQmlGlobal::GenControlQmlGlobal(GenApplication* app, GenToolbox* toolbox)
+GenControlQmlGlobal::GenControlQmlGlobal(GenApplication* app, GenToolHost* toolbox)
     : GenTool(app, nullptr) // GenTool would make the toolbox the parent; this object belongs to the engine
 {
     m_toolbox = toolbox;
@@ -20,12 +18,11 @@ void GenControlQmlGlobal::restartApp()
     // The full path as the program and no shell: a folder with blanks in
     // its name needs no quoting.
     const QString program = m_restartProgram.isEmpty() ? QCoreApplication::applicationFilePath() : m_restartProgram;
-    GenApplication* application = m_app ? m_app : GenApplication::instance();
-    if (application) {
+    if (m_hooks.requestRestart) {
         // Started by the entry point once this instance has released its
         // single-instance guard; started now, the new process could still
         // find the guard and refuse to run.
-        application->requestRestart(program);
+        m_hooks.requestRestart(program);
     } else {
         QProcess::startDetached(program, QStringList());
     }
@@ -34,8 +31,7 @@ void GenControlQmlGlobal::restartApp()
 
 bool GenControlQmlGlobal::isChineseLanguage()
 {
-    GenApplication* application = m_app ? m_app : GenApplication::instance();
-    if (!application)
+    if (!m_hooks.isChineseLanguage)
         return true;
-    return application->isChineseLanguage();
+    return m_hooks.isChineseLanguage();
 }

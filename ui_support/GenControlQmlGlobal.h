@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/GenTool.h"
+#include "core/GenTool.h"
+
+#include <functional>
 
 // The QML singleton "GenControl": restart, the language question of the
 // upgrade window and fixed stacking values. One per QML engine.
@@ -18,7 +20,7 @@ class GenControlQmlGlobal : public GenTool
 public:
     // Created by the singleton factory, owned by the QML engine, so it has no
     // toolbox parent.
-    GenControlQmlGlobal(GenApplication* app, GenToolbox* toolbox);
+    GenControlQmlGlobal(GenApplication* app, GenToolHost* toolbox);
 
     Q_INVOKABLE void restartApp();
     Q_INVOKABLE bool isChineseLanguage();
@@ -35,6 +37,17 @@ public:
     // unless a test points it elsewhere.
     void setRestartProgram(const QString& program) { m_restartProgram = program; }
 
+    // What the application object answers for this object; the composition
+    // (app/) fills them in when it creates the singleton. Without them the
+    // language is Chinese and a restart starts the program at once.
+    struct ApplicationHooks
+    {
+        std::function<bool()> isChineseLanguage;
+        std::function<void(const QString& program)> requestRestart;
+    };
+    void setApplicationHooks(ApplicationHooks hooks) { m_hooks = std::move(hooks); }
+
 private:
     QString m_restartProgram;
+    ApplicationHooks m_hooks;
 };

@@ -1,6 +1,6 @@
 #include "ui_support/GenPalette.h"
 
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QList>
 #include <QMap>
@@ -104,7 +104,7 @@ void fillTableOnce()
 
 } // namespace
 
-GenPalette::GenPalette(GenApplication* app, GenToolbox* toolbox)
+GenPalette::GenPalette(GenApplication* app, GenToolHost* toolbox)
     : GenTool(app, toolbox)
 {
     fillTableOnce();
@@ -117,7 +117,7 @@ GenPalette::~GenPalette()
         qCWarning(lcApp) << "Internal error";
 }
 
-void GenPalette::setToolbox(GenToolbox* toolbox)
+void GenPalette::setToolbox(GenToolHost* toolbox)
 {
     GenTool::setToolbox(toolbox);
     registerToolType(this, "GenTool.GenPalette", "GenPalette");

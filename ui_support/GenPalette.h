@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GenTool.h"
+#include "core/GenTool.h"
 
 #include <QColor>
 #include <QString>
@@ -88,10 +88,10 @@ public:
     };
     Q_ENUM(Theme)
 
-    GenPalette(GenApplication* app, GenToolbox* toolbox);
+    GenPalette(GenApplication* app, GenToolHost* toolbox);
     ~GenPalette() override;
 
-    void setToolbox(GenToolbox* toolbox) override;
+    void setToolbox(GenToolHost* toolbox) override;
 
     Theme globalTheme() const;
     void setGlobalTheme(Theme theme);

@@ -3,12 +3,12 @@
 #include "platform/Fonts.h"
 #include "ui_support/ScreenToolsController.h"
 
-ScreenTools::ScreenTools(GenApplication* app, GenToolbox* toolbox)
+ScreenTools::ScreenTools(GenApplication* app, GenToolHost* toolbox)
     : GenTool(app, toolbox)
 {
 }
 
-void ScreenTools::setToolbox(GenToolbox* toolbox)
+void ScreenTools::setToolbox(GenToolHost* toolbox)
 {
     GenTool::setToolbox(toolbox);
     registerToolType(this, "GenTool.ScreenTools", "ScreenTools");

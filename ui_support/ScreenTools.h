@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GenTool.h"
+#include "core/GenTool.h"
 
 #include <QString>
 
@@ -10,9 +10,9 @@ class ScreenTools : public GenTool
 {
     Q_OBJECT
 public:
-    ScreenTools(GenApplication* app, GenToolbox* toolbox);
+    ScreenTools(GenApplication* app, GenToolHost* toolbox);
 
-    void setToolbox(GenToolbox* toolbox) override;
+    void setToolbox(GenToolHost* toolbox) override;
 
     Q_INVOKABLE int mouseX() const;
     Q_INVOKABLE int mouseY() const;

@@ -1,6 +1,5 @@
 #include "ui_support/ToolsManager.h"
 
-#include "app/GenApplication.h"
 #include "ui_support/QmlComponentInfo.h"
 
 #include <QCoreApplication>
@@ -34,12 +33,10 @@ QString translatedTitle(const PageDef& page)
 
 } // namespace
 
-ToolsManager::ToolsManager(GenApplication* app, GenToolbox* toolbox)
+ToolsManager::ToolsManager(GenApplication* app, GenToolHost* toolbox)
     : GenTool(app, toolbox)
 {
     qRegisterMetaType<QmlComponentInfo*>("QmlComponentInfo*");
-    if (app)
-        connect(app, &GenApplication::languageChanged, this, &ToolsManager::refreshTitles);
 }
 
 ToolsManager::~ToolsManager()
@@ -50,7 +47,7 @@ ToolsManager::~ToolsManager()
     }
 }
 
-void ToolsManager::setToolbox(GenToolbox* toolbox)
+void ToolsManager::setToolbox(GenToolHost* toolbox)
 {
     GenTool::setToolbox(toolbox);
     registerToolType(this, "GenTool.ToolsManager", "ToolsManager");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GenTool.h"
+#include "core/GenTool.h"
 
 #include <QVariantList>
 #include <array>
@@ -15,10 +15,10 @@ class ToolsManager : public GenTool
     Q_PROPERTY(QVariantList settingsPages READ settingsPages NOTIFY settingsPagesChanged)
 
 public:
-    ToolsManager(GenApplication* app, GenToolbox* toolbox);
+    ToolsManager(GenApplication* app, GenToolHost* toolbox);
     ~ToolsManager() override;
 
-    void setToolbox(GenToolbox* toolbox) override;
+    void setToolbox(GenToolHost* toolbox) override;
 
     QVariantList settingsPages();
 

@@ -1,6 +1,6 @@
 #include "update/CDownWorkThread.h"
 
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CUpgradeControl.h"
 #include "update/UpdateRules.h"

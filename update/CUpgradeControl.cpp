@@ -1,10 +1,9 @@
 #include "update/CUpgradeControl.h"
 
 #include "AmpliqLayout.h"
-#include "app/GenApplication.h"
-#include "app/GenSettings.h"
-#include "app/GenToolbox.h"
-#include "app/LogCategories.h"
+#include "AmpliqVersion.h"
+#include "core/GenSettings.h"
+#include "core/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CDownWorkThread.h"
 #include "update/UpdateRules.h"
@@ -21,12 +20,10 @@
 namespace {
 constexpr int kAutoCheckDelayMs = 1800;
 
-// The settings store, when the application and its toolbox exist.
+// The settings store, when the toolbox exists.
 GenSettings* settingsStore()
 {
-    GenApplication* app = GenApplication::instance();
-    GenToolbox* toolbox = app ? app->toolbox() : nullptr;
-    return toolbox ? toolbox->genSettings() : nullptr;
+    return GenSettings::applicationStore();
 }
 } // namespace
 
@@ -107,10 +104,9 @@ QString CUpgradeControl::currentVersion()
     const QString version = QCoreApplication::applicationVersion();
     if (!version.isEmpty())
         return version;
-    // Before the engine starts the Qt version is not set yet; the toolbox
-    // reports the same value.
-    GenApplication* app = GenApplication::instance();
-    return app && app->toolbox() ? app->toolbox()->version() : QString();
+    // Before the engine starts the Qt version is not set yet; the build's
+    // version is the same value.
+    return QStringLiteral(AMPLIQ_VERSION);
 }
 
 QString CUpgradeControl::buildCheckUrl(const QString& path) const

@@ -1,6 +1,6 @@
 // The download half of CUpgradeControl: the worker thread, the digest check
 // and the start of the installer.
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 #include "platform/InstallerPlace.h"
 #include "update/CDownWorkThread.h"
 #include "update/CUpgradeControl.h"

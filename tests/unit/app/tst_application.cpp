@@ -1,8 +1,8 @@
 // The application object's language handling and the page registry, against
 // the real toolbox and the built-in catalogues.
 #include "app/GenApplication.h"
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "core/GenSettings.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/QmlComponentInfo.h"
@@ -10,6 +10,7 @@
 
 #include <QSettings>
 #include <QSignalSpy>
+#include <memory>
 
 class TestApplication : public QObject
 {
@@ -156,7 +157,8 @@ private slots:
 
     void globalObjectAnswersChineseAndQueuesTheRestart()
     {
-        GenControlQmlGlobal global(app(), app()->toolbox());
+        std::unique_ptr<GenControlQmlGlobal> made(GenApplication::createControlGlobal(app()));
+        GenControlQmlGlobal& global = *made;
         app()->setLanguage(1);
         QVERIFY(global.isChineseLanguage());
         QCOMPARE(app()->locale().name(), QStringLiteral("zh_CN"));

@@ -1,5 +1,5 @@
 // The settings store on real files in a throw-away home folder.
-#include "app/GenSettings.h"
+#include "core/GenSettings.h"
 #include "tests/common/TestEnv.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The link as the program has it: created by the toolbox, reading the real
 // settings store, talking to the simulated instrument's demo interface.
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "core/GenSettings.h"
 #include "device/HidLink.h"
 #include "sim/SimScenario.h"
 #include "tests/common/AmpliqTestMain.h"

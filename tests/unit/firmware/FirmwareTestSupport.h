@@ -4,8 +4,8 @@
 // folder with the fake FEL tool and driver scripts, a fake sysfs tree, and
 // a reader for the lines the manager adds to the system log.
 #include "app/GenApplication.h"
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "core/GenSettings.h"
 #include "firmware/SystemManager.h"
 #include "tests/common/TestEnv.h"
 

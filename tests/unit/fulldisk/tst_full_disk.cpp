@@ -2,7 +2,7 @@
 // pointed at a small tmpfs mounted by the test, and must report its failure
 // and leave the file that was there before whole.
 #include "../firmware/FirmwareTestSupport.h"
-#include "app/CheckedWrite.h"
+#include "core/CheckedWrite.h"
 #include "device/CurveArchive.h"
 #include "device/DeviceLog.h"
 #include "device/HidLink.h"

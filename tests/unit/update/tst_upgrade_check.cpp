@@ -2,8 +2,8 @@
 // application object and its settings store.
 #include "AmpliqVersion.h"
 #include "app/GenApplication.h"
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "core/GenSettings.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "tests/common/HttpFixture.h"
 #include "update/CUpgradeControl.h"

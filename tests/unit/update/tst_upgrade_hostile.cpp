@@ -3,8 +3,8 @@
 // request ends like a network error within its bound, memory stays bounded,
 // nothing is installed, and the next normal request works. Also: what of an
 // answer reaches the debug output.
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "core/GenSettings.h"
 #include "platform/InstallerPlace.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "tests/common/HttpFixture.h"

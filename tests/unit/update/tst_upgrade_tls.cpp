@@ -2,8 +2,8 @@
 // check and the installer end to end; one that is not trusted is refused
 // (no certificate error is ever ignored).
 #include "app/GenApplication.h"
-#include "app/GenSettings.h"
 #include "app/GenToolbox.h"
+#include "core/GenSettings.h"
 #include "platform/InstallerPlace.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "tests/common/HttpFixture.h"

@@ -1,6 +1,6 @@
-#include "app/DailyLog.h"
+#include "core/DailyLog.h"
 
-#include "app/CheckedWrite.h"
+#include "core/CheckedWrite.h"
 
 #include <QDir>
 

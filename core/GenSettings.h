@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GenTool.h"
-#include "app/SettingsKeys.h"
+#include "core/GenTool.h"
+#include "core/SettingsKeys.h"
 
 #include <QMutex>
 #include <QString>
@@ -17,10 +17,10 @@ class GenSettings : public GenTool
 {
     Q_OBJECT
 public:
-    GenSettings(GenApplication* app, GenToolbox* toolbox);
+    GenSettings(GenApplication* app, GenToolHost* toolbox);
     ~GenSettings() override;
 
-    void setToolbox(GenToolbox* toolbox) override;
+    void setToolbox(GenToolHost* toolbox) override;
 
     Q_INVOKABLE void setValue(const QString& key, const QVariant& value, const QString& group = QString());
     Q_INVOKABLE QString sValue(const QString& key, const QString& defaultValue = QString(), const QString& group = QString());
@@ -55,6 +55,17 @@ public:
     bool lastWriteOk() const;
 
     static QString settingsFileName() { return QStringLiteral("Ampliq.ini"); }
+
+    // The store the toolbox made for this process, for the objects the QML
+    // engine creates outside the toolbox (the update controller); null
+    // before the toolbox exists and after it is gone.
+    static GenSettings* applicationStore();
+    static void setApplicationStore(GenSettings* store);
+
+signals:
+    // The key "language" was written; the application object swaps the
+    // translation on it.
+    void languageSettingChanged();
 
 private:
     QVariant read(const QString& key, const QVariant& defaultValue, const QString& group);

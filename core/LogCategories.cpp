@@ -1,4 +1,4 @@
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 
 Q_LOGGING_CATEGORY(lcApp, "ampliq.app")
 Q_LOGGING_CATEGORY(lcDevice, "ampliq.device")

@@ -1,4 +1,4 @@
-#include "firmware/ProcessRunner.h"
+#include "core/ProcessRunner.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

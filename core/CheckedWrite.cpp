@@ -1,4 +1,4 @@
-#include "app/CheckedWrite.h"
+#include "core/CheckedWrite.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,6 @@
-#include "app/GenSettings.h"
+#include "core/GenSettings.h"
 
-#include "app/GenApplication.h"
-#include "app/LogCategories.h"
+#include "core/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,7 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-GenSettings::GenSettings(GenApplication* app, GenToolbox* toolbox)
+GenSettings::GenSettings(GenApplication* app, GenToolHost* toolbox)
     : GenTool(app, toolbox)
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -60,9 +59,27 @@ void GenSettings::renewAfterFailedWrite()
     m_settings = std::move(fresh);
 }
 
-GenSettings::~GenSettings() = default;
+GenSettings::~GenSettings()
+{
+    if (applicationStore() == this)
+        setApplicationStore(nullptr);
+}
 
-void GenSettings::setToolbox(GenToolbox* toolbox)
+namespace {
+QAtomicPointer<GenSettings> s_applicationStore;
+}
+
+GenSettings* GenSettings::applicationStore()
+{
+    return s_applicationStore.loadAcquire();
+}
+
+void GenSettings::setApplicationStore(GenSettings* store)
+{
+    s_applicationStore.storeRelease(store);
+}
+
+void GenSettings::setToolbox(GenToolHost* toolbox)
 {
     GenTool::setToolbox(toolbox);
     registerToolType(this, "GenTool.GenSettings", "GenSettings");
@@ -88,10 +105,8 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
         }
     }
     // Outside the lock: the translation update reads the store again.
-    if (key == SettingsKeys::Language.keyName()) {
-        if (GenApplication* application = GenApplication::instance())
-            application->updateTranslation();
-    }
+    if (key == SettingsKeys::Language.keyName())
+        emit languageSettingChanged();
 }
 
 bool GenSettings::lastWriteOk() const

@@ -4,21 +4,23 @@
 #include <QQmlEngine>
 
 class GenApplication;
-class GenToolbox;
+class GenToolHost;
 
 // Base of every long-lived native object ("tool") the toolbox owns. The
 // toolbox is the QObject parent; once every tool exists the toolbox hands
-// itself to each of them through setToolbox().
+// itself to each of them through setToolbox(). A tool sees the toolbox only
+// as a GenToolHost, and the application object only as a pointer it passes
+// on: both live in app/, above every tool.
 class GenTool : public QObject
 {
     Q_OBJECT
 public:
-    GenTool(GenApplication* app, GenToolbox* toolbox);
+    GenTool(GenApplication* app, GenToolHost* toolbox);
 
-    virtual void setToolbox(GenToolbox* toolbox);
+    virtual void setToolbox(GenToolHost* toolbox);
 
     GenApplication* app() const { return m_app; }
-    GenToolbox* toolbox() const { return m_toolbox; }
+    GenToolHost* toolbox() const { return m_toolbox; }
 
 protected:
     // What every tool's hook does after the base behaviour: native ownership,
@@ -31,6 +33,6 @@ protected:
         qmlRegisterUncreatableType<T>(module, 1, 0, typeName, QStringLiteral("Reference only"));
     }
 
-    GenApplication* m_app = nullptr; // not owned
-    GenToolbox* m_toolbox = nullptr; // not owned
+    GenApplication* m_app = nullptr;  // not owned
+    GenToolHost* m_toolbox = nullptr; // not owned
 };
