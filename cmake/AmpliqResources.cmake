@@ -1,7 +1,8 @@
 # Builds the resource collections of the program from the folders as they are,
 # so adding a page, an icon or a catalogue never means editing a shared list.
 #
-#   qmldir.qrc     the module files of "Customize" and "GenControl.ScreenTools"
+#   qmldir.qrc     the module files (qmldir) of the QML folders: "Customize",
+#                  "GenControl.ScreenTools" and the pages' Theme singleton
 #   qml.qrc        every other file under qml/, served as qrc:/qml/...
 #   resources.qrc  /res, /basic, /fonts and the compiled /localization catalogues
 
@@ -24,7 +25,7 @@ set(_qmldir_files)
 set(_qml_files)
 foreach(f IN LISTS _qml_all)
   get_filename_component(name ${f} NAME)
-  if(name STREQUAL "qmldir" AND (f MATCHES "/qml/customize/qmldir$" OR f MATCHES "/qml/GenControl/ScreenTools/qmldir$"))
+  if(name STREQUAL "qmldir")
     list(APPEND _qmldir_files ${f})
   else()
     list(APPEND _qml_files ${f})

@@ -7,7 +7,7 @@ import "../customize"
 import "chargeData"
 import "chargeData/chargeData.js" as Charge
 import "common"
-import "common/readouts.js" as Readouts
+import "common/format.js" as Format
 
 // Read-only dashboard of the Type-C input: voltage, current and power, the
 // link state, time and capacity counters, the four signal lines and whether
@@ -49,12 +49,9 @@ Item {
     function adaptivePoint(normalSize, compactSize) {
         return Charge.adaptivePoint(normalSize, compactSize, compactLayout, contentScale)
     }
-    function bgColor(colorValue, opacity) {
-        var c = Qt.darker(colorValue, 1)
-        return Qt.rgba(c.r, c.g, c.b, Readouts.clamp01(opacity * pageBackgroundOpacity))
-    }
-    function formatMetric(value, unit, digits) { return Charge.formatMetric(value, unit, digits) }
-    function formatSeconds(value) { return Readouts.formatSeconds(value) }
+    function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
+    function formatMetric(value, unit, digits) { return Format.formatMetric(value, unit, digits) }
+    function formatSeconds(value) { return Format.formatSeconds(value) }
     function _pick(normal, compact) { return compactLayout ? compact : normal }
     function _solid(colorValue, floor) {
         return Qt.rgba(colorValue.r, colorValue.g, colorValue.b, Math.max(floor, pageBackgroundOpacity))

@@ -7,7 +7,7 @@ import "../customize"
 import "pointerGauge"
 import "pointerGauge/gauge.js" as Gauge
 import "common"
-import "common/readouts.js" as Readouts
+import "common/format.js" as Format
 import GenSettingKeys 1.0
 
 // The output current as an analogue meter: range bar with the connection
@@ -61,12 +61,9 @@ Item {
     readonly property color dimText: "#8FA1B1"
     readonly property color valueColor: "#F7FBFE"
 
-    function formatMetric(value, digits, unit) { return Readouts.formatMetric(value, digits, unit) }
-    function formatSeconds(value) { return Readouts.formatSeconds(value) }
-    function bgColor(colorValue, opacity) {
-        var c = Qt.darker(colorValue, 1) // accepts names and strings as well as colours
-        return Qt.rgba(c.r, c.g, c.b, Readouts.clamp01(opacity * pageBackgroundOpacity))
-    }
+    function formatMetric(value, digits, unit) { return Format.formatMetric(value, unit, digits) }
+    function formatSeconds(value) { return Format.formatSeconds(value) }
+    function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
     function cssRgba(red, green, blue, opacity) { return Gauge.cssRgba(red, green, blue, opacity, pageBackgroundOpacity) }
     function autoRangeForCurrent(value) { return Gauge.autoRangeForCurrent(value) }
     function scaleLabelForRatio(ratio) { return Gauge.scaleLabel(_displayRangeMax, ratio) }
@@ -118,7 +115,7 @@ Item {
     Connections {
         target: root._hidLink
         function onMeasurementChanged() {
-            var current = Readouts.toNumber(root._hidLink.mainOutputCurrent)
+            var current = Format.toNumber(root._hidLink.mainOutputCurrent)
             if (!isNaN(current)) {
                 root._needleCurrent = current
                 root.updateGlowCurrent(current)

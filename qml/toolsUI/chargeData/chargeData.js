@@ -1,5 +1,5 @@
 .pragma library
-.import "../common/readouts.js" as Readouts
+.import "../common/format.js" as Format
 
 // Rules of the charge data page, kept apart from its layout.
 
@@ -14,7 +14,7 @@ var minimumScale = 0.73
 var minimumPoint = 10
 
 function isFastCharge(voltage) {
-    var v = Readouts.toNumber(voltage)
+    var v = Format.toNumber(voltage)
     return !isNaN(v) && v > fastChargeVoltage
 }
 
@@ -24,7 +24,7 @@ function isCompact(width, height, unit) {
 
 function contentScale(width, height) {
     var s = Math.min(width / designWidth, height / designHeight)
-    return isNaN(s) ? minimumScale : Readouts.clamp(s, minimumScale, 1)
+    return isNaN(s) ? minimumScale : Format.clamp(s, minimumScale, 1)
 }
 
 function scaledPoint(size, scale) {
@@ -33,9 +33,4 @@ function scaledPoint(size, scale) {
 
 function adaptivePoint(normalSize, compactSize, compact, scale) {
     return scaledPoint(compact ? compactSize : normalSize, scale)
-}
-
-// The number and its unit with no blank between them ("5.123V").
-function formatMetric(value, unit, digits) {
-    return Readouts.formatMetric(value, digits, unit)
 }

@@ -1,5 +1,5 @@
 .pragma library
-.import "../common/readouts.js" as Readouts
+.import "../common/format.js" as Format
 
 // Arithmetic of the pointer gauge: ranges, scale texts, the dial's geometry
 // and the glow's fall-back rule. Nothing here touches an item, so it is
@@ -30,7 +30,7 @@ function clampRangeIndex(value, count) {
     var n = Math.round(Number(value))
     if (isNaN(n))
         return defaultRangeIndex
-    return Readouts.clamp(n, 0, count - 1)
+    return Format.clamp(n, 0, count - 1)
 }
 
 // The instrument sends single-precision floats: 2.4 A arrives as
@@ -65,7 +65,7 @@ function isMilliampRange(rangeMax) {
 }
 
 function displayValue(current, rangeMax) {
-    var n = Readouts.toNumber(current)
+    var n = Format.toNumber(current)
     if (isNaN(n))
         return "--"
     return isMilliampRange(rangeMax) ? (n * 1000).toFixed(1) : n.toFixed(3)
@@ -102,7 +102,7 @@ function ratioFor(value, rangeMax) {
     if (isNaN(n))
         return 0
     var max = dialMax(rangeMax)
-    return Readouts.clamp(n, 0, max) / max
+    return Format.clamp(n, 0, max) / max
 }
 
 function angleFor(ratio) {
@@ -180,6 +180,6 @@ function glowVisible(ratio) {
 
 // "rgba(r, g, b, a)" for the canvas, the alpha scaled by the page opacity.
 function cssRgba(red, green, blue, opacity, pageOpacity) {
-    var a = Readouts.clamp01(opacity * pageOpacity)
+    var a = Format.fillAlpha(opacity, pageOpacity)
     return "rgba(" + red + ", " + green + ", " + blue + ", " + a + ")"
 }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/qml/toolsUI/chargeData/chargeData.js" as Charge
+import "qrc:/qml/toolsUI/common/format.js" as Format
 
 // The charge data page's rules, without a page or a window.
 TestCase {
@@ -67,6 +68,6 @@ TestCase {
         ]
     }
     function test_format_metric(data) {
-        compare(Charge.formatMetric(data.value, data.unit, data.digits), data.expect)
+        compare(Format.formatMetric(data.value, data.unit, data.digits), data.expect)
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/qml/toolsUI/pointerGauge/gauge.js" as Gauge
-import "qrc:/qml/toolsUI/common/readouts.js" as Readouts
 
 // The pointer gauge's arithmetic, without a page or a window.
 TestCase {
@@ -142,33 +141,5 @@ TestCase {
         compare(Gauge.cssRgba(0, 0, 0, 0.5, 0.5), "rgba(0, 0, 0, 0.25)")
         compare(Gauge.cssRgba(1, 2, 3, 2, 1), "rgba(1, 2, 3, 1)")
         compare(Gauge.cssRgba(1, 2, 3, 0.5, -1), "rgba(1, 2, 3, 0)")
-    }
-
-    function test_format_seconds_data() {
-        return [
-            { tag: "3725", value: 3725, expect: "01:02:05" },
-            { tag: "fraction", value: 59.9, expect: "00:00:59" },
-            { tag: "negative", value: -5, expect: "00:00:00" },
-            { tag: "over 99 h", value: 360000, expect: "100:00:00" },
-            { tag: "not a number", value: NaN, expect: "00:00:00" },
-            { tag: "undefined", value: undefined, expect: "00:00:00" },
-            { tag: "infinite", value: Infinity, expect: "00:00:00" },
-        ]
-    }
-    function test_format_seconds(data) {
-        compare(Readouts.formatSeconds(data.value), data.expect)
-    }
-
-    function test_format_metric_data() {
-        return [
-            { tag: "volts", value: 5.12345, digits: 3, unit: " V", expect: "5.123 V" },
-            { tag: "no unit", value: 2, digits: 1, unit: undefined, expect: "2.0" },
-            { tag: "not a number", value: NaN, digits: 3, unit: " V", expect: "--" },
-            { tag: "null", value: null, digits: 3, unit: " V", expect: "--" },
-            { tag: "infinite", value: -Infinity, digits: 3, unit: " A", expect: "--" },
-        ]
-    }
-    function test_format_metric(data) {
-        compare(Readouts.formatMetric(data.value, data.digits, data.unit), data.expect)
     }
 }
