@@ -6,10 +6,16 @@ namespace FlashProgress {
 
 std::optional<int> fromMessage(const QString& message, int flashStep)
 {
+    // The tool redraws its bar in place; when redraws pile up in the pipe,
+    // one read holds several of them, oldest first, and only the newest is
+    // where the write actually is.
     static const QRegularExpression percent(QStringLiteral("(\\d+)%"));
-    const QRegularExpressionMatch match = percent.match(message);
-    if (!match.hasMatch())
+    QRegularExpressionMatchIterator matches = percent.globalMatch(message);
+    if (!matches.hasNext())
         return std::nullopt;
+    QRegularExpressionMatch match;
+    while (matches.hasNext())
+        match = matches.next();
     // Digits beyond int range read as 0, like any other unreadable value.
     const int p = match.captured(1).toInt();
     switch (flashStep) {

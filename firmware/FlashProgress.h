@@ -7,7 +7,7 @@
 // steps 30-50, 50-70 and 70-100.
 namespace FlashProgress {
 
-// The first "<digits>%" of a message mapped into the band of the write step
+// The last "<digits>%" of a message mapped into the band of the write step
 // (0 while no step runs); nothing when the message holds no percentage.
 std::optional<int> fromMessage(const QString& message, int flashStep);
 

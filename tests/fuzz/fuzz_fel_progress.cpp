@@ -45,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         // A percentage the tool can print (0..100) stays in its band.
         static const QRegularExpression percent(QStringLiteral("(\\d+)%"));
-        const QString digits = percent.match(message).captured(1);
+        QRegularExpressionMatchIterator matches = percent.globalMatch(message);
+        QString digits;
+        while (matches.hasNext())
+            digits = matches.next().captured(1);
         bool ok = false;
         const int p = digits.toInt(&ok);
         if (ok && p <= 100 && step >= 1 && step <= 3)

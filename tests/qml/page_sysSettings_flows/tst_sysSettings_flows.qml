@@ -73,8 +73,8 @@ Item {
             compare(item("perLabel").text, bar + "%")
 
             // Downloads fill the first 30, each write step its band: every
-            // step's first output line lands at the start of its band. (Later
-            // lines can arrive in one read, and the bar takes the first.)
+            // step's last output line lands at the end of its band. (Lines can
+            // arrive in one read, and the bar takes the newest.)
             var seen = progressSeen.filter(function (v) { return v > 0 })
             verify(seen.indexOf(30) >= 0 && seen.indexOf(50) >= 0, JSON.stringify(seen))
             verify(seen.filter(function (v) { return v < 30 }).length >= 1, JSON.stringify(seen))

@@ -42,18 +42,30 @@ struct Transcript
     QStringList messages;
     QList<int> progress;
     QList<QPair<QString, int>> afterMessage; // (message, the progress value that followed, -1 none yet)
+    int flashStart = -1;                     // index in progress where the write steps began
 
     void attach(SystemManager* m, QObject* context)
     {
         QObject::connect(m, &SystemManager::logMessage, context, [this](const QString& msg) {
             messages << msg;
             afterMessage << qMakePair(msg, -1);
+            if (msg == QLatin1String("Starting MCU firmware flashing."))
+                flashStart = progress.size();
         });
         QObject::connect(m, &SystemManager::progressChanged, context, [this](int v) {
             progress << v;
             if (!afterMessage.isEmpty() && afterMessage.last().second < 0)
                 afterMessage.last().second = v;
         });
+    }
+    // Progress values from the start of the first write step on.
+    QList<int> flashValues() const { return flashStart < 0 ? QList<int>() : progress.mid(flashStart); }
+    QString progressText() const
+    {
+        QStringList values;
+        for (int v : progress)
+            values << QString::number(v);
+        return values.join(QLatin1Char(' '));
     }
     // Progress values that came right after a "Download: <name>" message.
     QList<int> downloadValues(const QString& name) const
@@ -88,6 +100,7 @@ private slots:
     void twoImagesFillTheDownloadBand();
     void downloadWithoutLength();
     void partialProgressIsTruncated();
+    void redrawsInOneReadShowTheNewest();
     void failedDownload_data();
     void failedDownload();
     void refusedFileName_data();
@@ -106,6 +119,8 @@ private:
     std::unique_ptr<SystemManager> upgradeManager(const QJsonArray& firmware, bool productFelLimits = false);
     // Type "T": boot.bin, logo.bin and f1c100s.bin from the fixture's /fw/.
     QJsonArray threeImageSet() const;
+    // The three images of that set, 100 bytes each.
+    bool serveThreeSmallImages();
     QString url(const QString& path) const { return m_server.url(path); }
 
     HttpFixture m_server;
@@ -135,6 +150,7 @@ void TestFirmwareNetwork::init()
     qputenv("FAKE_FEL_LOG", m_felLog.toLocal8Bit());
     qunsetenv("FAKE_FEL_VERSION");
     qunsetenv("FAKE_FEL_FAIL_AT");
+    qunsetenv("FAKE_FEL_ONE_CHUNK");
     qputenv("FAKE_FEL_PROGRESS", "0,45,100");
     // Managers read host and port at construction: start each test from the
     // defaults, so the setters below always change something.
@@ -152,15 +168,29 @@ void TestFirmwareNetwork::cleanup()
 
 std::unique_ptr<SystemManager> TestFirmwareNetwork::upgradeManager(const QJsonArray& firmware, bool productFelLimits)
 {
-    auto m = productFelLimits ? makeManagerWithProductFelLimits(m_app->path(), m_sysfs) : makeManager(m_app->path(), m_sysfs);
+    FirmwareEnvironment env = testEnvironment(m_app->path(), m_sysfs);
+    if (productFelLimits)
+        env.felProbe = FirmwareEnvironment::product().felProbe;
+    // No periodic probe in the middle of a test that counts requests.
+    env.statusIntervalMs = 3600 * 1000;
+    auto m = makeManager(env);
+    LogReader log(*m);
     m->setServerHost(QStringLiteral("http://127.0.0.1"));
     if (!m_server.setRoute("/api/mcu/firmware_list", catalogueRoute(firmware)))
         return nullptr;
-    QSignalSpy loaded(m.get(), &SystemManager::mcuTypesChanged);
     m->setApiPort(m_server.port());
-    // The deferred start asks once more; wait until a reply with the
-    // fixture's catalogue is in.
-    if (!QTest::qWaitFor([&] { return !m->mcuTypes().isEmpty() || firmware.isEmpty(); }, 5000))
+    // The port change asks for the status and the catalogue, and the deferred
+    // start on the next loop turn asks for both again. Each request pairs a
+    // probe with a catalogue request: ready once the deferred start ran and
+    // every request made so far has its answer, so none arrives in a test.
+    const auto settled = [&] {
+        const int asked = log.countStartingWith("requestMcuTypes: ");
+        return log.count("Deferred initialization started.") == 1 && log.countStartingWith("requestMcuTypes finished.") == asked
+               && log.countStartingWith("requestServerStatus finished.") == asked;
+    };
+    if (!QTest::qWaitFor(settled, 10000))
+        return nullptr;
+    if (m->mcuTypes().isEmpty() != firmware.isEmpty())
         return nullptr;
     return m;
 }
@@ -170,6 +200,13 @@ QJsonArray TestFirmwareNetwork::threeImageSet() const
     return { QJsonObject { { "type", "T" },
                            { "files", QJsonArray { file(url("/fw/boot.bin"), "boot.bin"), file(url("/fw/logo.bin"), "logo.bin"),
                                                    file(url("/fw/f1c100s.bin"), "f1c100s.bin") } } } };
+}
+
+bool TestFirmwareNetwork::serveThreeSmallImages()
+{
+    return m_server.setRoutes(QJsonObject { { "/fw/boot.bin", QJsonObject { { "size", 100 } } },
+                                            { "/fw/logo.bin", QJsonObject { { "size", 100 } } },
+                                            { "/fw/f1c100s.bin", QJsonObject { { "size", 100 } } } });
 }
 
 void TestFirmwareNetwork::probe_data()
@@ -341,9 +378,15 @@ void TestFirmwareNetwork::wholeUpgrade()
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QCOMPARE(t.progress.first(), 0);
     QCOMPARE(t.progress.last(), 100);
-    QVERIFY(t.progress.contains(83)); // 45 % of step 3
-    QVERIFY(t.progress.contains(39)); // 45 % of step 1
-    QVERIFY(t.progress.contains(59)); // 45 % of step 2
+    // The tool draws 0, 45 and 100 % per step; redraws may share a read, and
+    // a read shows its newest, so only each step's 100 % is sure to be seen.
+    const QList<int> flash = t.flashValues();
+    QVERIFY2(flash.contains(50) && flash.contains(70), qPrintable(t.progressText()));
+    const QList<int> possible { 30, 39, 50, 59, 70, 83, 100 };
+    for (int i = 0; i < flash.size(); ++i) {
+        QVERIFY2(possible.contains(flash.at(i)), qPrintable(t.progressText()));
+        QVERIFY2(i == 0 || flash.at(i) >= flash.at(i - 1), qPrintable(t.progressText()));
+    }
 
     const QString cache = m->firmwareCacheDir();
     const QString tool = m_app->path() + "/plugins/sunxi-tools/sunxi-fel";
@@ -457,6 +500,25 @@ void TestFirmwareNetwork::partialProgressIsTruncated()
     QCOMPARE(t.progress.at(at - 1), 0);
 }
 
+void TestFirmwareNetwork::redrawsInOneReadShowTheNewest()
+{
+    // Each write step prints 10 %, 45 % and 83 % in one chunk and exits:
+    // the bar must stand at 83 % of the step, not at the oldest redraw.
+    qputenv("FAKE_FEL_ONE_CHUNK", "1");
+    qputenv("FAKE_FEL_PROGRESS", "10,45,83");
+    QVERIFY(serveThreeSmallImages());
+    auto m = upgradeManager(threeImageSet());
+    QVERIFY(m);
+    Transcript t;
+    t.attach(m.get(), this);
+    QSignalSpy finished(m.get(), &SystemManager::upgradeFinished);
+    m->startUpgrade("T");
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    // One value per step (83 % of 30-50, 50-70, 70-100), then the end.
+    QCOMPARE(t.flashValues(), (QList<int> { 46, 66, 94, 100 }));
+}
+
 void TestFirmwareNetwork::failedDownload_data()
 {
     QTest::addColumn<QJsonObject>("route");
@@ -543,9 +605,7 @@ void TestFirmwareNetwork::unsavableImage()
 void TestFirmwareNetwork::failingWriteStepKeepsImages()
 {
     qputenv("FAKE_FEL_FAIL_AT", "0x6000");
-    QVERIFY(m_server.setRoutes(QJsonObject { { "/fw/boot.bin", QJsonObject { { "size", 100 } } },
-                                             { "/fw/logo.bin", QJsonObject { { "size", 100 } } },
-                                             { "/fw/f1c100s.bin", QJsonObject { { "size", 100 } } } }));
+    QVERIFY(serveThreeSmallImages());
     auto m = upgradeManager(threeImageSet());
     QVERIFY(m);
     Transcript t;

@@ -153,7 +153,13 @@ void TestFirmwareRules::flashProgress_data()
     QTest::newRow("0% in step 2") << "  0% [     ]" << 2 << 50;
     QTest::newRow("99% in step 3") << "99%" << 3 << 99;
     QTest::newRow("no step") << "Download: logo.bin 45%" << 0 << 0;
-    QTest::newRow("first of several") << "10% ... 90%" << 1 << 32;
+    // Redraws that piled up in the pipe: the newest one counts.
+    QTest::newRow("latest of several") << "10% ... 90%" << 1 << 48;
+    QTest::newRow("coalesced redraws") << " 45% [#####################                           ]   512.0 kB/s, ETA 00:08 "
+                                          " 83% [#######################################         ]   512.0 kB/s, ETA 00:07 "
+                                          "100% [################################################]    16 kB,  512.0 kB/s\n"
+                                       << 3 << 100;
+    QTest::newRow("newest redraw is 0") << " 45% [##   ]  83% [###  ]  0% [     ]" << 2 << 50;
     QTest::newRow("no percentage") << "BOOT completed." << 1 << -1;
     QTest::newRow("percent without digits") << "% done" << 2 << -1;
 }
