@@ -1,5 +1,6 @@
 #include "DemoInstrument.h"
 
+#include <QHash>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,16 @@ float loadCurrent(qint64 elapsedMs)
 
 } // namespace
 
+DemoInstrument::DemoInstrument(QByteArray id, int periodMs)
+    : m_id(std::move(id))
+    , m_periodMs(qMax(1, periodMs))
+{
+    // Several demos side by side should not wobble in step.
+    m_seed ^= static_cast<uint32_t>(qHash(m_id));
+    if (m_seed == 0)
+        m_seed = 0x2545F491u;
+}
+
 float DemoInstrument::noise()
 {
     // xorshift: cheap, deterministic, good enough for a wobble.
@@ -82,7 +93,7 @@ QVector<QByteArray> DemoInstrument::due(qint64 nowMs)
     // A reader that fell behind gets the latest values, not a backlog.
     if (nowMs >= m_nextMeasurementMs) {
         packets.append(measurementPacket(nowMs));
-        m_nextMeasurementMs = qMax(m_nextMeasurementMs + kMeasurementPeriodMs, nowMs);
+        m_nextMeasurementMs = qMax(m_nextMeasurementMs + m_periodMs, nowMs);
     }
     if (m_screen == 4 && nowMs >= m_nextMultimeterMs) {
         packets.append(multimeterPacket(nowMs));
@@ -101,7 +112,7 @@ QVector<QByteArray> DemoInstrument::due(qint64 nowMs)
 QByteArray DemoInstrument::infoPacket() const
 {
     QByteArray p = header(0x02);
-    putText(p, 3, 16, "APQ-SIM-000417");
+    putText(p, 3, 16, m_id);
     putText(p, 19, 16, "V2.3.1");
     return p;
 }

@@ -17,6 +17,10 @@ public:
     static constexpr int kMultimeterPeriodMs = 100;
     static constexpr int kLogPeriodMs = 7000;
 
+    // id: what its device information packet names it by (its serial);
+    // periodMs: the measurement cadence (benchmarks ask for 1 ms).
+    explicit DemoInstrument(QByteArray id = QByteArrayLiteral("APQ-SIM-000417"), int periodMs = kMeasurementPeriodMs);
+
     // The handle was opened at nowMs: information first, then the stream.
     void opened(qint64 nowMs);
     // Every packet due up to nowMs, in order.
@@ -37,6 +41,8 @@ private:
     QByteArray infoPacket() const;
     float noise();
 
+    const QByteArray m_id;
+    const int m_periodMs;
     int m_screen = 1;
     int m_function = 0;
     qint64 m_startMs = 0;

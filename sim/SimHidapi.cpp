@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -29,6 +30,9 @@ struct hid_device_;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Enough for any bench; a typo of a huge number should not eat the machine.
+constexpr int kMaxDemoTesters = 64;
 
 qint64 nowMs()
 {
@@ -72,11 +76,19 @@ struct State
 
     State()
     {
+        const int count = ampliqsim::defaultDemoCount();
+        for (int i = 0; i < count; ++i)
+            add(demoSpec(i, 100));
+    }
+
+    static ampliqsim::InterfaceSpec demoSpec(int index, int periodMs)
+    {
         ampliqsim::InterfaceSpec demo;
-        demo.path = ampliqsim::demoPath();
-        demo.serial = QStringLiteral("APQ-SIM-000417");
+        demo.path = ampliqsim::demoPath(index);
+        demo.serial = ampliqsim::demoSerial(index);
         demo.demo = true;
-        add(demo);
+        demo.demoPeriodMs = periodMs;
+        return demo;
     }
 
     void add(const ampliqsim::InterfaceSpec& spec)
@@ -84,7 +96,7 @@ struct State
         auto iface = std::make_shared<Interface>();
         iface->spec = spec;
         if (spec.demo)
-            iface->demo = std::make_unique<DemoInstrument>();
+            iface->demo = std::make_unique<DemoInstrument>(spec.serial.toLatin1(), spec.demoPeriodMs);
         interfaces.push_back(iface);
     }
 
@@ -153,9 +165,21 @@ void trimSent(Interface& iface)
 
 namespace ampliqsim {
 
-QByteArray demoPath()
+QByteArray demoPath(int index)
 {
-    return QByteArrayLiteral("sim://ampliq-demo/0");
+    return QByteArrayLiteral("sim://ampliq-demo/") + QByteArray::number(index);
+}
+
+QString demoSerial(int index)
+{
+    return QStringLiteral("APQ-SIM-%1").arg(417 + index, 6, 10, QLatin1Char('0'));
+}
+
+int defaultDemoCount()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("AMPLIQ_SIM_DEVICES", &ok);
+    return ok ? qBound(0, n, kMaxDemoTesters) : 1;
 }
 
 void reset()
@@ -182,9 +206,17 @@ void addDemoInstrument(const QByteArray& path)
 {
     InterfaceSpec spec;
     spec.path = path;
-    spec.serial = QStringLiteral("APQ-SIM-000417");
+    spec.serial = demoSerial(0);
     spec.demo = true;
     addInterface(spec);
+}
+
+void addDemoInstruments(int count, int periodMs)
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (int i = 0; i < count; ++i)
+        s.add(State::demoSpec(i, periodMs));
 }
 
 bool unplug(const QByteArray& path)
@@ -203,17 +235,63 @@ bool unplug(const QByteArray& path)
 
 bool replug(const QByteArray& path)
 {
+    return replug(path, path);
+}
+
+bool replug(const QByteArray& path, const QByteArray& newPath)
+{
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    if (path != newPath && s.find(newPath))
+        return false; // that port is taken
     for (auto it = s.unplugged.begin(); it != s.unplugged.end(); ++it) {
         if ((*it)->spec.path == path) {
-            const InterfaceSpec spec = (*it)->spec;
+            InterfaceSpec spec = (*it)->spec;
+            spec.path = newPath;
             s.unplugged.erase(it);
             s.add(spec);
+            s.changed.notify_all();
             return true;
         }
     }
     return false;
+}
+
+bool moveToPort(const QByteArray& path, const QByteArray& newPath)
+{
+    return unplug(path) && replug(path, newPath);
+}
+
+int runWithSimOptions(int argc, char** argv, int (*entry)(int, char**))
+{
+    std::vector<char*> rest;
+    int count = -1;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        QByteArray value;
+        if (arg == "--sim-devices" && i + 1 < argc)
+            value = argv[++i];
+        else if (arg.startsWith("--sim-devices="))
+            value = arg.mid(int(sizeof "--sim-devices=") - 1);
+        else if (arg == "--sim-devices")
+            value = "missing";
+        else {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        bool ok = false;
+        count = value.toInt(&ok);
+        if (!ok || count < 0 || count > kMaxDemoTesters) {
+            std::fprintf(stderr, "--sim-devices needs a number of simulated testers from 0 to %d.\n", kMaxDemoTesters);
+            return 1;
+        }
+    }
+    if (count >= 0) {
+        reset();
+        addDemoInstruments(count);
+    }
+    rest.push_back(nullptr);
+    return entry(static_cast<int>(rest.size()) - 1, rest.data());
 }
 
 bool queuePacket(const QByteArray& path, const QByteArray& packet, int delayMs)

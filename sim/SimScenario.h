@@ -8,7 +8,9 @@
 // hidapi C functions the link calls, over the interfaces described here.
 //
 // Out of the box the library holds one demo instrument (demoPath()), so the
-// program linked against it behaves like one with a tester plugged in.
+// program linked against it behaves like one with a tester plugged in;
+// AMPLIQ_SIM_DEVICES=N in the environment (or --sim-devices N on the demo
+// programs' command lines) makes it N testers with distinct serials.
 // Tests start with reset() and build exactly the interfaces they need.
 //
 // Every function is thread-safe. As with hidraw, every handle open on an
@@ -29,22 +31,35 @@ struct InterfaceSpec
     QString product = QStringLiteral("USB Power Tester");
     QString serial;
     QByteArray reportDescriptor;
-    bool demo = false; // produce the demo instrument's packets while open
+    bool demo = false;      // produce the demo instrument's packets while open
+    int demoPeriodMs = 100; // the demo's measurement cadence
 };
 
-QByteArray demoPath();
+// The demo testers: index 0 is demoPath() with serial "APQ-SIM-000417",
+// the next ones count up ("sim://ampliq-demo/1", "APQ-SIM-000418", ...).
+QByteArray demoPath(int index = 0);
+QString demoSerial(int index = 0);
+// How many demo testers the library starts with: AMPLIQ_SIM_DEVICES, else 1.
+int defaultDemoCount();
 
 // Removes every interface (the demo instrument too) and every pending
 // failure; hid_init succeeds again.
 void reset();
 void addInterface(const InterfaceSpec& spec);
 void addDemoInstrument(const QByteArray& path = demoPath());
+// Demo testers 0 .. count-1, as demoPath(i) and demoSerial(i) name them.
+void addDemoInstruments(int count, int periodMs = 100);
 
 // Pulling the cable: the interface disappears from enumeration and open
 // handles fail their next read and write. replug() brings back the same
 // interface (with an empty queue).
 bool unplug(const QByteArray& path);
 bool replug(const QByteArray& path);
+// Plugged back into another port: the unplugged interface returns under
+// newPath, with its serial and demo state.
+bool replug(const QByteArray& path, const QByteArray& newPath);
+// Unplug and replug into another port in one step.
+bool moveToPort(const QByteArray& path, const QByteArray& newPath);
 
 // Packets the interface will send, in order. A delay holds a packet back
 // until that many milliseconds after it was queued.
@@ -73,5 +88,10 @@ bool demoRequestScreen(const QByteArray& path, int screen, int function = 255);
 // The screen and multimeter function the demo shows, or -1 without a demo.
 int demoScreen(const QByteArray& path);
 int demoFunction(const QByteArray& path);
+
+// For the demo programs' main(): takes "--sim-devices N" (or
+// "--sim-devices=N") out of the arguments, makes the library N demo testers,
+// and runs entry with the rest. A bad N ends with 1 and a message.
+int runWithSimOptions(int argc, char** argv, int (*entry)(int, char**));
 
 } // namespace ampliqsim
