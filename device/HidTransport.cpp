@@ -3,6 +3,7 @@
 #include "core/LogCategories.h"
 #include "device/PacketCodec.h"
 #include "platform/HidrawDescriptor.h"
+#include "platform/UsbPort.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -88,21 +89,29 @@ bool HidTransport::openDevice()
     return tryOpenDevice(true);
 }
 
-std::vector<HidTransport::Candidate> HidTransport::enumerateCandidates() const
+qint64 HidTransport::steadyMs()
 {
+    return monotonicMs();
+}
+
+std::vector<HidTransport::Candidate> HidTransport::enumerateCandidates()
+{
+    const QVector<testers::HidInterfaceInfo> interfaces = testers::enumerateInterfaces();
+    m_enumerated = testers::group(interfaces, [](const QByteArray& path) { return usbPortOfHidPath(path); });
+    // A chosen tester: only its interfaces are candidates.
+    const testers::TesterInfo* chosen = m_selector.isEmpty() ? nullptr : testers::find(m_enumerated, m_selector);
     std::vector<Candidate> candidates;
-    hid_device_info* devices = hid_enumerate(kVendorId, kProductId);
-    for (const hid_device_info* d = devices; d; d = d->next) {
+    for (const testers::HidInterfaceInfo& d : interfaces) {
+        if (!m_selector.isEmpty() && (!chosen || !chosen->paths.contains(d.path)))
+            continue;
         Candidate c;
-        c.path = d->path ? QByteArray(d->path) : QByteArray();
-        c.description
-            = QStringLiteral("path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
-                             "manufacturer=%6 product=%7 serial=%8")
-                  .arg(QString::fromLocal8Bit(c.path), QString::number(d->interface_number), hex4(d->usage_page), hex4(d->usage),
-                       hex4(d->release_number), wide(d->manufacturer_string), wide(d->product_string), wide(d->serial_number));
+        c.path = d.path;
+        c.description = QStringLiteral("path=%1 iface=%2 usagePage=0x%3 usage=0x%4 release=0x%5 "
+                                       "manufacturer=%6 product=%7 serial=%8")
+                            .arg(QString::fromLocal8Bit(c.path), QString::number(d.interfaceNumber), hex4(d.usagePage),
+                                 hex4(d.usage), hex4(d.releaseNumber), d.manufacturer, d.product, d.serial);
         candidates.push_back(std::move(c));
     }
-    hid_free_enumeration(devices);
     return candidates;
 }
 
@@ -211,6 +220,16 @@ void HidTransport::adoptDevice(hid_device* handle, const QByteArray& path, const
         std::lock_guard<std::mutex> lock(m_deviceMutex);
         m_device = handle;
     }
+    for (const testers::TesterInfo& t : qAsConst(m_enumerated)) {
+        if (t.paths.contains(path)) {
+            m_tester = t;
+            break;
+        }
+    }
+    // Chosen by port or path: from now on it is this tester, wherever it
+    // is plugged in next.
+    if (!m_selector.isEmpty() && !m_tester.identity.isEmpty())
+        m_selector = m_tester.identity;
     m_log.append(QStringLiteral("HID opened successfully. selectedPath=%1 initialPacketSize=%2")
                      .arg(QString::fromLocal8Bit(path))
                      .arg(initialPacket.size()));
@@ -274,21 +293,27 @@ void HidTransport::stopReader()
 // thread takes them in one wake-up.
 void HidTransport::readLoop(quint64 session)
 {
-    std::vector<QByteArray> burst;
+    struct Read
+    {
+        QByteArray bytes;
+        qint64 atMs;
+    };
+    std::vector<Read> burst;
     qint64 burstEndsMs = 0;
     qint64 lastPacketMs = 0;
-    const auto post = [this](const QByteArray& received) {
+    const Clock clock = m_clock;
+    const auto post = [this](const Read& read) {
         QMetaObject::invokeMethod(
             this,
-            [this, received] {
+            [this, read] {
                 if (!m_stopping)
-                    handleIncomingPacket(received);
+                    handleIncomingPacket(read.bytes, read.atMs);
             },
             Qt::QueuedConnection);
     };
     const auto flush = [&] {
-        for (const QByteArray& received : burst)
-            post(received);
+        for (const Read& read : burst)
+            post(read);
         burst.clear();
     };
 
@@ -331,7 +356,7 @@ void HidTransport::readLoop(quint64 session)
                 flush();
             continue;
         }
-        const QByteArray received(reinterpret_cast<const char*>(buffer), n);
+        const Read received { QByteArray(reinterpret_cast<const char*>(buffer), n), clock() };
         const bool fast = m_timings.burstCoalesceMs > 0 && lastPacketMs > 0 && now - lastPacketMs < m_timings.burstCoalesceMs;
         lastPacketMs = now;
         if (burst.empty() && !fast) {
@@ -405,8 +430,9 @@ void HidTransport::pollDevice()
     }
 }
 
-void HidTransport::handleIncomingPacket(const QByteArray& received)
+void HidTransport::handleIncomingPacket(const QByteArray& received, qint64 readAtMs)
 {
+    m_packetReadAtMs = readAtMs >= 0 ? readAtMs : m_clock();
     m_packetSinceOpen = true;
     m_lastRxPacket = received;
     emit packetTraceChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/LinkLog.h"
+#include "device/Testers.h"
 #include "device/TransportTimings.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -34,8 +36,24 @@ public:
     static constexpr int kVendorId = 0x0483;
     static constexpr int kProductId = 0x5750;
 
+    // Monotonic milliseconds; read on the worker, so it must be thread-safe.
+    using Clock = std::function<qint64()>;
+
     HidTransport(const LinkLog& log, TransportTimings timings, QObject* parent = nullptr);
     ~HidTransport() override;
+
+    // Which tester to open: empty for the first that streams (several
+    // attached testers are probed like several interfaces of one), else a
+    // tester's identity, serial, port or interface path (testers::TesterInfo
+    // ::matches). Once a tester is open the selection follows its identity,
+    // so the same tester found on another port is the one opened again.
+    void setSelector(const QString& selector) { m_selector = selector; }
+    QString selector() const { return m_selector; }
+    // The tester open now or last, empty before the first open.
+    const testers::TesterInfo& tester() const { return m_tester; }
+    // Where packets are stamped; tests hand in a clock they move.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    static qint64 steadyMs();
 
     // Destruction steps, callable early by the owner: no deferred action
     // runs afterwards, the device is closed and hidapi released.
@@ -50,7 +68,8 @@ public:
     bool ensureHidInitialised();
 
     void pollDevice();
-    void handleIncomingPacket(const QByteArray& packet);
+    // readAtMs: when the worker read it (the transport's clock); -1: now.
+    void handleIncomingPacket(const QByteArray& packet, qint64 readAtMs = -1);
     void handleReadError(const QString& message);
 
     bool isConnected() const { return m_connected; }
@@ -62,6 +81,10 @@ public:
     QString lastTxPacket() const;
     void clearTraces();
     const TransportTimings& timings() const { return m_timings; }
+    // While packetReceived is emitted: when that packet was read, on the
+    // transport's clock. Rows of several testers are stamped here, at the
+    // read, so a busy GUI thread does not skew one tester against another.
+    qint64 packetReadAtMs() const { return m_packetReadAtMs; }
 
 signals:
     void connectedChanged();
@@ -81,7 +104,8 @@ private:
         QByteArray path;
         QString description; //!< the interface's identity as the link log writes it
     };
-    std::vector<Candidate> enumerateCandidates() const;
+    // Fills m_candidates' testers as a side effect: the grouping of this enumeration.
+    std::vector<Candidate> enumerateCandidates();
     hid_device* probeCandidate(const QByteArray& path, QByteArray* initialPacket) const;
     static hid_device* openBlocking(const QByteArray& path);
     void adoptDevice(hid_device* handle, const QByteArray& path, const QByteArray& initialPacket);
@@ -93,6 +117,11 @@ private:
 
     const LinkLog& m_log;
     const TransportTimings m_timings;
+    Clock m_clock = &HidTransport::steadyMs; //!< set before the first open; read on the worker
+    QString m_selector;
+    testers::TesterInfo m_tester;
+    QVector<testers::TesterInfo> m_enumerated; //!< the testers of the last enumeration
+    qint64 m_packetReadAtMs = 0;
 
     hid_device* m_device = nullptr; //!< guarded by m_deviceMutex
     std::mutex m_deviceMutex;
