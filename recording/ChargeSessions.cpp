@@ -57,6 +57,16 @@ QJsonObject ChargeSummary::toJson() const
     return o;
 }
 
+double ChargeSessionTracker::runningChargeMah() const
+{
+    return m_state == State::Active ? m_acc.currentMsSum / kMsPerHour * 1000.0 : 0.0;
+}
+
+double ChargeSessionTracker::runningEnergyWh() const
+{
+    return m_state == State::Active ? m_acc.powerMsSum / kMsPerHour : 0.0;
+}
+
 ChargeSessionTracker::ChargeSessionTracker(SessionThresholds thresholds)
     : m_thresholds(thresholds)
 {

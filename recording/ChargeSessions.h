@@ -72,6 +72,10 @@ public:
     std::optional<ChargeSummary> finish();
 
     bool inSession() const { return m_state == State::Active; }
+    // The open session's charge and energy so far (trapezoids as at its
+    // close); 0 outside a session.
+    double runningChargeMah() const;
+    double runningEnergyWh() const;
     int sessionsClosed() const { return m_closed; }
     const SessionThresholds& thresholds() const { return m_thresholds; }
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -30,6 +31,17 @@ void appendJsonString(QByteArray& out, const QString& text)
     out.append(text.toLatin1());
     out.append('"');
 }
+
+// A device's own texts: anything, quoted by the JSON writer.
+void appendJsonText(QByteArray& out, const QString& text)
+{
+    QByteArray quoted = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    out.append(quoted.mid(1, quoted.size() - 2));
+}
+
+const char* const kDeviceComment = "# device: ";
+const char* const kPortComment = "# port: ";
+const char* const kProductComment = "# product: ";
 
 bool parseFloat(const QByteArray& text, float* value)
 {
@@ -168,6 +180,31 @@ void append(QByteArray& out, const SessionRow& row, Format format)
         appendJsonLine(out, row);
 }
 
+QByteArray fileStart(Format format, const FileHeader& header)
+{
+    QByteArray out;
+    if (!header.isEmpty()) {
+        // The texts come cleaned of control characters (testers::cleanText),
+        // so none of them can end its line early.
+        if (format == Format::Csv) {
+            out.append(kDeviceComment).append(header.device.toUtf8()).append(kCrLf);
+            out.append(kPortComment).append(header.port.toUtf8()).append(kCrLf);
+            out.append(kProductComment).append(header.product.toUtf8()).append(kCrLf);
+        } else {
+            out.append("{\"device\":");
+            appendJsonText(out, header.device);
+            out.append(",\"port\":");
+            appendJsonText(out, header.port);
+            out.append(",\"product\":");
+            appendJsonText(out, header.product);
+            out.append("}\n");
+        }
+    }
+    if (format == Format::Csv)
+        out.append(csvHeader());
+    return out;
+}
+
 bool parseCsvLine(const QByteArray& rawLine, SessionRow* row)
 {
     QByteArray line = rawLine;
@@ -250,6 +287,25 @@ ParsedSession readSessionFile(const QString& path)
         }
         const QByteArray line = all.mid(start, end - start + 1);
         start = end + 1;
+        if (header && line.startsWith('#')) {
+            const QString text = QString::fromUtf8(line).trimmed();
+            if (text.startsWith(QLatin1String(kDeviceComment)))
+                result.header.device = text.mid(int(qstrlen(kDeviceComment)));
+            else if (text.startsWith(QLatin1String(kPortComment)))
+                result.header.port = text.mid(int(qstrlen(kPortComment)));
+            else if (text.startsWith(QLatin1String(kProductComment)))
+                result.header.product = text.mid(int(qstrlen(kProductComment)));
+            continue;
+        }
+        if (json && result.rows.isEmpty() && result.badLines == 0 && result.header.isEmpty()) {
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            if (o.contains(QStringLiteral("device")) && !o.contains(QStringLiteral("elapsed_ms"))) {
+                result.header.device = o.value(QStringLiteral("device")).toString();
+                result.header.port = o.value(QStringLiteral("port")).toString();
+                result.header.product = o.value(QStringLiteral("product")).toString();
+                continue;
+            }
+        }
         if (header) {
             header = false;
             if (line.trimmed() != csvHeader().trimmed()) {

@@ -22,9 +22,24 @@ enum class Format
     JsonLines
 };
 
+// Which tester a file holds, when the logger was told to pick one (or all):
+// in CSV comment lines before the column line ("# device: APQ-SIM-000418",
+// "# port: ...", "# product: ..."), in JSON Lines a first object with the
+// keys "device", "port" and "product" and no "elapsed_ms".
+struct FileHeader
+{
+    QString device;
+    QString port;
+    QString product;
+    bool isEmpty() const { return device.isEmpty(); }
+};
+
 // "elapsed_ms", "time", the 14 value columns ("main_voltage_V", ...), "event".
 QStringList columns();
 QByteArray csvHeader();
+// What comes before the first row: the device lines (when header is not
+// empty) and, for CSV, the column line.
+QByteArray fileStart(Format format, const FileHeader& header = {});
 void appendCsv(QByteArray& out, const SessionRow& row);
 void appendJsonLine(QByteArray& out, const SessionRow& row);
 void append(QByteArray& out, const SessionRow& row, Format format);
@@ -39,6 +54,7 @@ QString eventText(SessionRow::Event event);
 // character). Rows that do not parse are counted, not guessed at.
 struct ParsedSession
 {
+    FileHeader header;
     QVector<SessionRow> rows;
     int badLines = 0;
     QString error; // the file could not be read at all

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 RowWriter::RowWriter(rowformat::Format format, Failure onFailure, int flushIntervalMs)
     : m_format(format)
@@ -18,11 +21,15 @@ RowWriter::~RowWriter()
     close();
 }
 
-bool RowWriter::open(const QString& path, QString* error)
+bool RowWriter::open(const QString& path, QString* error, const rowformat::FileHeader& header)
 {
     m_path = path;
     bool opened = false;
-    if (path == QLatin1String("-")) {
+    m_toStdout = path == QLatin1String("-");
+    if (m_toStdout) {
+        std::fflush(stdout);
+        struct stat st = {};
+        m_wakeEveryRow = ::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode);
         opened = m_file.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     } else {
         const QString folder = QFileInfo(path).absolutePath();
@@ -39,15 +46,15 @@ bool RowWriter::open(const QString& path, QString* error)
         *error = QStringLiteral("Cannot open %1 for writing: %2").arg(path, m_file.errorString());
         return false;
     }
-    if (m_format == rowformat::Format::Csv) {
-        const QByteArray header = rowformat::csvHeader();
-        if (m_file.write(header) != header.size()) {
+    const QByteArray start = rowformat::fileStart(m_format, header);
+    if (!start.isEmpty()) {
+        if (writeOut(start.constData(), start.size()) != start.size()) {
             *error = QStringLiteral("Cannot write to %1: %2").arg(path, m_file.errorString());
             m_file.close();
             return false;
         }
-        m_goodSize = header.size();
-        m_bytes = static_cast<quint64>(header.size());
+        m_goodSize = start.size();
+        m_bytes = static_cast<quint64>(start.size());
     }
     m_thread = std::thread([this] { run(); });
     return true;
@@ -62,7 +69,7 @@ void RowWriter::append(const SessionRow& row)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pending.push_back(row);
-        wake = m_pending.size() == kEarlyWakeRows;
+        wake = m_wakeEveryRow || m_pending.size() == kEarlyWakeRows;
     }
     // Waking the writer is a system call; at the instrument's rates the
     // periodic wake-up does it, only a flood wakes it early.
@@ -131,14 +138,12 @@ bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vecto
             fail(QStringLiteral("The session file vanished: %1. Recording stopped.").arg(m_path));
             return false;
         }
-        qint64 done = 0;
-        while (done < out.size()) {
-            const qint64 n = m_file.write(out.constData() + done, out.size() - done);
-            if (n <= 0)
-                break;
-            done += n;
-        }
+        const qint64 done = writeOut(out.constData(), out.size());
         if (done != out.size()) {
+            if (m_outputClosed.load()) {
+                fail(QStringLiteral("The reader of standard output went away. Recording stopped."));
+                return false;
+            }
             const QString reason = m_file.errorString();
             // Cut a half-written batch back to the last whole row, so the
             // file stays readable to the end.
@@ -160,6 +165,30 @@ bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vecto
         }
     }
     return true;
+}
+
+qint64 RowWriter::writeOut(const char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        if (m_toStdout) {
+            // Straight to the descriptor: a closed pipe must show as EPIPE.
+            const ssize_t n = ::write(STDOUT_FILENO, data + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EPIPE)
+                m_outputClosed = true;
+            if (n <= 0)
+                break;
+            done += n;
+            continue;
+        }
+        const qint64 n = m_file.write(data + done, size - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 QString RowWriter::failureMessage() const

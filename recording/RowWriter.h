@@ -19,6 +19,11 @@
 // batch grows large), formats what has gathered and hands it to the kernel
 // in one write, so a killed process loses at most the last interval.
 //
+// Standard output that is not a regular file (a pipe, a terminal) is woken
+// for every row instead: whoever reads it live gets each row as it comes,
+// in one write of whole lines. A reader that goes away (EPIPE) ends the
+// writer as a failure whose outputClosed() is true.
+//
 // A failed write (a full disk, say) cuts the file back to the last whole
 // row, so what is there always parses, and stops the writer; so does the
 // file vanishing under us. Either is reported once through the failure
@@ -39,7 +44,7 @@ public:
     // Creates missing folders, creates (or empties) the file and writes the
     // header; "-" is standard output. On failure answers false with the
     // message in *error. Starts the thread on success.
-    bool open(const QString& path, QString* error);
+    bool open(const QString& path, QString* error, const rowformat::FileHeader& header = {});
     // GUI thread. Dropped once the writer has failed.
     void append(const SessionRow& row);
     // A small file beside the session (summaries), replaced whole, written
@@ -49,6 +54,9 @@ public:
     void close();
 
     bool failed() const { return m_failed.load(); }
+    bool outputClosed() const { return m_outputClosed.load(); }
+    // True when every row is handed to the kernel as it comes.
+    bool writesEveryRow() const { return m_wakeEveryRow; }
     QString failureMessage() const;
     quint64 rowsAppended() const { return m_appended; }
     quint64 rowsWritten() const { return m_written.load(); }
@@ -64,6 +72,7 @@ private:
 
     void run();
     bool writeBatch(const std::vector<SessionRow>& rows, const std::vector<SideFile>& sideFiles);
+    qint64 writeOut(const char* data, qint64 size);
     void fail(const QString& message);
 
     const rowformat::Format m_format;
@@ -78,12 +87,15 @@ private:
     std::vector<SessionRow> m_pending;
     std::vector<SideFile> m_pendingSide;
     bool m_closing = false;
+    bool m_toStdout = false;
+    bool m_wakeEveryRow = false;
 
     std::thread m_thread;
     quint64 m_appended = 0; //!< GUI thread only
     std::atomic<quint64> m_written { 0 };
     std::atomic<quint64> m_bytes { 0 };
     std::atomic<bool> m_failed { false };
+    std::atomic<bool> m_outputClosed { false };
     mutable std::mutex m_failureMutex; //!< guards m_failure
     QString m_failure;
 };

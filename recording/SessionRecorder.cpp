@@ -7,15 +7,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <chrono>
 
 RecorderClock RecorderClock::system()
 {
     RecorderClock c;
-    c.monotonicMs = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
+    c.monotonicMs = &HidTransport::steadyMs;
     c.wallMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    c.stampsAtRead = true;
     return c;
 }
 
@@ -39,7 +37,9 @@ void SessionRecorder::attach(HidTransport* transport)
     m_transport = transport;
     if (!transport)
         return;
-    connect(transport, &HidTransport::packetReceived, this, [this](const QByteArray& packet, bool) { recordPacket(packet); });
+    connect(transport, &HidTransport::packetReceived, this, [this](const QByteArray& packet, bool) {
+        recordPacket(packet, m_transport && m_clock.stampsAtRead ? m_transport->packetReadAtMs() : -1);
+    });
     connect(transport, &HidTransport::connectedChanged, this, [this] {
         if (m_transport && !m_transport->isConnected())
             markDisconnected();
@@ -92,7 +92,13 @@ bool SessionRecorder::start(const RecorderOptions& options)
     m_gapMarks = 0;
     m_lastError.clear();
     m_path = options.path.isEmpty() ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format) : options.path;
-    m_summaryPath = options.sessions ? summaryPathFor(m_path) : QString();
+    // Rows streamed to standard output keep their summaries in the
+    // default place, named as a file of this recording would be.
+    if (options.sessions && options.summaryFile)
+        m_summaryPath = summaryPathFor(
+            m_path == QLatin1String("-") ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format) : m_path);
+    else
+        m_summaryPath.clear();
     m_tracker = options.sessions ? std::make_unique<ChargeSessionTracker>(options.thresholds) : nullptr;
 
     QPointer<SessionRecorder> self(this);
@@ -110,13 +116,13 @@ bool SessionRecorder::start(const RecorderOptions& options)
         },
         options.flushIntervalMs);
     QString error;
-    if (!m_writer->open(m_path, &error)) {
+    if (!m_writer->open(m_path, &error, options.header)) {
         m_lastError = error;
         setState(State::Failed);
         emit errorOccurred(error);
         return false;
     }
-    m_startMs = m_clock.monotonicMs();
+    m_startMs = options.timeBaseMs >= 0 ? options.timeBaseMs : m_clock.monotonicMs();
     if (m_clock.gapCheckMs > 0)
         m_gapTimer.start(m_clock.gapCheckMs);
     // Started while the instrument is away: the file opens with a gap.
@@ -138,6 +144,11 @@ void SessionRecorder::stop()
             writeSummaries();
     }
     m_writer->close();
+    if (m_writer->outputClosed()) {
+        setState(State::Stopped);
+        emit outputClosed();
+        return;
+    }
     if (m_writer->failed()) {
         // Failed in the last batch: its report is still on its way.
         m_lastError = m_writer->failureMessage();
@@ -148,20 +159,23 @@ void SessionRecorder::stop()
     setState(State::Stopped);
 }
 
-void SessionRecorder::recordPacket(const QByteArray& packet)
+void SessionRecorder::recordPacket(const QByteArray& packet, qint64 readAtMs)
 {
     if (m_state != State::Recording || packet::actionableType(packet) != packet::Measurement)
         return;
-    recordMeasurement(packet::measurementValues(packet));
+    recordMeasurement(packet::measurementValues(packet), readAtMs);
 }
 
-void SessionRecorder::recordMeasurement(const packet::MeasurementValues& values)
+void SessionRecorder::recordMeasurement(const packet::MeasurementValues& values, qint64 readAtMs)
 {
     if (m_state != State::Recording)
         return;
     SessionRow row;
-    row.elapsedMs = m_clock.monotonicMs() - m_startMs;
-    row.wallMs = m_clock.wallMs();
+    const qint64 now = m_clock.monotonicMs();
+    const qint64 at = readAtMs >= 0 && readAtMs <= now ? readAtMs : now;
+    // Rows are in read order; a stamp never runs back before the origin.
+    row.elapsedMs = qMax<qint64>(0, at - m_startMs);
+    row.wallMs = m_clock.wallMs() - (now - at);
     row.event = m_gapOpen ? SessionRow::Reconnected : SessionRow::Measurement;
     row.values = values;
     m_gapOpen = false;
@@ -225,6 +239,13 @@ void SessionRecorder::writerFailed(const QString& message)
 {
     if (m_state != State::Recording)
         return;
+    if (m_writer->outputClosed()) {
+        m_gapTimer.stop();
+        m_writer->close();
+        setState(State::Stopped);
+        emit outputClosed();
+        return;
+    }
     m_lastError = message;
     m_gapTimer.stop();
     m_writer->close();

@@ -22,6 +22,11 @@ struct RecorderClock
     std::function<qint64()> wallMs;
     // How often a long gap is checked for while no rows come; 0: never.
     int gapCheckMs = 1000;
+    // monotonicMs is the transport's clock too: rows then take the time
+    // their packet was read (HidTransport::packetReadAtMs), not the time the
+    // GUI thread got to them. A test clock that steps on every reading is
+    // no such clock.
+    bool stampsAtRead = false;
     static RecorderClock system();
 };
 
@@ -31,8 +36,13 @@ struct RecorderOptions
     QString documentsFolder; // empty: the user's documents folder
     rowformat::Format format = rowformat::Format::Csv;
     bool sessions = false;
+    bool summaryFile = true; // with sessions: write their summaries beside the file
     SessionThresholds thresholds;
     int flushIntervalMs = RowWriter::kDefaultFlushIntervalMs;
+    // The origin of the elapsed column on the monotonic clock; -1: the
+    // start. Recordings of several testers share one, so their rows compare.
+    qint64 timeBaseMs = -1;
+    rowformat::FileHeader header; // which tester; empty: no device lines
 };
 
 // Records every measurement packet of the link as one row, marks the gaps
@@ -62,9 +72,10 @@ public:
     // Closes the open session, writes the last rows and the summaries.
     void stop();
 
-    // The feed, also callable directly.
-    void recordPacket(const QByteArray& packet);
-    void recordMeasurement(const packet::MeasurementValues& values);
+    // The feed, also callable directly. readAtMs: when the packet was read,
+    // on the monotonic clock; -1: now.
+    void recordPacket(const QByteArray& packet, qint64 readAtMs = -1);
+    void recordMeasurement(const packet::MeasurementValues& values, qint64 readAtMs = -1);
     void markDisconnected();
 
     State state() const { return m_state; }
@@ -73,6 +84,8 @@ public:
     QString lastError() const { return m_lastError; }
     const QVector<ChargeSummary>& sessions() const { return m_sessions; }
     bool inSession() const { return m_tracker && m_tracker->inSession(); }
+    double sessionChargeMah() const { return m_tracker ? m_tracker->runningChargeMah() : 0.0; }
+    double sessionEnergyWh() const { return m_tracker ? m_tracker->runningEnergyWh() : 0.0; }
     quint64 rowsRecorded() const { return m_writer ? m_writer->rowsAppended() : 0; }
     quint64 rowsWritten() const { return m_writer ? m_writer->rowsWritten() : 0; }
     quint64 bytesWritten() const { return m_writer ? m_writer->bytesWritten() : 0; }
@@ -85,6 +98,9 @@ public:
 signals:
     void stateChanged();
     void errorOccurred(const QString& message);
+    // Standard output's reader went away (a pipe to "head", say): the
+    // recording has stopped, which is no error.
+    void outputClosed();
     void sessionClosed(const ChargeSummary& summary);
 
 private:
