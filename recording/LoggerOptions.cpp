@@ -1,9 +1,11 @@
 #include "recording/LoggerOptions.h"
 
+#include "recording/MetricsServer.h"
 #include "recording/SigrokExport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cmath>
 
 namespace logger {
@@ -19,11 +21,16 @@ const char* const kDescription = "Records the measurements of a USB power and ch
                                  "beside the Ampliq program on the same tester (on Linux every open hidraw\n"
                                  "handle receives every input report).\n"
                                  "\n"
+                                 "Several testers: --list shows every attached one with its identity (its\n"
+                                 "serial number, else its USB port); --device picks one by identity, port\n"
+                                 "or path, and --device all records each into its own file, all on one\n"
+                                 "clock. A tester plugged back in, into any port, continues its own file.\n"
+                                 "\n"
                                  "Export: --export-sr OUT.sr [--rate HZ] SESSION.csv converts a recorded\n"
                                  "session into a sigrok session file for PulseView and sigrok-cli.\n"
                                  "\n"
                                  "Exit codes: 0 done, 1 bad arguments, 2 no instrument within the wait time,\n"
-                                 "3 file error.";
+                                 "3 file error, 4 the metrics address cannot be served.";
 
 bool positiveNumber(const QString& text, double* value, bool allowZero)
 {
@@ -35,12 +42,14 @@ bool positiveNumber(const QString& text, double* value, bool allowZero)
     return true;
 }
 
-Parsed fail(const QString& message, const QString& usage)
+// What went wrong and where the help is: two lines, not the whole help,
+// so that the message stays in sight.
+Parsed fail(const QString& message, const QString& program)
 {
     Parsed p;
     p.exitNow = true;
     p.exitCode = ExitBadArguments;
-    p.err = message + QStringLiteral("\n\n") + usage;
+    p.err = message + QStringLiteral("\nTry '%1 --help' for more information.\n").arg(program);
     return p;
 }
 
@@ -85,13 +94,26 @@ Parsed parse(const QStringList& arguments)
     const QCommandLineOption rate(QStringLiteral("rate"),
                                   QStringLiteral("Sample rate of the export, a whole number of hertz (default 10)."),
                                   QStringLiteral("HZ"), QString::number(sigrokexport::kDefaultRateHz));
-    parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr, rate });
+    const QCommandLineOption list(QStringLiteral("list"),
+                                  QStringLiteral("List the attached testers (identity, path, product) and exit."));
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QStringLiteral("The tester to record, by identity, port or path as --list shows them, or all: one file each "
+                       "(--output then names their folder). Default: the first found."),
+        QStringLiteral("ID|PATH|all"));
+    const QCommandLineOption metrics(
+        QStringLiteral("metrics"),
+        QStringLiteral("Serve live values for Prometheus on http://ADDRESS:PORT/metrics (a bare PORT: loopback only)."),
+        QStringLiteral("ADDRESS:PORT"));
+    parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr, rate, list,
+                        device, metrics });
     parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."),
                                  QStringLiteral("[SESSION.csv]"));
 
     const QString usage = parser.helpText();
+    const QString program = arguments.isEmpty() ? QStringLiteral("ampliq-logger") : QFileInfo(arguments.first()).fileName();
     if (!parser.parse(arguments))
-        return fail(parser.errorText(), usage);
+        return fail(parser.errorText(), program);
 
     Parsed p;
     if (parser.isSet(help)) {
@@ -108,53 +130,70 @@ Parsed parse(const QStringList& arguments)
 
     Options& o = p.options;
     o.quiet = parser.isSet(quiet);
+    if (parser.isSet(list)) {
+        o.mode = Options::Mode::List;
+        return p;
+    }
     if (parser.isSet(exportSr)) {
         o.mode = Options::Mode::ExportSigrok;
         o.exportPath = parser.value(exportSr);
         const QStringList rest = parser.positionalArguments();
         if (rest.size() != 1)
-            return fail(QStringLiteral("--export-sr needs exactly one session file to convert."), usage);
+            return fail(QStringLiteral("--export-sr needs exactly one session file to convert."), program);
         o.exportSource = rest.first();
         bool ok = false;
         o.rateHz = parser.value(rate).toInt(&ok);
         // The format stores whole hertz only (and would read "mHz" as MHz).
         if (!ok || o.rateHz < 1 || o.rateHz > sigrokexport::kMaxRateHz)
             return fail(QStringLiteral("--rate must be a whole number of hertz from 1 to %1.").arg(sigrokexport::kMaxRateHz),
-                        usage);
+                        program);
         return p;
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()), usage);
+        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()), program);
     if (parser.isSet(rate))
-        return fail(QStringLiteral("--rate belongs to --export-sr."), usage);
+        return fail(QStringLiteral("--rate belongs to --export-sr."), program);
 
     o.output = parser.value(output);
     if (parser.isSet(output) && o.output.isEmpty())
-        return fail(QStringLiteral("--output needs a file name or -."), usage);
+        return fail(QStringLiteral("--output needs a file name or -."), program);
     const QString f = parser.value(format);
     if (f == QLatin1String("csv"))
         o.format = rowformat::Format::Csv;
     else if (f == QLatin1String("jsonl"))
         o.format = rowformat::Format::JsonLines;
     else
-        return fail(QStringLiteral("--format must be csv or jsonl, not %1.").arg(f), usage);
+        return fail(QStringLiteral("--format must be csv or jsonl, not %1.").arg(f), program);
     if (parser.isSet(duration) && !positiveNumber(parser.value(duration), &o.durationS, false))
-        return fail(QStringLiteral("--duration must be a positive number of seconds."), usage);
+        return fail(QStringLiteral("--duration must be a positive number of seconds."), program);
     if (!positiveNumber(parser.value(wait), &o.waitS, true))
-        return fail(QStringLiteral("--wait must be a number of seconds."), usage);
+        return fail(QStringLiteral("--wait must be a number of seconds."), program);
 
     o.sessions = parser.isSet(sessions);
     const bool sessionOption = parser.isSet(startAbove) || parser.isSet(stopBelow) || parser.isSet(gapLimit);
     if (sessionOption && !o.sessions)
-        return fail(QStringLiteral("--start-above, --stop-below and --gap-limit need --sessions."), usage);
+        return fail(QStringLiteral("--start-above, --stop-below and --gap-limit need --sessions."), program);
     double gapS = 0;
     if (!positiveNumber(parser.value(startAbove), &o.thresholds.startAboveA, false)
         || !positiveNumber(parser.value(stopBelow), &o.thresholds.stopBelowA, false)
         || !positiveNumber(parser.value(gapLimit), &gapS, true))
-        return fail(QStringLiteral("--start-above, --stop-below and --gap-limit must be positive numbers."), usage);
+        return fail(QStringLiteral("--start-above, --stop-below and --gap-limit must be positive numbers."), program);
     if (o.thresholds.stopBelowA > o.thresholds.startAboveA)
-        return fail(QStringLiteral("--stop-below must not be above --start-above."), usage);
+        return fail(QStringLiteral("--stop-below must not be above --start-above."), program);
     o.thresholds.gapLimitMs = static_cast<qint64>(std::llround(gapS * 1000.0));
+
+    o.device = parser.value(device).trimmed();
+    if (parser.isSet(device) && o.device.isEmpty())
+        return fail(QStringLiteral("--device needs an identity, a path or all (see --list)."), program);
+    if (o.allDevices() && o.output == QLatin1String("-"))
+        return fail(QStringLiteral("--device all writes one file per tester: --output must name a folder, not -."), program);
+    if (parser.isSet(metrics)) {
+        o.metrics = parser.value(metrics);
+        QHostAddress address;
+        quint16 port = 0;
+        if (!MetricsServer::parseAddress(o.metrics, &address, &port))
+            return fail(QStringLiteral("--metrics needs ADDRESS:PORT or PORT, not %1.").arg(o.metrics), program);
+    }
     return p;
 }
 

@@ -16,6 +16,7 @@ enum ExitCode
     ExitBadArguments = 1,
     ExitNoInstrument = 2,
     ExitFileError = 3,
+    ExitMetricsError = 4,
 };
 
 struct Options
@@ -23,7 +24,8 @@ struct Options
     enum class Mode
     {
         Record,
-        ExportSigrok
+        ExportSigrok,
+        List
     };
     Mode mode = Mode::Record;
     QString output; // empty: the default session path; "-": standard output
@@ -36,6 +38,11 @@ struct Options
     QString exportPath;   // OUT.sr
     QString exportSource; // SESSION.csv
     int rateHz = 10;
+    // Which tester: empty for the first found, "all" for every one (each
+    // into its own file), else an identity, port or path from --list.
+    QString device;
+    bool allDevices() const { return device == QLatin1String("all"); }
+    QString metrics; // ADDRESS:PORT to serve /metrics on; empty: none
 };
 
 struct Parsed

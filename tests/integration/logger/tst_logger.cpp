@@ -127,9 +127,9 @@ void TestLogger::badArgumentGivesUsageAndExitOne()
     QVERIFY(logger.run({ QStringLiteral("--format"), QStringLiteral("xml") }));
     QCOMPARE(logger.process.exitCode(), 1);
     const QString err = logger.err();
-    QVERIFY2(err.startsWith(QStringLiteral("--format must be csv or jsonl, not xml.")), qPrintable(err));
-    QVERIFY(err.contains(QStringLiteral("Usage: ")));
-    QVERIFY(err.contains(QStringLiteral("Exit codes: 0 done, 1 bad arguments")));
+    // Two lines, the message first: not the whole help.
+    QCOMPARE(err,
+             QStringLiteral("--format must be csv or jsonl, not xml.\nTry 'ampliq-logger-demo --help' for more information.\n"));
     QVERIFY(logger.process.readAllStandardOutput().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The logger's command line: what each option turns into, the defaults,
 // and what is refused with exit code 1 and the usage text.
 #include "recording/LoggerOptions.h"
+#include "recording/MetricsServer.h"
 
 #include <QtTest>
 
@@ -13,6 +14,9 @@ private slots:
     void refused_data();
     void refused();
     void helpAndVersion();
+    void deviceAndList();
+    void metricsAddress_data();
+    void metricsAddress();
 };
 
 namespace {
@@ -93,6 +97,17 @@ void TestOptions::refused_data()
         << QStringList { "--export-sr", "o.sr" } << "--export-sr needs exactly one session file to convert.";
     QTest::newRow("empty output") << QStringList { "--output", "" } << "--output needs a file name or -.";
     QTest::newRow("missing value") << QStringList { "--output" } << "Missing value after '--output'.";
+    QTest::newRow("empty device") << QStringList { "--device", " " } << "--device needs an identity, a path or all (see --list).";
+    QTest::newRow("all to stdout") << QStringList { "--device", "all", "--output", "-" }
+                                   << "--device all writes one file per tester: --output must name a folder, not -.";
+    QTest::newRow("metrics without port") << QStringList { "--metrics", "127.0.0.1" }
+                                          << "--metrics needs ADDRESS:PORT or PORT, not 127.0.0.1.";
+    QTest::newRow("metrics port zero") << QStringList { "--metrics", "127.0.0.1:0" }
+                                       << "--metrics needs ADDRESS:PORT or PORT, not 127.0.0.1:0.";
+    QTest::newRow("metrics host name") << QStringList { "--metrics", "example.org:9100" }
+                                       << "--metrics needs ADDRESS:PORT or PORT, not example.org:9100.";
+    QTest::newRow("metrics bare v6") << QStringList { "--metrics", "::1:9100" }
+                                     << "--metrics needs ADDRESS:PORT or PORT, not ::1:9100.";
 }
 
 void TestOptions::refused()
@@ -103,7 +118,8 @@ void TestOptions::refused()
     QVERIFY(p.exitNow);
     QCOMPARE(p.exitCode, int(logger::ExitBadArguments));
     QVERIFY(p.out.isEmpty());
-    QVERIFY2(p.err.startsWith(message + QStringLiteral("\n\nUsage: ")), qPrintable(p.err));
+    // Two lines: what is wrong, and where the help is.
+    QCOMPARE(p.err, message + QStringLiteral("\nTry 'ampliq-logger --help' for more information.\n"));
 }
 
 void TestOptions::helpAndVersion()
@@ -121,6 +137,60 @@ void TestOptions::helpAndVersion()
     QVERIFY(version.exitNow);
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.contains(QStringLiteral("1.1.4")));
+}
+
+void TestOptions::deviceAndList()
+{
+    QCOMPARE(parse({}).options.device, QString());
+    const logger::Parsed one = parse({ QStringLiteral("--device"), QStringLiteral("APQ-SIM-000418") });
+    QVERIFY2(!one.exitNow, qPrintable(one.err));
+    QCOMPARE(one.options.device, QStringLiteral("APQ-SIM-000418"));
+    QVERIFY(!one.options.allDevices());
+    const logger::Parsed all
+        = parse({ QStringLiteral("--device"), QStringLiteral("all"), QStringLiteral("--output"), QStringLiteral("/tmp/lab") });
+    QVERIFY2(!all.exitNow, qPrintable(all.err));
+    QVERIFY(all.options.allDevices());
+    QCOMPARE(all.options.output, QStringLiteral("/tmp/lab"));
+    QCOMPARE(parse({ QStringLiteral("--list") }).options.mode, logger::Options::Mode::List);
+    const logger::Parsed help = parse({ QStringLiteral("--help") });
+    for (const char* text : { "--list", "--device <ID|PATH|all>", "--metrics <ADDRESS:PORT>", "4 the metrics address" })
+        QVERIFY2(help.out.contains(QLatin1String(text)), text);
+}
+
+void TestOptions::metricsAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    // Nothing but an address listens beyond loopback.
+    QTest::newRow("port alone") << "9100" << true << "127.0.0.1" << 9100;
+    QTest::newRow("loopback") << "127.0.0.1:9101" << true << "127.0.0.1" << 9101;
+    QTest::newRow("localhost") << "localhost:9102" << true << "127.0.0.1" << 9102;
+    QTest::newRow("colon port") << ":9103" << true << "127.0.0.1" << 9103;
+    QTest::newRow("every address") << "0.0.0.0:9104" << true << "0.0.0.0" << 9104;
+    QTest::newRow("v6 loopback") << "[::1]:9105" << true << "::1" << 9105;
+    QTest::newRow("no port") << "127.0.0.1" << false << "" << 0;
+    QTest::newRow("port too big") << "127.0.0.1:65536" << false << "" << 0;
+    QTest::newRow("port text") << "127.0.0.1:http" << false << "" << 0;
+    QTest::newRow("name") << "example.org:9100" << false << "" << 0;
+    QTest::newRow("unbracketed v6") << "::1:9100" << false << "" << 0;
+    QTest::newRow("empty") << "" << false << "" << 0;
+}
+
+void TestOptions::metricsAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    QHostAddress parsedAddress;
+    quint16 parsedPort = 0;
+    QCOMPARE(MetricsServer::parseAddress(text, &parsedAddress, &parsedPort), ok);
+    if (!ok)
+        return;
+    QCOMPARE(parsedAddress, QHostAddress(address));
+    QCOMPARE(int(parsedPort), port);
 }
 
 QTEST_GUILESS_MAIN(TestOptions)
