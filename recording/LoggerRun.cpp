@@ -1,20 +1,25 @@
 #include "recording/LoggerRun.h"
 
 #include "AmpliqVersion.h"
-#include "device/HidTransport.h"
+#include "device/Testers.h"
+#include "recording/MetricsServer.h"
 #include "recording/SigrokExport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <csignal>
+#include <hidapi/hidapi.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// SIGINT and SIGTERM are turned into a byte on a socket, which the event
-// loop reads: nothing but write(2) happens inside the handler.
+// SIGINT, SIGTERM and SIGPIPE are turned into a byte on a socket, which the
+// event loop reads: nothing but write(2) happens inside the handler.
 int s_signalFds[2] = { -1, -1 };
 
 void onSignal(int)
@@ -29,40 +34,77 @@ QString number(double v, int decimals)
     return QString::number(v, 'f', decimals);
 }
 
+// journald stamps every line itself; systemd tells a service that its
+// standard error goes there through JOURNAL_STREAM ("device:inode" of the
+// stream), which must match stderr: a child started from that service
+// with stderr redirected elsewhere inherits the variable but not the journal.
+bool stderrIsJournal()
+{
+    const QByteArray stream = qgetenv("JOURNAL_STREAM");
+    const int colon = stream.indexOf(':');
+    if (colon <= 0)
+        return false;
+    struct stat st = {};
+    if (::fstat(STDERR_FILENO, &st) != 0)
+        return false;
+    bool okDev = false;
+    bool okIno = false;
+    const qulonglong dev = stream.left(colon).toULongLong(&okDev);
+    const qulonglong ino = stream.mid(colon + 1).toULongLong(&okIno);
+    return okDev && okIno && dev == static_cast<qulonglong>(st.st_dev) && ino == static_cast<qulonglong>(st.st_ino);
+}
+
+QString uniquePath(const QString& base, const QString& ext)
+{
+    // Two recordings started within one second must not share a file.
+    QString path = base + ext;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("_%1").arg(n) + ext;
+    return path;
+}
+
 } // namespace
 
+struct LoggerRun::Tester
+{
+    int index = 0;
+    std::unique_ptr<HidTransport> transport;
+    std::unique_ptr<SessionRecorder> recorder;
+    QString identity; // known from discovery, or from the first open
+    packet::MeasurementValues values {};
+    bool hasValues = false;
+    bool wasConnected = false;
+};
+
 LoggerRun::LoggerRun(logger::Options options, QObject* parent)
+    : LoggerRun(std::move(options), Seams(), parent)
+{
+}
+
+LoggerRun::LoggerRun(logger::Options options, Seams seams, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
+    , m_seams(std::move(seams))
     , m_err(stderr)
+    , m_timestamps(!stderrIsJournal())
 {
     m_waitTimer.setSingleShot(true);
     m_durationTimer.setSingleShot(true);
+    m_discoverTimer.setInterval(m_seams.timings.pollIntervalMs * m_seams.timings.reopenEveryTicks);
+    connect(&m_discoverTimer, &QTimer::timeout, this, &LoggerRun::discover);
     connect(&m_waitTimer, &QTimer::timeout, this, [this] {
-        m_err << QStringLiteral("No instrument (USB HID 0483:5750) found within %1 s.\n").arg(m_options.waitS);
-        m_err.flush();
+        note(QStringLiteral("No instrument (USB HID 0483:5750) found within %1 s.").arg(m_options.waitS));
         finish(logger::ExitNoInstrument);
     });
     connect(&m_durationTimer, &QTimer::timeout, this, [this] { finish(logger::ExitDone); });
-    connect(&m_recorder, &SessionRecorder::errorOccurred, this, [this](const QString& message) {
-        m_err << message << '\n';
-        m_err.flush();
-        finish(logger::ExitFileError);
-    });
-    connect(&m_recorder, &SessionRecorder::sessionClosed, this, [this](const ChargeSummary& s) {
-        if (m_options.quiet)
-            return;
-        m_err << QStringLiteral("Charge session %1 ended (%2): %3 s, %4 mAh\n")
-                     .arg(s.index)
-                     .arg(s.endReason, number(s.durationS(), 1), number(s.chargeMah, 1));
-        m_err.flush();
-    });
 }
 
 LoggerRun::~LoggerRun()
 {
-    if (m_transport)
-        m_transport->shutdown();
+    for (const auto& t : m_testers)
+        t->transport->shutdown();
+    if (m_metrics)
+        m_metrics->stop();
 }
 
 TransportTimings LoggerRun::timings()
@@ -73,6 +115,26 @@ TransportTimings LoggerRun::timings()
     t.pollIntervalMs = 250;
     t.reopenEveryTicks = 2;
     return t;
+}
+
+const SessionRecorder* LoggerRun::recorder(int index) const
+{
+    return index >= 0 && index < testerCount() ? m_testers[static_cast<std::size_t>(index)]->recorder.get() : nullptr;
+}
+
+QString LoggerRun::identity(int index) const
+{
+    return index >= 0 && index < testerCount() ? m_testers[static_cast<std::size_t>(index)]->identity : QString();
+}
+
+void LoggerRun::note(const QString& line)
+{
+    // Timestamps for a terminal or a file; the journal adds its own.
+    if (m_timestamps)
+        m_err << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss ")) << line << '\n';
+    else
+        m_err << line << '\n';
+    m_err.flush();
 }
 
 void LoggerRun::installSignalHandlers()
@@ -92,44 +154,190 @@ void LoggerRun::installSignalHandlers()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The reader of a pipe went away ("| head"): the end of the run, not a
+    // crash. Writes to the pipe then fail with EPIPE, which the writer
+    // reports as the reader having gone.
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 void LoggerRun::start()
 {
     installSignalHandlers();
-    if (!m_options.quiet) {
-        m_err << (m_options.waitS > 0 ? QStringLiteral("Waiting up to %1 s for the instrument...\n").arg(m_options.waitS)
-                                      : QStringLiteral("Waiting for the instrument...\n"));
-        m_err.flush();
+    m_runStartMs = m_seams.clock.monotonicMs();
+    m_runStartWallMs = m_seams.clock.wallMs();
+    if (!m_options.metrics.isEmpty()) {
+        QHostAddress address;
+        quint16 port = 0;
+        MetricsServer::parseAddress(m_options.metrics, &address, &port);
+        m_metrics = std::make_unique<MetricsServer>();
+        QString error;
+        if (!m_metrics->listen(address, port, &error)) {
+            note(error);
+            finish(logger::ExitMetricsError);
+            return;
+        }
+        if (!m_options.quiet)
+            note(QStringLiteral("Metrics on http://%1:%2/metrics")
+                     .arg(address.protocol() == QAbstractSocket::IPv6Protocol
+                              ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                              : address.toString())
+                     .arg(m_metrics->port()));
     }
+    if (!m_options.quiet)
+        note(m_options.waitS > 0 ? QStringLiteral("Waiting up to %1 s for the instrument...").arg(m_options.waitS)
+                                 : QStringLiteral("Waiting for the instrument..."));
     if (m_options.waitS > 0)
         m_waitTimer.start(static_cast<int>(m_options.waitS * 1000.0));
-    m_transport = std::make_unique<HidTransport>(m_log, timings());
-    m_recorder.attach(m_transport.get());
-    connect(m_transport.get(), &HidTransport::connectedChanged, this, &LoggerRun::connectedChanged);
+    if (m_options.allDevices()) {
+        discover();
+        m_discoverTimer.start();
+    } else {
+        addTester(m_options.device);
+    }
 }
 
-void LoggerRun::connectedChanged()
+void LoggerRun::discover()
 {
-    if (m_finished || !m_transport->isConnected() || m_recorder.state() != SessionRecorder::State::Idle)
+    if (m_finished || hid_init() != 0)
         return;
+    for (const testers::TesterInfo& found : testers::enumerateTesters()) {
+        const bool known = std::any_of(m_testers.cbegin(), m_testers.cend(),
+                                       [&](const std::unique_ptr<Tester>& t) { return t->identity == found.identity; });
+        if (!known)
+            addTester(found.identity);
+    }
+}
+
+void LoggerRun::addTester(const QString& selector)
+{
+    auto t = std::make_unique<Tester>();
+    t->index = testerCount();
+    t->identity = m_options.allDevices() ? selector : QString();
+    t->transport = std::make_unique<HidTransport>(m_log, m_seams.timings);
+    t->transport->setSelector(selector);
+    if (m_seams.clock.stampsAtRead)
+        t->transport->setClock(m_seams.clock.monotonicMs);
+    t->recorder = std::make_unique<SessionRecorder>(m_seams.clock);
+    t->recorder->attach(t->transport.get());
+    Tester* tester = t.get();
+    m_testers.push_back(std::move(t));
+
+    SessionRecorder* recorder = tester->recorder.get();
+    connect(tester->transport.get(), &HidTransport::connectedChanged, this, [this, tester] { connectedChanged(*tester); });
+    // After the recorder's own connection: the row is counted when this runs.
+    connect(tester->transport.get(), &HidTransport::packetReceived, this, [this, tester](const QByteArray& packet, bool) {
+        if (packet::actionableType(packet) != packet::Measurement)
+            return;
+        tester->values = packet::measurementValues(packet);
+        tester->hasValues = true;
+        publish(*tester);
+    });
+    connect(recorder, &SessionRecorder::errorOccurred, this, [this](const QString& message) {
+        note(message);
+        finish(logger::ExitFileError);
+    });
+    connect(recorder, &SessionRecorder::outputClosed, this, [this] { finish(logger::ExitDone); });
+    connect(recorder, &SessionRecorder::sessionClosed, this, [this, tester](const ChargeSummary& s) {
+        if (m_options.quiet || !m_options.sessions)
+            return;
+        const QString who = m_options.device.isEmpty() ? QString() : tester->identity + QStringLiteral(": ");
+        note(who
+             + QStringLiteral("Charge session %1 ended (%2): %3 s, %4 mAh")
+                   .arg(s.index)
+                   .arg(s.endReason, number(s.durationS(), 1), number(s.chargeMah, 1)));
+    });
+    emit testerAdded(tester->index);
+}
+
+QString LoggerRun::pathFor(const Tester& tester) const
+{
+    const QString ext = m_options.format == rowformat::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".jsonl");
+    const QString docs = m_seams.documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                                           : m_seams.documentsFolder;
+    const QString sessions = docs + QStringLiteral("/Ampliq/Sessions");
+    const QString id = testers::fileNamePart(tester.identity);
+    if (m_options.allDevices()) {
+        // One stamp for the run: the files of one run sort together.
+        const QString folder = m_options.output.isEmpty() ? sessions : m_options.output;
+        const QString stamp = QDateTime::fromMSecsSinceEpoch(m_runStartWallMs).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        return uniquePath(folder + QStringLiteral("/session_") + stamp + QLatin1Char('_') + id, ext);
+    }
+    if (!m_options.output.isEmpty())
+        return m_options.output;
+    if (m_options.device.isEmpty())
+        return QString(); // the recorder's default place and name
+    const QString stamp = QDateTime::fromMSecsSinceEpoch(m_seams.clock.wallMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    return uniquePath(sessions + QStringLiteral("/session_") + stamp + QLatin1Char('_') + id, ext);
+}
+
+void LoggerRun::connectedChanged(Tester& tester)
+{
+    if (m_finished)
+        return;
+    const bool connected = tester.transport->isConnected();
+    if (connected && tester.identity.isEmpty())
+        tester.identity = tester.transport->tester().identity;
+    const QString who = m_options.device.isEmpty() ? QString() : tester.identity + QStringLiteral(": ");
+    if (!connected) {
+        if (tester.wasConnected && !m_options.quiet)
+            note(who + QStringLiteral("instrument away; the file continues when it is back"));
+        publish(tester);
+        return;
+    }
+    if (tester.recorder->state() != SessionRecorder::State::Idle) {
+        if (!m_options.quiet)
+            note(who + QStringLiteral("instrument back"));
+        tester.wasConnected = true;
+        publish(tester);
+        return;
+    }
+    tester.wasConnected = true;
     m_waitTimer.stop();
     RecorderOptions options;
-    options.path = m_options.output;
+    options.path = pathFor(tester);
+    options.documentsFolder = m_seams.documentsFolder;
     options.format = m_options.format;
-    options.sessions = m_options.sessions;
+    // Metrics show the open charge session, so it is tracked for them too;
+    // its summaries are written only when asked for.
+    options.sessions = m_options.sessions || !m_options.metrics.isEmpty();
+    options.summaryFile = m_options.sessions;
     options.thresholds = m_options.thresholds;
-    if (!m_recorder.start(options))
-        return; // reported through errorOccurred
-    m_startedMs = QDateTime::currentMSecsSinceEpoch();
-    if (!m_options.quiet) {
-        m_err << QStringLiteral("Recording to %1\n")
-                     .arg(m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output")
-                                                                      : m_recorder.filePath());
-        m_err.flush();
+    options.timeBaseMs = m_runStartMs;
+    if (!m_options.device.isEmpty()) {
+        const testers::TesterInfo& info = tester.transport->tester();
+        options.header = { tester.identity, info.port, info.product };
     }
-    if (m_options.durationS > 0)
-        m_durationTimer.start(static_cast<int>(m_options.durationS * 1000.0));
+    if (!tester.recorder->start(options))
+        return; // reported through errorOccurred
+    if (!m_options.quiet) {
+        const QString file = tester.recorder->filePath();
+        note(who + QStringLiteral("Recording to %1").arg(file == QLatin1String("-") ? QStringLiteral("standard output") : file));
+    }
+    if (!m_recordingStarted) {
+        m_recordingStarted = true;
+        m_startedMs = m_seams.clock.monotonicMs();
+        if (m_options.durationS > 0)
+            m_durationTimer.start(static_cast<int>(m_options.durationS * 1000.0));
+    }
+    publish(tester);
+}
+
+void LoggerRun::publish(const Tester& tester)
+{
+    if (!m_metrics || tester.identity.isEmpty())
+        return;
+    metrics::TesterSnapshot s;
+    s.device = tester.identity;
+    s.linkUp = tester.transport->isConnected();
+    s.hasValues = tester.hasValues;
+    s.values = tester.values;
+    s.rowsRecorded = tester.recorder->rowsRecorded();
+    s.gaps = tester.recorder->gapMarks();
+    s.sessionTracking = true;
+    s.sessionActive = tester.recorder->inSession();
+    s.sessionChargeMah = tester.recorder->sessionChargeMah();
+    s.sessionEnergyWh = tester.recorder->sessionEnergyWh();
+    m_metrics->publish(tester.index, s);
 }
 
 void LoggerRun::finish(int exitCode)
@@ -139,12 +347,18 @@ void LoggerRun::finish(int exitCode)
     m_finished = true;
     m_waitTimer.stop();
     m_durationTimer.stop();
-    const bool recorded = m_recorder.state() != SessionRecorder::State::Idle;
-    m_recorder.stop();
-    if (m_recorder.state() == SessionRecorder::State::Failed && exitCode == logger::ExitDone)
-        exitCode = logger::ExitFileError;
-    if (m_transport)
-        m_transport->shutdown();
+    m_discoverTimer.stop();
+    bool recorded = false;
+    for (const auto& t : m_testers) {
+        recorded = recorded || t->recorder->state() != SessionRecorder::State::Idle;
+        t->recorder->stop();
+        if (t->recorder->state() == SessionRecorder::State::Failed && exitCode == logger::ExitDone)
+            exitCode = logger::ExitFileError;
+    }
+    for (const auto& t : m_testers)
+        t->transport->shutdown();
+    if (m_metrics)
+        m_metrics->stop();
     if (recorded && !m_options.quiet)
         printSummary();
     emit finished(exitCode);
@@ -152,15 +366,22 @@ void LoggerRun::finish(int exitCode)
 
 void LoggerRun::printSummary()
 {
-    const double seconds = (QDateTime::currentMSecsSinceEpoch() - m_startedMs) / 1000.0;
-    const QString where = m_recorder.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : m_recorder.filePath();
-    m_err << QStringLiteral("Recorded %1 rows (%2 gaps) in %3 s to %4\n")
-                 .arg(m_recorder.rowsWritten())
-                 .arg(m_recorder.gapMarks())
-                 .arg(number(seconds, 1), where);
-    if (m_options.sessions) {
-        m_err << QStringLiteral("Charge sessions: %1\n").arg(m_recorder.sessions().size());
-        for (const ChargeSummary& s : m_recorder.sessions()) {
+    const double seconds = (m_seams.clock.monotonicMs() - m_startedMs) / 1000.0;
+    for (const auto& t : m_testers) {
+        const SessionRecorder& r = *t->recorder;
+        if (r.state() == SessionRecorder::State::Idle)
+            continue;
+        const QString who = m_options.device.isEmpty() ? QString() : t->identity + QStringLiteral(": ");
+        const QString where = r.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : r.filePath();
+        m_err << who
+                     + QStringLiteral("Recorded %1 rows (%2 gaps) in %3 s to %4\n")
+                           .arg(r.rowsWritten())
+                           .arg(r.gapMarks())
+                           .arg(number(seconds, 1), where);
+        if (!m_options.sessions)
+            continue;
+        m_err << who + QStringLiteral("Charge sessions: %1\n").arg(r.sessions().size());
+        for (const ChargeSummary& s : r.sessions()) {
             m_err << QStringLiteral("  #%1 %2 .. %3: %4 s, %5 mAh (instrument %6 mAh), %7 Wh, "
                                     "V %8/%9, A %10/%11 (peak/mean), %12 packets/s, %13 repeated rows, %14\n")
                          .arg(s.index)
@@ -171,11 +392,36 @@ void LoggerRun::printSummary()
                          .arg(s.repeatedRows)
                          .arg(s.endReason);
         }
-        if (!m_recorder.summaryPath().isEmpty())
-            m_err << QStringLiteral("Summaries: %1\n").arg(m_recorder.summaryPath());
+        if (!r.summaryPath().isEmpty())
+            m_err << who + QStringLiteral("Summaries: %1\n").arg(r.summaryPath());
     }
     m_err.flush();
 }
+
+namespace {
+
+int listTesters(QTextStream& out, QTextStream& err)
+{
+    if (hid_init() != 0) {
+        err << "Cannot initialise HID access.\n";
+        return logger::ExitNoInstrument;
+    }
+    const QVector<testers::TesterInfo> list = testers::enumerateTesters();
+    // One tester a line, tab-separated: identity, its interfaces' paths
+    // (comma-separated), product string. Made for people and for cut(1).
+    for (const testers::TesterInfo& t : list) {
+        QStringList paths;
+        for (const QByteArray& p : t.paths)
+            paths << QString::fromLocal8Bit(p);
+        out << t.identity << '\t' << paths.join(QLatin1Char(',')) << '\t' << t.product << '\n';
+    }
+    if (list.isEmpty())
+        err << "No tester (USB HID 0483:5750) attached.\n";
+    hid_exit();
+    return logger::ExitDone;
+}
+
+} // namespace
 
 int runLoggerMain(int argc, char** argv)
 {
@@ -196,6 +442,8 @@ int runLoggerMain(int argc, char** argv)
         return parsed.exitCode;
 
     const logger::Options& o = parsed.options;
+    if (o.mode == logger::Options::Mode::List)
+        return listTesters(out, err);
     if (o.mode == logger::Options::Mode::ExportSigrok) {
         const sigrokexport::Result r = sigrokexport::exportSession(o.exportSource, o.exportPath, o.rateHz);
         if (!r.error.isEmpty()) {
