@@ -10,6 +10,7 @@
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
 #include "ui_support/SeriesFeeder.h"
+#include "ui_support/WindowShadow.h"
 #include "update/CUpgradeControl.h"
 
 #include <QQmlApplicationEngine>
@@ -87,6 +88,9 @@ void GenApplication::registerTypes()
                                               });
     // One per wave page: hands its line series their points in one call.
     qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
+    // The window's drop shadow, made once per radius for every window of the engine.
+    qmlRegisterSingletonType<WindowShadow>("GenControl.WindowShadow", 1, 0, "WindowShadow",
+                                           [](QQmlEngine*, QJSEngine*) -> QObject* { return new WindowShadow(); });
 }
 
 GenControlQmlGlobal* GenApplication::createControlGlobal(GenApplication* app)

@@ -48,6 +48,7 @@ TestCase {
         var loader = findChild(win.contentItem, "shadowLoader")
         tryVerify(function () { return loader.status === Loader.Ready && loader.item !== null })
         verify(loader.item.visible)
+        tryVerify(function () { return loader.item.ready }, 5000, "the shadow image is decoded")
     }
 
     function alpha(image, x, y) {
