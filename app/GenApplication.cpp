@@ -75,7 +75,7 @@ void GenApplication::registerTypes()
     qmlRegisterSingletonType<CUpgradeControl>("CUpgradeControl", 1, 0, "CUpgradeControl",
                                               [](QQmlEngine*, QJSEngine*) -> QObject* { return new CUpgradeControl(); });
     // Every settings group and key with its default, for the pages.
-    qmlRegisterSingletonType("GenSettingKeys", 1, 0, "SettingKeys",
+    qmlRegisterSingletonType("SettingsKeys", 1, 0, "SettingsKeys",
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });
     // The session recorder on the toolbox's link; owned by the engine, which
     // is deleted before the toolbox and so before the link it listens to.

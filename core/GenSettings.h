@@ -42,7 +42,7 @@ public:
         setValue(key.keyName(), value, key.groupName());
     }
 
-    // The same for QML, with an entry of the "SettingKeys" table
+    // The same for QML, with an entry of the "SettingsKeys" table
     // ({"group", "key", "defaultValue"}); the answer has the default's type.
     Q_INVOKABLE QVariant readKey(const QVariantMap& key);
     Q_INVOKABLE void writeKey(const QVariantMap& key, const QVariant& value);

@@ -7,7 +7,7 @@
 // Every group and key of "Ampliq.ini" in one place, with its type and the
 // default its readers pass. C++ readers use the typed constants below with
 // GenSettings::value()/setValue(); QML pages reach the same table through the
-// singleton "SettingKeys" (module "GenSettingKeys") and GenSettings.read()/
+// singleton "SettingsKeys" (module "SettingsKeys") and GenSettings.read()/
 // write(). Nothing is written to the file until a user changes a value: the
 // defaults travel with the keys, so a fresh file and a file from an older
 // version read the same.

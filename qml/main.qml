@@ -11,7 +11,7 @@ import "customize"
 import "ui"
 import "toolsUI"
 import "ui/windowPlacement.js" as Placement
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 ApplicationWindow {
     id: mainwindows
@@ -27,14 +27,14 @@ ApplicationWindow {
 
     minimumWidth: (ScreenTools.isCompactDesktop ? 78 : 90) * _w
     minimumHeight: (ScreenTools.isCompactDesktop ? 54 : 62) * _w
-    width: fitWidth(storedSizeOrDefault(_settings.readKey(SettingKeys.GeometryValid),
-                                        _settings.readKey(SettingKeys.GeometryWidth), 179 * _w),
+    width: fitWidth(storedSizeOrDefault(_settings.readKey(SettingsKeys.GeometryValid),
+                                        _settings.readKey(SettingsKeys.GeometryWidth), 179 * _w),
                     ScreenTools.availableScreenWidth, minimumWidth)
-    height: fitHeight(storedSizeOrDefault(_settings.readKey(SettingKeys.GeometryValid),
-                                          _settings.readKey(SettingKeys.GeometryHeight), 110 * _w),
+    height: fitHeight(storedSizeOrDefault(_settings.readKey(SettingsKeys.GeometryValid),
+                                          _settings.readKey(SettingsKeys.GeometryHeight), 110 * _w),
                       ScreenTools.availableScreenHeight, minimumHeight)
 
-    property real windowBackgroundOpacity: clamp01(_settings.readKey(SettingKeys.WindowBackgroundOpacity))
+    property real windowBackgroundOpacity: clamp01(_settings.readKey(SettingsKeys.WindowBackgroundOpacity))
     readonly property real windowBackdropShieldOpacity: shieldOpacityFor(windowBackgroundOpacity)
     readonly property bool _maximizedOrFullScreen: visibility === Window.Maximized || visibility === Window.FullScreen
     property real frameMargin: _maximizedOrFullScreen ? 0 : 1 * _w
@@ -206,19 +206,19 @@ ApplicationWindow {
     function saveWindowGeometry() {
         if (_geometrySavingBlocked())
             return
-        _settings.writeKey(SettingKeys.GeometryValid, true)
-        _settings.writeKey(SettingKeys.GeometryX, Math.round(x))
-        _settings.writeKey(SettingKeys.GeometryY, Math.round(y))
-        _settings.writeKey(SettingKeys.GeometryWidth, Math.round(width))
-        _settings.writeKey(SettingKeys.GeometryHeight, Math.round(height))
+        _settings.writeKey(SettingsKeys.GeometryValid, true)
+        _settings.writeKey(SettingsKeys.GeometryX, Math.round(x))
+        _settings.writeKey(SettingsKeys.GeometryY, Math.round(y))
+        _settings.writeKey(SettingsKeys.GeometryWidth, Math.round(width))
+        _settings.writeKey(SettingsKeys.GeometryHeight, Math.round(height))
     }
 
     function restoreWindowGeometry() {
-        var g = restoredGeometry(_settings.readKey(SettingKeys.GeometryValid),
-                                 _settings.readKey(SettingKeys.GeometryX),
-                                 _settings.readKey(SettingKeys.GeometryY),
-                                 _settings.readKey(SettingKeys.GeometryWidth),
-                                 _settings.readKey(SettingKeys.GeometryHeight),
+        var g = restoredGeometry(_settings.readKey(SettingsKeys.GeometryValid),
+                                 _settings.readKey(SettingsKeys.GeometryX),
+                                 _settings.readKey(SettingsKeys.GeometryY),
+                                 _settings.readKey(SettingsKeys.GeometryWidth),
+                                 _settings.readKey(SettingsKeys.GeometryHeight),
                                  ScreenTools.availableScreenWidth, ScreenTools.availableScreenHeight,
                                  minimumWidth, minimumHeight, ScreenToolsController.availableScreenGeometries())
         var w = width

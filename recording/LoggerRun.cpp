@@ -69,7 +69,7 @@ struct LoggerRun::Tester
 {
     int index = 0;
     std::unique_ptr<HidTransport> transport;
-    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<MeasurementRecorder> recorder;
     QString identity; // known from discovery, or from the first open
     packet::MeasurementValues values {};
     bool hasValues = false;
@@ -117,7 +117,7 @@ TransportTimings LoggerRun::timings()
     return t;
 }
 
-const SessionRecorder* LoggerRun::recorder(int index) const
+const MeasurementRecorder* LoggerRun::recorder(int index) const
 {
     return index >= 0 && index < testerCount() ? m_testers[static_cast<std::size_t>(index)]->recorder.get() : nullptr;
 }
@@ -217,12 +217,12 @@ void LoggerRun::addTester(const QString& selector)
     t->transport->setSelector(selector);
     if (m_seams.clock.stampsAtRead)
         t->transport->setClock(m_seams.clock.monotonicMs);
-    t->recorder = std::make_unique<SessionRecorder>(m_seams.clock);
+    t->recorder = std::make_unique<MeasurementRecorder>(m_seams.clock);
     t->recorder->attach(t->transport.get());
     Tester* tester = t.get();
     m_testers.push_back(std::move(t));
 
-    SessionRecorder* recorder = tester->recorder.get();
+    MeasurementRecorder* recorder = tester->recorder.get();
     connect(tester->transport.get(), &HidTransport::connectedChanged, this, [this, tester] { connectedChanged(*tester); });
     // After the recorder's own connection: the row is counted when this runs.
     connect(tester->transport.get(), &HidTransport::packetReceived, this, [this, tester](const QByteArray& packet, bool) {
@@ -232,12 +232,12 @@ void LoggerRun::addTester(const QString& selector)
         tester->hasValues = true;
         publish(*tester);
     });
-    connect(recorder, &SessionRecorder::errorOccurred, this, [this](const QString& message) {
+    connect(recorder, &MeasurementRecorder::errorOccurred, this, [this](const QString& message) {
         note(message);
         finish(logger::ExitFileError);
     });
-    connect(recorder, &SessionRecorder::outputClosed, this, [this] { finish(logger::ExitDone); });
-    connect(recorder, &SessionRecorder::sessionClosed, this, [this, tester](const ChargeSummary& s) {
+    connect(recorder, &MeasurementRecorder::outputClosed, this, [this] { finish(logger::ExitDone); });
+    connect(recorder, &MeasurementRecorder::sessionClosed, this, [this, tester](const ChargeSummary& s) {
         if (m_options.quiet || !m_options.sessions)
             return;
         const QString who = m_options.device.isEmpty() ? QString() : tester->identity + QStringLiteral(": ");
@@ -284,7 +284,7 @@ void LoggerRun::connectedChanged(Tester& tester)
         publish(tester);
         return;
     }
-    if (tester.recorder->state() != SessionRecorder::State::Idle) {
+    if (tester.recorder->state() != MeasurementRecorder::State::Idle) {
         if (!m_options.quiet)
             note(who + QStringLiteral("instrument back"));
         tester.wasConnected = true;
@@ -350,9 +350,9 @@ void LoggerRun::finish(int exitCode)
     m_discoverTimer.stop();
     bool recorded = false;
     for (const auto& t : m_testers) {
-        recorded = recorded || t->recorder->state() != SessionRecorder::State::Idle;
+        recorded = recorded || t->recorder->state() != MeasurementRecorder::State::Idle;
         t->recorder->stop();
-        if (t->recorder->state() == SessionRecorder::State::Failed && exitCode == logger::ExitDone)
+        if (t->recorder->state() == MeasurementRecorder::State::Failed && exitCode == logger::ExitDone)
             exitCode = logger::ExitFileError;
     }
     for (const auto& t : m_testers)
@@ -368,8 +368,8 @@ void LoggerRun::printSummary()
 {
     const double seconds = (m_seams.clock.monotonicMs() - m_startedMs) / 1000.0;
     for (const auto& t : m_testers) {
-        const SessionRecorder& r = *t->recorder;
-        if (r.state() == SessionRecorder::State::Idle)
+        const MeasurementRecorder& r = *t->recorder;
+        if (r.state() == MeasurementRecorder::State::Idle)
             continue;
         const QString who = m_options.device.isEmpty() ? QString() : t->identity + QStringLiteral(": ");
         const QString where = r.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : r.filePath();

@@ -5,7 +5,7 @@
 #include "device/LinkLog.h"
 #include "device/TransportTimings.h"
 #include "recording/LoggerOptions.h"
-#include "recording/SessionRecorder.h"
+#include "recording/MeasurementRecorder.h"
 
 #include <QObject>
 #include <QTextStream>
@@ -52,7 +52,7 @@ public:
 
     // The testers being recorded, in the order they were found.
     int testerCount() const { return static_cast<int>(m_testers.size()); }
-    const SessionRecorder* recorder(int index) const;
+    const MeasurementRecorder* recorder(int index) const;
     QString identity(int index) const;
     const MetricsServer* metricsServer() const { return m_metrics.get(); }
 

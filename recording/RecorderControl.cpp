@@ -5,9 +5,9 @@ RecorderControl::RecorderControl(HidTransport* transport, RecorderClock clock, Q
     , m_recorder(std::move(clock))
 {
     m_recorder.attach(transport);
-    connect(&m_recorder, &SessionRecorder::stateChanged, this, &RecorderControl::stateChanged);
-    connect(&m_recorder, &SessionRecorder::errorOccurred, this, &RecorderControl::errorOccurred);
-    connect(&m_recorder, &SessionRecorder::sessionClosed, this, [this](const ChargeSummary& s) {
+    connect(&m_recorder, &MeasurementRecorder::stateChanged, this, &RecorderControl::stateChanged);
+    connect(&m_recorder, &MeasurementRecorder::errorOccurred, this, &RecorderControl::errorOccurred);
+    connect(&m_recorder, &MeasurementRecorder::sessionClosed, this, [this](const ChargeSummary& s) {
         emit sessionsChanged();
         emit sessionClosed(s.toJson().toVariantMap());
     });

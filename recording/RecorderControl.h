@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recording/SessionRecorder.h"
+#include "recording/MeasurementRecorder.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -10,7 +10,7 @@ class HidTransport;
 // The recorder as QML sees it ("SessionRecorder" in the module
 // "Ampliq.Recording"): start and stop, what it is doing, which file, the
 // charge sessions so far and the last one's summary. Delegates everything
-// to SessionRecorder.
+// to MeasurementRecorder.
 class RecorderControl : public QObject
 {
     Q_OBJECT
@@ -25,8 +25,8 @@ public:
     explicit RecorderControl(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
                              QObject* parent = nullptr);
 
-    QString state() const { return SessionRecorder::stateName(m_recorder.state()); }
-    bool recording() const { return m_recorder.state() == SessionRecorder::State::Recording; }
+    QString state() const { return MeasurementRecorder::stateName(m_recorder.state()); }
+    bool recording() const { return m_recorder.state() == MeasurementRecorder::State::Recording; }
     QString currentFile() const { return m_recorder.filePath(); }
     QString lastError() const { return m_recorder.lastError(); }
     int sessionCount() const { return m_recorder.sessions().size(); }
@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE bool start(const QString& path = QString(), const QString& format = QStringLiteral("csv"), bool sessions = true);
     Q_INVOKABLE void stop();
 
-    SessionRecorder* recorder() { return &m_recorder; }
+    MeasurementRecorder* recorder() { return &m_recorder; }
     // Where the default path's documents folder is; tests point it elsewhere.
     void setDocumentsFolder(const QString& folder) { m_documentsFolder = folder; }
 
@@ -49,6 +49,6 @@ signals:
     void sessionClosed(const QVariantMap& summary);
 
 private:
-    SessionRecorder m_recorder;
+    MeasurementRecorder m_recorder;
     QString m_documentsFolder;
 };

@@ -5,8 +5,8 @@
 //
 //   ampliq_bench_recording [seconds per phase=30] [packets per second=1000]
 #include "device/HidLink.h"
+#include "recording/MeasurementRecorder.h"
 #include "recording/RowFormat.h"
-#include "recording/SessionRecorder.h"
 #include "sim/DemoInstrument.h"
 #include "sim/SimScenario.h"
 
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
     const Phase off = runPhase(app, link, 0, perPhase, rate);
     const double directOff = directNsPerPacket(link, 20000);
 
-    SessionRecorder recorder;
+    MeasurementRecorder recorder;
     recorder.attach(link.transport());
     RecorderOptions options;
     options.path = dir.filePath(QStringLiteral("bench.csv"));

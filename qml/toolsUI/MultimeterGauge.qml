@@ -4,7 +4,7 @@ import QtQuick.Layouts 1.15
 import GenToolbox 1.0
 import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 import "../customize"
 import "multimeter"
 import "multimeter/multimeterLogic.js" as Logic
@@ -24,7 +24,7 @@ Item {
                                                   ? Window.window.windowBackgroundOpacity : 1
 
     property int _selectedGaugeMode: 0
-    property bool _historyTableVisible: _settings.readKey(SettingKeys.MultimeterHistoryTableVisible)
+    property bool _historyTableVisible: _settings.readKey(SettingsKeys.MultimeterHistoryTableVisible)
     readonly property real historyTableExpandedHeight: Logic.tableExpandedHeight(_w, height)
     property real _dateTimewidth: 26 * _w
     property int _contextMenuRow: -1
@@ -125,7 +125,7 @@ Item {
 
     function setHistoryTableVisible(visible) {
         _historyTableVisible = visible
-        _settings.writeKey(SettingKeys.MultimeterHistoryTableVisible, visible)
+        _settings.writeKey(SettingsKeys.MultimeterHistoryTableVisible, visible)
     }
 
     function showTableContextMenu(row, sceneX, sceneY) {

@@ -8,7 +8,7 @@ import "pointerGauge"
 import "pointerGauge/gauge.js" as Gauge
 import "common"
 import "common/format.js" as Format
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 // The output current as an analogue meter: range bar with the connection
 // badge, the dial with its needle and glow, and four readings below it.
@@ -72,7 +72,7 @@ Item {
 
     function selectRange(index) {
         _rangeIndex = index
-        _settings.writeKey(SettingKeys.GaugeCurrentRangeIndex, index)
+        _settings.writeKey(SettingsKeys.GaugeCurrentRangeIndex, index)
         gaugeCanvas.requestPaint()
     }
 
@@ -125,7 +125,7 @@ Item {
     }
 
     Component.onCompleted: {
-        _rangeIndex = Gauge.clampRangeIndex(_settings.readKey(SettingKeys.GaugeCurrentRangeIndex),
+        _rangeIndex = Gauge.clampRangeIndex(_settings.readKey(SettingsKeys.GaugeCurrentRangeIndex),
                                             _rangeOptions.length)
         _needleCurrent = _displayCurrent
         _glowAnimationDuration = 260

@@ -10,7 +10,7 @@ import "../customize"
 import "common"
 import "wave"
 import "wave/waveMath.js" as WaveMath
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 // Records the instrument's input voltage and output current every 80 ms
 // while it is connected and draws them as a live chart with a preview of
@@ -124,16 +124,16 @@ Item {
 
     function loadViewSettings() {
         var s = GenToolbox.genSettings
-        _showVoltageCurve = s.readKey(SettingKeys.WaveShowVoltageCurve)
-        _showStandardCurve = s.readKey(SettingKeys.WaveShowStandardCurve)
-        _autoScaleAxis = s.readKey(SettingKeys.WaveAutoScaleAxis)
-        _controlPanelCollapsed = s.readKey(SettingKeys.WaveControlPanelCollapsed)
-        _currentRangeIndex = WaveMath.clampRangeIndex(s.readKey(SettingKeys.WaveCurrentRangeIndex),
+        _showVoltageCurve = s.readKey(SettingsKeys.WaveShowVoltageCurve)
+        _showStandardCurve = s.readKey(SettingsKeys.WaveShowStandardCurve)
+        _autoScaleAxis = s.readKey(SettingsKeys.WaveAutoScaleAxis)
+        _controlPanelCollapsed = s.readKey(SettingsKeys.WaveControlPanelCollapsed)
+        _currentRangeIndex = WaveMath.clampRangeIndex(s.readKey(SettingsKeys.WaveCurrentRangeIndex),
                                                       _currentRangeOptions.length)
         _currentAxisMax = _currentRangeOptions[_currentRangeIndex]
     }
 
-    // key: an entry of the SettingKeys table
+    // key: an entry of the SettingsKeys table
     function saveViewSetting(key, value) {
         GenToolbox.genSettings.writeKey(key, value)
     }
@@ -448,7 +448,7 @@ Item {
         _showStandardCurve = checked
         if (!checked)
             _importedStandard = false
-        saveViewSetting(SettingKeys.WaveShowStandardCurve, checked)
+        saveViewSetting(SettingsKeys.WaveShowStandardCurve, checked)
         rebuildSeries()
     }
 
@@ -957,7 +957,7 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: {
                             powerAnalys._controlPanelCollapsed = !powerAnalys._controlPanelCollapsed
-                            powerAnalys.saveViewSetting(SettingKeys.WaveControlPanelCollapsed, powerAnalys._controlPanelCollapsed)
+                            powerAnalys.saveViewSetting(SettingsKeys.WaveControlPanelCollapsed, powerAnalys._controlPanelCollapsed)
                         }
                     }
                 }

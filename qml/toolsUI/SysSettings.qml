@@ -9,7 +9,7 @@ import "sysSettings"
 import "common"
 import "sysSettings/sysSettings.js" as Logic
 import "settingsScale.js" as Scale
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 // The operator's console for everything that is not a measurement: server
 // link, window opacity, FEL flashing, driver actions, language, manuals,
@@ -51,8 +51,8 @@ Item {
     readonly property string _logsArchiveStatus: _logsArchiveResult === "failed"
                                                  ? qsTr("Log export failed.", "日志导出失败。")
                                                  : (_logsArchiveResult === "saved" ? qsTr("Saved to: ", "已保存到：") + _logsArchivePath : "")
-    property bool _usbDebugEnabled: _settings.readKey(SettingKeys.UsbDebugEnabled)
-    property bool _saveMultimeterHistoryToFile: _settings.readKey(SettingKeys.SaveMultimeterHistoryToFile)
+    property bool _usbDebugEnabled: _settings.readKey(SettingsKeys.UsbDebugEnabled)
+    property bool _saveMultimeterHistoryToFile: _settings.readKey(SettingsKeys.SaveMultimeterHistoryToFile)
     property string _serverHostText: ""
     property string _docsPortText: ""
     property string _apiPortText: ""
@@ -69,7 +69,7 @@ Item {
     readonly property string _felDriverStatus: _felDriverPromptText(_felDriverAction, _felDriverMessage)
     property string _proKeyBuffer: ""
     property bool _showProDriverTools: false
-    property real _windowBackgroundOpacity: Scale.clamp01(_settings.readKey(SettingKeys.WindowBackgroundOpacity))
+    property real _windowBackgroundOpacity: Scale.clamp01(_settings.readKey(SettingsKeys.WindowBackgroundOpacity))
     readonly property real contentScale: Scale.contentScale(width, height)
     readonly property bool showLeftPanel: Logic.showLeftPanel(settingsCard.width, settingsCard.height, unit)
     property var _languageOptions: languageOptions()
@@ -134,7 +134,7 @@ Item {
 
     function applyWindowBackgroundOpacity(value) {
         _windowBackgroundOpacity = Scale.clamp01(value)
-        _settings.writeKey(SettingKeys.WindowBackgroundOpacity, _windowBackgroundOpacity)
+        _settings.writeKey(SettingsKeys.WindowBackgroundOpacity, _windowBackgroundOpacity)
         var win = Window.window
         if (win && typeof win.setWindowBackgroundOpacity === "function")
             win.setWindowBackgroundOpacity(_windowBackgroundOpacity)
@@ -202,12 +202,12 @@ Item {
 
     function _setUsbDebug(on) {
         _usbDebugEnabled = on
-        _settings.writeKey(SettingKeys.UsbDebugEnabled, on)
+        _settings.writeKey(SettingsKeys.UsbDebugEnabled, on)
     }
 
     function _setSaveMeterHistory(on) {
         _saveMultimeterHistoryToFile = on
-        _settings.writeKey(SettingKeys.SaveMultimeterHistoryToFile, on)
+        _settings.writeKey(SettingsKeys.SaveMultimeterHistoryToFile, on)
     }
 
     function _refreshServerHost() {

@@ -7,7 +7,7 @@ import GenControl 1.0
 import GenControl.ScreenTools 1.0
 import CUpgradeControl 1.0
 import "../customize"
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 // The in-window dialog for application updates: the answer of a check, the
 // installer download and the start of the installer. It dims and blocks
@@ -151,14 +151,14 @@ Item {
     function isIgnoredVersion(version) {
         if (!version || String(version) === "")
             return false
-        var ignored = GenToolbox.genSettings.readKey(SettingKeys.IgnoredVersion)
+        var ignored = GenToolbox.genSettings.readKey(SettingsKeys.IgnoredVersion)
         return String(ignored).trim() === String(version)
     }
 
     function saveIgnoreVersionState() {
         if (_latestVersionRaw === "")
             return
-        GenToolbox.genSettings.writeKey(SettingKeys.IgnoredVersion, _ignoreCheckBox.checked ? _latestVersionRaw : "")
+        GenToolbox.genSettings.writeKey(SettingsKeys.IgnoredVersion, _ignoreCheckBox.checked ? _latestVersionRaw : "")
     }
 
     function _onStatus(status) {

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 // The collapsible control panel under the charts: curve switches, axis
 // scaling, current range, playback and the legend.
@@ -65,7 +65,7 @@ Item {
                     backgroundOpacity: wrapper._op
                     onToggled: {
                         wrapper.page._showVoltageCurve = checked
-                        wrapper.page.saveViewSetting(SettingKeys.WaveShowVoltageCurve, checked)
+                        wrapper.page.saveViewSetting(SettingsKeys.WaveShowVoltageCurve, checked)
                     }
                 }
                 GenLabel { text: qsTranslate("PoweWaveAnalysis", "Standard Curves", "标准曲线") }
@@ -84,7 +84,7 @@ Item {
                     backgroundOpacity: wrapper._op
                     onToggled: {
                         wrapper.page._autoScaleAxis = checked
-                        wrapper.page.saveViewSetting(SettingKeys.WaveAutoScaleAxis, checked)
+                        wrapper.page.saveViewSetting(SettingsKeys.WaveAutoScaleAxis, checked)
                         wrapper.page.rebuildSeries()
                     }
                 }
@@ -103,7 +103,7 @@ Item {
                         var p = wrapper.page
                         p._currentRangeIndex = index
                         p._currentAxisMax = p._currentRangeOptions[index]
-                        p.saveViewSetting(SettingKeys.WaveCurrentRangeIndex, index)
+                        p.saveViewSetting(SettingsKeys.WaveCurrentRangeIndex, index)
                         p.rebuildSeries()
                     }
                 }

@@ -5,9 +5,9 @@
 #include "device/HidLink.h"
 #include "device/HidTransport.h"
 #include "recording/LoggerRun.h"
+#include "recording/MeasurementRecorder.h"
 #include "recording/RecorderControl.h"
 #include "recording/RowFormat.h"
-#include "recording/SessionRecorder.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
 #include "tests/unit/device/LinkFixture.h"
@@ -59,7 +59,7 @@ struct Rig
     LinkLog log { env };
     recordingtest::SteppingClock clock;
     std::unique_ptr<HidTransport> transport;
-    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<MeasurementRecorder> recorder;
     int sequence = 0;
     double mah = 0.0;
 
@@ -71,7 +71,7 @@ struct Rig
         c.wallMs = [this] { return 1797618563000 + clock.now; };
         c.gapCheckMs = 0;
         transport = std::make_unique<HidTransport>(log, timings);
-        recorder = std::make_unique<SessionRecorder>(c);
+        recorder = std::make_unique<MeasurementRecorder>(c);
         recorder->attach(transport.get());
     }
     ~Rig()
@@ -155,9 +155,9 @@ void TestRecorder::oneHourProfileIsOneSessionOfOneAmpereHour()
     rig.queue(36000, 1.0f); // 3600 s at 1.000 A
     rig.queue(200, 0.0f);   // 20 s idle: the session ends after 10 s of it
     QTRY_COMPARE_WITH_TIMEOUT(rig.recorder->rowsRecorded(), quint64(36300), 30000);
-    QSignalSpy state(rig.recorder.get(), &SessionRecorder::stateChanged);
+    QSignalSpy state(rig.recorder.get(), &MeasurementRecorder::stateChanged);
     rig.recorder->stop();
-    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Stopped);
+    QCOMPARE(rig.recorder->state(), MeasurementRecorder::State::Stopped);
 
     QCOMPARE(rig.recorder->sessions().size(), 1);
     const ChargeSummary& s = rig.recorder->sessions().first();
@@ -402,11 +402,11 @@ void TestRecorder::folderThatCannotBeMadeIsReported()
     QFile blocker(rig.dir.filePath(QStringLiteral("not-a-folder")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QSignalSpy errors(rig.recorder.get(), &SessionRecorder::errorOccurred);
+    QSignalSpy errors(rig.recorder.get(), &MeasurementRecorder::errorOccurred);
     RecorderOptions o;
     o.path = blocker.fileName() + QStringLiteral("/Sessions/s.csv");
     QVERIFY(!rig.recorder->start(o));
-    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
+    QCOMPARE(rig.recorder->state(), MeasurementRecorder::State::Failed);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), QStringLiteral("Cannot create the folder %1/Sessions").arg(blocker.fileName()));
 }
@@ -416,7 +416,7 @@ void TestRecorder::vanishedFileStopsTheRecording()
     Rig rig;
     QTRY_VERIFY(rig.transport->isConnected());
     QVERIFY(rig.start(false));
-    QSignalSpy errors(rig.recorder.get(), &SessionRecorder::errorOccurred);
+    QSignalSpy errors(rig.recorder.get(), &MeasurementRecorder::errorOccurred);
     rig.queue(5, 1.0f);
     QTRY_COMPARE(rig.recorder->rowsWritten(), quint64(5));
     QVERIFY(QFile::remove(rig.path()));
@@ -424,7 +424,7 @@ void TestRecorder::vanishedFileStopsTheRecording()
     QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(),
              QStringLiteral("The session file vanished: %1. Recording stopped.").arg(rig.path()));
-    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
+    QCOMPARE(rig.recorder->state(), MeasurementRecorder::State::Failed);
     rig.queue(5, 1.0f);
     QTest::qWait(50); // nothing may be recorded any more; nothing to wait for either
     QCOMPARE(rig.recorder->rowsRecorded(), quint64(10));
@@ -437,7 +437,7 @@ void TestRecorder::fullDiskStopsWithAParseableFile()
     Rig rig;
     QTRY_VERIFY(rig.transport->isConnected());
     QVERIFY(rig.start(false));
-    QSignalSpy errors(rig.recorder.get(), &SessionRecorder::errorOccurred);
+    QSignalSpy errors(rig.recorder.get(), &MeasurementRecorder::errorOccurred);
     rlimit saved {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -451,7 +451,7 @@ void TestRecorder::fullDiskStopsWithAParseableFile()
 
     QVERIFY2(errors.first().first().toString().startsWith(QStringLiteral("Cannot write to %1: ").arg(rig.path())),
              qPrintable(errors.first().first().toString()));
-    QCOMPARE(rig.recorder->state(), SessionRecorder::State::Failed);
+    QCOMPARE(rig.recorder->state(), MeasurementRecorder::State::Failed);
     const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
     QVERIFY(file.error.isEmpty());
     QCOMPARE(file.badLines, 0);

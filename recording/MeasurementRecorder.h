@@ -49,7 +49,7 @@ struct RecorderOptions
 // where the instrument went away, and (optionally) finds charge sessions
 // and writes their summaries beside the file. GUI thread; the rows go to
 // disk on the writer's thread.
-class SessionRecorder : public QObject
+class MeasurementRecorder : public QObject
 {
     Q_OBJECT
 public:
@@ -61,8 +61,8 @@ public:
         Failed
     };
 
-    explicit SessionRecorder(RecorderClock clock = RecorderClock::system(), QObject* parent = nullptr);
-    ~SessionRecorder() override;
+    explicit MeasurementRecorder(RecorderClock clock = RecorderClock::system(), QObject* parent = nullptr);
+    ~MeasurementRecorder() override;
 
     // Follows a link's transport: its packets and its disconnects.
     void attach(HidTransport* transport);

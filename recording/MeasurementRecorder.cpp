@@ -1,4 +1,4 @@
-#include "recording/SessionRecorder.h"
+#include "recording/MeasurementRecorder.h"
 
 #include "device/HidTransport.h"
 
@@ -17,20 +17,20 @@ RecorderClock RecorderClock::system()
     return c;
 }
 
-SessionRecorder::SessionRecorder(RecorderClock clock, QObject* parent)
+MeasurementRecorder::MeasurementRecorder(RecorderClock clock, QObject* parent)
     : QObject(parent)
     , m_clock(std::move(clock))
 {
-    connect(&m_gapTimer, &QTimer::timeout, this, &SessionRecorder::checkGap);
+    connect(&m_gapTimer, &QTimer::timeout, this, &MeasurementRecorder::checkGap);
 }
 
-SessionRecorder::~SessionRecorder()
+MeasurementRecorder::~MeasurementRecorder()
 {
     if (m_state == State::Recording)
         stop();
 }
 
-void SessionRecorder::attach(HidTransport* transport)
+void MeasurementRecorder::attach(HidTransport* transport)
 {
     if (m_transport)
         disconnect(m_transport, nullptr, this, nullptr);
@@ -46,7 +46,7 @@ void SessionRecorder::attach(HidTransport* transport)
     });
 }
 
-QString SessionRecorder::defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format)
+QString MeasurementRecorder::defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format)
 {
     const QString docs
         = documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : documentsFolder;
@@ -60,7 +60,7 @@ QString SessionRecorder::defaultPath(const QString& documentsFolder, qint64 wall
     return path;
 }
 
-QString SessionRecorder::summaryPathFor(const QString& sessionPath)
+QString MeasurementRecorder::summaryPathFor(const QString& sessionPath)
 {
     if (sessionPath == QLatin1String("-"))
         return QString();
@@ -68,7 +68,7 @@ QString SessionRecorder::summaryPathFor(const QString& sessionPath)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".sessions.json");
 }
 
-QString SessionRecorder::stateName(State state)
+QString MeasurementRecorder::stateName(State state)
 {
     switch (state) {
     case State::Idle:
@@ -83,7 +83,7 @@ QString SessionRecorder::stateName(State state)
     return QString();
 }
 
-bool SessionRecorder::start(const RecorderOptions& options)
+bool MeasurementRecorder::start(const RecorderOptions& options)
 {
     if (m_state == State::Recording)
         stop();
@@ -101,7 +101,7 @@ bool SessionRecorder::start(const RecorderOptions& options)
         m_summaryPath.clear();
     m_tracker = options.sessions ? std::make_unique<ChargeSessionTracker>(options.thresholds) : nullptr;
 
-    QPointer<SessionRecorder> self(this);
+    QPointer<MeasurementRecorder> self(this);
     m_writer = std::make_unique<RowWriter>(
         options.format,
         [self](const QString& message) {
@@ -132,7 +132,7 @@ bool SessionRecorder::start(const RecorderOptions& options)
     return true;
 }
 
-void SessionRecorder::stop()
+void MeasurementRecorder::stop()
 {
     if (m_state != State::Recording)
         return;
@@ -159,14 +159,14 @@ void SessionRecorder::stop()
     setState(State::Stopped);
 }
 
-void SessionRecorder::recordPacket(const QByteArray& packet, qint64 readAtMs)
+void MeasurementRecorder::recordPacket(const QByteArray& packet, qint64 readAtMs)
 {
     if (m_state != State::Recording || packet::actionableType(packet) != packet::Measurement)
         return;
     recordMeasurement(packet::measurementValues(packet), readAtMs);
 }
 
-void SessionRecorder::recordMeasurement(const packet::MeasurementValues& values, qint64 readAtMs)
+void MeasurementRecorder::recordMeasurement(const packet::MeasurementValues& values, qint64 readAtMs)
 {
     if (m_state != State::Recording)
         return;
@@ -186,7 +186,7 @@ void SessionRecorder::recordMeasurement(const packet::MeasurementValues& values,
     }
 }
 
-void SessionRecorder::markDisconnected()
+void MeasurementRecorder::markDisconnected()
 {
     if (m_state != State::Recording || m_gapOpen)
         return;
@@ -201,7 +201,7 @@ void SessionRecorder::markDisconnected()
         m_tracker->disconnected(row.elapsedMs);
 }
 
-void SessionRecorder::checkGap()
+void MeasurementRecorder::checkGap()
 {
     if (m_state != State::Recording || !m_gapOpen || !m_tracker)
         return;
@@ -209,14 +209,14 @@ void SessionRecorder::checkGap()
         sessionEnded(*closed);
 }
 
-void SessionRecorder::sessionEnded(const ChargeSummary& summary)
+void MeasurementRecorder::sessionEnded(const ChargeSummary& summary)
 {
     m_sessions.append(summary);
     writeSummaries();
     emit sessionClosed(summary);
 }
 
-void SessionRecorder::writeSummaries()
+void MeasurementRecorder::writeSummaries()
 {
     if (m_summaryPath.isEmpty() || !m_writer)
         return;
@@ -235,7 +235,7 @@ void SessionRecorder::writeSummaries()
     m_writer->writeSideFile(m_summaryPath, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-void SessionRecorder::writerFailed(const QString& message)
+void MeasurementRecorder::writerFailed(const QString& message)
 {
     if (m_state != State::Recording)
         return;
@@ -253,7 +253,7 @@ void SessionRecorder::writerFailed(const QString& message)
     emit errorOccurred(message);
 }
 
-void SessionRecorder::setState(State state)
+void MeasurementRecorder::setState(State state)
 {
     if (m_state == state)
         return;

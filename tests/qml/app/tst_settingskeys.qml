@@ -1,12 +1,12 @@
 import QtQuick 2.15
 import QtTest 1.15
 import GenToolbox 1.0
-import GenSettingKeys 1.0
+import SettingsKeys 1.0
 
 // The key table the pages read their settings through: the names, groups and
 // defaults of the ini file, and typed values on a fresh and a written file.
 TestCase {
-    name: "SettingKeys"
+    name: "SettingsKeys"
 
     function test_entries_data() {
         return [
@@ -22,7 +22,7 @@ TestCase {
         ]
     }
     function test_entries(data) {
-        var entry = SettingKeys[data.id]
+        var entry = SettingsKeys[data.id]
         verify(entry !== undefined, data.id)
         compare(entry.group, data.group)
         compare(entry.key, data.key)
@@ -32,7 +32,7 @@ TestCase {
 
     function test_typed_read_and_write() {
         var settings = GenToolbox.genSettings
-        var range = SettingKeys.WaveCurrentRangeIndex
+        var range = SettingsKeys.WaveCurrentRangeIndex
         settings.writeKey(range, 2)
         var back = settings.readKey(range)
         compare(back, 2)
@@ -40,13 +40,13 @@ TestCase {
         compare(settings.iValue("currentRangeIndex", -1, "powerWaveAnalysis"), 2)
 
         // Stored as text in the ini file, handed back as a boolean.
-        var collapsed = SettingKeys.WaveControlPanelCollapsed
+        var collapsed = SettingsKeys.WaveControlPanelCollapsed
         settings.writeKey(collapsed, false)
         compare(settings.readKey(collapsed), false)
         compare(typeof settings.readKey(collapsed), "boolean")
 
         // Something that is not a number falls back to the default.
         settings.setValue("currentRangeIndex", "abc", "pointerGauge")
-        compare(settings.readKey(SettingKeys.GaugeCurrentRangeIndex), 0)
+        compare(settings.readKey(SettingsKeys.GaugeCurrentRangeIndex), 0)
     }
 }
