@@ -1,0 +1,325 @@
+// What a page costs beside a bare window of the same size, in one run.
+//
+// Each figure comes from a child process of this program, so CPU and memory
+// are the process's own (the render thread and llvmpipe's threads included):
+//   bare    a frameless Qt Quick window that changes one Text ten times a
+//           second: what any live window costs at the least
+//   <page>  the program's own main window (the same application object,
+//           toolbox and main.qml as ampliq-demo) on one page, against a
+//           simulated tester that sends 10 measurement packets a second:
+//             steady  a reading that barely moves (the last digit flickers)
+//             sweep   the output current sweeps the needle once a second
+//             silent  the tester stays connected and sends nothing
+//   visit   every page visited once, then back on the gauge: the memory a
+//           session that has seen everything keeps
+// Printed per backend (OpenGL, which is llvmpipe under Xvfb, and
+// QT_QUICK_BACKEND=software): CPU in cores, the ratio to the bare window,
+// frames per second, CPU per frame and resident memory.
+//
+//   ampliq_bench_window_cost [seconds=10] [--pages gauge,wave,...]
+//                            [--scenarios steady,sweep,silent] [--backends gl,software]
+//
+// Run it under an X server (xvfb-run -a -s "-screen 0 1920x1080x24").
+// Nothing here asserts a time.
+#include "app/GenApplication.h"
+#include "app/GenToolbox.h"
+#include "device/HidLink.h"
+#include "sim/SimScenario.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMap>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <thread>
+#include <time.h>
+
+namespace {
+
+const QByteArray kPath = QByteArrayLiteral("sim://bench-window/0");
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kWarmupMs = 3000;
+
+const QStringList kPages = { "gauge", "wave", "multimeter", "charge", "user", "system" };
+
+double processCpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+QByteArray measurement(float voltage, float current, float seconds)
+{
+    char p[64] = {};
+    p[1] = 0x01;
+    p[2] = 0x40;
+    // Output and input sides alike, so the charge page shows the same load.
+    const float values[14] = { voltage,           current,        voltage * current, seconds * 0.5f, seconds, voltage, current,
+                               voltage * current, seconds * 0.5f, seconds,           0.4f,           1.6f,    0.6f,    0.6f };
+    for (int i = 0; i < 14; ++i) {
+        quint32 bits = 0;
+        std::memcpy(&bits, &values[i], 4);
+        qToLittleEndian<quint32>(bits, p + 3 + 4 * i);
+    }
+    return QByteArray(p, sizeof p);
+}
+
+QQuickItem* findItem(QQuickItem* parent, const QString& name)
+{
+    for (QQuickItem* child : parent->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+struct Figures
+{
+    double cores = 0;
+    double guiCores = 0;
+    double fps = 0;
+    double rssMb = 0;
+    bool ok = false;
+};
+
+// One measured stretch of the running event loop; prints the child's line.
+void measure(QQuickWindow* window, int seconds)
+{
+    auto* frames = new qint64(0);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [frames]() { ++*frames; }, Qt::DirectConnection);
+    QTimer::singleShot(kWarmupMs, window, [=]() {
+        const double cpu0 = processCpuSeconds();
+        const double gui0 = threadCpuSeconds();
+        const qint64 frames0 = *frames;
+        auto* wall = new QElapsedTimer;
+        wall->start();
+        QTimer::singleShot(seconds * 1000, window, [=]() {
+            const double s = double(wall->nsecsElapsed()) / 1e9;
+            std::printf("RESULT %.4f %.4f %.3f %.1f\n", (processCpuSeconds() - cpu0) / s, (threadCpuSeconds() - gui0) / s,
+                        double(*frames - frames0) / s, residentMb());
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    });
+}
+
+int runBare(int argc, char** argv, int seconds)
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(QByteArrayLiteral("import QtQuick 2.15\n"
+                                      "import QtQuick.Window 2.15\n"
+                                      "Window {\n"
+                                      "  visible: true; flags: Qt.Window | Qt.FramelessWindowHint\n"
+                                      "  color: '#0b1a22'\n"
+                                      "  property int n: 0\n"
+                                      "  Text { anchors.centerIn: parent; color: 'white'; font.pixelSize: 40;"
+                                      "         text: (5 + (n % 10) / 1000).toFixed(3) + ' V' }\n"
+                                      "  Timer { interval: 100; running: true; repeat: true; onTriggered: ++n }\n"
+                                      "}\n"));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
+        return 1;
+    window->setGeometry(60, 40, kWidth, kHeight);
+    measure(window, seconds);
+    return app.exec();
+}
+
+int runPage(int argc, char** argv, const QString& page, const QString& scenario, int seconds)
+{
+    // A throw-away home: settings, logs and window geometry stay out of the user's.
+    QTemporaryDir home;
+    for (const char* var : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        qputenv(var, home.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+
+    ampliqsim::reset();
+    ampliqsim::InterfaceSpec spec;
+    spec.path = kPath;
+    ampliqsim::addInterface(spec);
+    ampliqsim::queuePacket(kPath, measurement(5.02f, 1.234f, 0.0f));
+
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    GenApplication app(argc, argv);
+    GenApplication::registerTypes();
+    if (!app.init())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+    if (!window)
+        return 1;
+
+    std::atomic<bool> feeding { scenario != QLatin1String("silent") };
+    const bool sweep = scenario == QLatin1String("sweep");
+    std::thread feeder([&]() {
+        auto next = std::chrono::steady_clock::now();
+        std::uint32_t noise = 12345;
+        for (qint64 n = 1; feeding.load(); ++n) {
+            next += std::chrono::milliseconds(100);
+            std::this_thread::sleep_until(next);
+            const double t = double(n) / 10.0;
+            noise = noise * 1103515245u + 12345u;
+            const float flicker = float(int(noise >> 16) % 3 - 1) * 0.0001f; // the last digit of a real reading
+            const float current = sweep ? float(1.2 + 1.0 * std::sin(t * 2.0 * M_PI)) : 1.234f + flicker;
+            ampliqsim::queuePacket(kPath, measurement(5.02f + flicker, current, float(t)));
+        }
+    });
+
+    const int target = page == QLatin1String("visit") ? 0 : qMax(0, int(kPages.indexOf(page)));
+    QTimer::singleShot(1500, window, [&]() {
+        window->setGeometry(60, 40, kWidth, kHeight);
+        QQuickItem* menu = findItem(window->contentItem(), QStringLiteral("menuTool"));
+        if (!menu) {
+            std::fprintf(stderr, "bench: no navigation menu\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        // As a click on the menu entry: the page loads and the tester's
+        // screen follows.
+        auto select = [menu](int index) {
+            QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, index), Q_ARG(QVariant, true));
+        };
+        if (page == QLatin1String("visit")) {
+            for (int i = 0; i < kPages.size(); ++i)
+                QTimer::singleShot(1500 * i, window, [select, i]() { select(i); });
+            QTimer::singleShot(1500 * kPages.size(), window, [=]() {
+                select(target);
+                measure(window, seconds);
+            });
+        } else {
+            select(target);
+            measure(window, seconds);
+        }
+    });
+    const int result = app.exec();
+    feeding = false;
+    feeder.join();
+    app.shutdown();
+    return result;
+}
+
+Figures runChild(const QString& self, const QStringList& args, const QString& backend)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (backend == QLatin1String("software"))
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    else
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(self, args);
+    Figures f;
+    if (!child.waitForFinished(600000))
+        return f;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("RESULT "))
+            continue;
+        const QList<QByteArray> v = line.mid(7).split(' ');
+        if (v.size() < 4)
+            continue;
+        f.cores = v[0].toDouble();
+        f.guiCores = v[1].toDouble();
+        f.fps = v[2].toDouble();
+        f.rssMb = v[3].toDouble();
+        f.ok = true;
+    }
+    if (!f.ok)
+        std::fprintf(stderr, "bench: child %s failed: %s\n", qPrintable(args.join(' ')),
+                     child.readAllStandardError().right(400).constData());
+    return f;
+}
+
+QStringList listOption(const QStringList& args, const QString& name, const QStringList& fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].split(',', Qt::SkipEmptyParts) : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--bare") == 0)
+        return runBare(argc, argv, atoi(argv[2]));
+    if (argc >= 5 && std::strcmp(argv[1], "--child") == 0)
+        return runPage(argc, argv, QString::fromLatin1(argv[2]), QString::fromLatin1(argv[3]), atoi(argv[4]));
+
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const int seconds = argc > 1 && argv[1][0] != '-' ? qMax(2, atoi(argv[1])) : 10;
+    const QStringList pages = listOption(args, QStringLiteral("--pages"), kPages);
+    const QStringList scenarios = listOption(args, QStringLiteral("--scenarios"), { "steady", "sweep", "silent" });
+    const QStringList backends = listOption(args, QStringLiteral("--backends"), { "gl", "software" });
+    const QString self = QString::fromLocal8Bit(argv[0]);
+    const QString secs = QString::number(seconds);
+
+    std::printf("window %dx%d, %d s measured after %d ms of warm-up per figure, 10 packets/s\n", kWidth, kHeight, seconds,
+                kWarmupMs);
+    for (const QString& backend : backends) {
+        const Figures bare = runChild(self, { "--bare", secs }, backend);
+        std::printf("\nbackend %s: bare window %.3f cores, %.1f frames/s, %.2f ms CPU per frame, %.0f MB\n", qPrintable(backend),
+                    bare.cores, bare.fps, bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0, bare.rssMb);
+        std::printf("%-11s %-7s %7s %7s %6s %7s %9s %9s %7s %7s\n", "page", "reading", "cores", "x bare", "GUI", "frames/s",
+                    "ms/frame", "x bare/f", "RSS MB", "+bare");
+        auto row = [&](const QString& page, const QString& scenario, const Figures& f) {
+            if (!f.ok) {
+                std::printf("%-11s %-7s  (failed)\n", qPrintable(page), qPrintable(scenario));
+                return;
+            }
+            const double perFrame = f.fps > 0 ? f.cores * 1000 / f.fps : 0.0;
+            const double barePerFrame = bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0;
+            std::printf("%-11s %-7s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f\n", qPrintable(page), qPrintable(scenario),
+                        f.cores, bare.cores > 0 ? f.cores / bare.cores : 0.0, f.guiCores, f.fps, perFrame,
+                        barePerFrame > 0 && f.fps > 0 ? perFrame / barePerFrame : 0.0, f.rssMb, f.rssMb - bare.rssMb);
+            std::fflush(stdout);
+        };
+        for (const QString& page : pages) {
+            for (const QString& scenario : scenarios)
+                row(page, scenario, runChild(self, { "--child", page, scenario, secs }, backend));
+        }
+        row(QStringLiteral("visit->gauge"), QStringLiteral("steady"),
+            runChild(self, { "--child", "visit", "steady", secs }, backend));
+    }
+    return 0;
+}
