@@ -446,6 +446,9 @@ int runLoggerMain(int argc, char** argv)
         return listTesters(out, err);
     if (o.mode == logger::Options::Mode::ExportSigrok) {
         const sigrokexport::Result r = sigrokexport::exportSession(o.exportSource, o.exportPath, o.rateHz);
+        // Skipped lines are data that did not make it: said even with --quiet.
+        if (!r.warning.isEmpty())
+            err << r.warning << '\n';
         if (!r.error.isEmpty()) {
             err << r.error << '\n';
             return logger::ExitFileError;

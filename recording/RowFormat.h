@@ -50,16 +50,19 @@ QString wallTimeText(qint64 wallMs);
 void appendFloat(QByteArray& out, float value);
 QString eventText(SessionRow::Event event);
 
-// Reading a session file back (CSV or JSON Lines, told apart by the first
-// character). Rows that do not parse are counted, not guessed at.
+// Reading a whole session file back into memory (small files, tests);
+// SessionReader (SessionReader.h) streams and says which columns it found.
+// Rows that do not parse are counted, not guessed at.
 struct ParsedSession
 {
     FileHeader header;
     QVector<SessionRow> rows;
     int badLines = 0;
-    QString error; // the file could not be read at all
+    qint64 firstBadLine = 0; // line number from 1, the header included
+    QString error;           // the file could not be read at all
 };
 ParsedSession readSessionFile(const QString& path);
+// One line in the layout this build writes.
 bool parseCsvLine(const QByteArray& line, SessionRow* row);
 bool parseJsonLine(const QByteArray& line, SessionRow* row);
 

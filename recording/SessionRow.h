@@ -14,6 +14,7 @@ struct SessionRow
         Measurement,  // values, no event text
         Reconnected,  // values: the first packet after a gap
         Disconnected, // no values: the instrument went away here
+        Silent,       // no values: still connected, but no packet for over a second
     };
 
     qint64 elapsedMs = 0; // monotonic, from the start of the recording
@@ -21,5 +22,5 @@ struct SessionRow
     Event event = Measurement;
     packet::MeasurementValues values {};
 
-    bool hasValues() const { return event != Disconnected; }
+    bool hasValues() const { return event != Disconnected && event != Silent; }
 };

@@ -1,7 +1,9 @@
 #include "recording/SigrokExport.h"
 
 #include "device/MeasurementChannels.h"
+#include "recording/Resampler.h"
 #include "recording/RowFormat.h"
+#include "recording/SessionReader.h"
 
 #include <KZip>
 #include <QFileInfo>
@@ -19,25 +21,16 @@ namespace sigrokexport {
 Channels resample(const QVector<SessionRow>& rows, int rateHz)
 {
     Channels channels;
-    if (rows.isEmpty() || rateHz < 1)
-        return channels;
-    const qint64 first = rows.first().elapsedMs;
-    const qint64 span = rows.last().elapsedMs - first;
-    // Integer arithmetic: sample k is at first + k * 1000 / rate ms exactly.
-    const qint64 count = span * rateHz / 1000 + 1;
-    for (auto& c : channels)
-        c.reserve(static_cast<int>(count));
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    int j = 0;
-    for (qint64 k = 0; k < count; ++k) {
-        // Whole milliseconds of the rows against k / rate seconds: compare
-        // k * 1000 with (elapsed - first) * rate, no rounding involved.
-        while (j + 1 < rows.size() && (rows[j + 1].elapsedMs - first) * rateHz <= k * 1000)
-            ++j;
-        const SessionRow& r = rows[j];
+    Resampler resampler(rateHz, kMaxSamples, [&channels](const float* values) {
         for (std::size_t c = 0; c < channels.size(); ++c)
-            channels[c].append(r.hasValues() ? r.values[c] : nan);
-    }
+            channels[c].append(values[c]);
+        return true;
+    });
+    qint64 line = 0;
+    for (const SessionRow& r : rows)
+        if (!resampler.add(r, ++line))
+            return Channels();
+    resampler.finish();
     return channels;
 }
 
@@ -61,18 +54,72 @@ QString sidecarPathFor(const QString& srPath)
 
 namespace {
 
-QByteArray littleEndianFloats(const QVector<float>& samples, int from, int count)
+// KArchive closes the device it was given, which QSaveFile forbids (only
+// commit() or cancelWriting() end it): the archive writes through this
+// stand-in, whose close leaves the save file open.
+class SaveFileWindow : public QIODevice
 {
-    QByteArray out(count * 4, Qt::Uninitialized);
-    char* p = out.data();
-    for (int i = 0; i < count; ++i) {
-        quint32 bits = 0;
-        const float v = samples[from + i];
-        std::memcpy(&bits, &v, sizeof bits);
-        qToLittleEndian<quint32>(bits, p + 4 * i);
+public:
+    explicit SaveFileWindow(QSaveFile& file)
+        : m_file(file)
+    {
     }
-    return out;
-}
+    bool open(OpenMode mode) override { return m_file.isOpen() && QIODevice::open(mode); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && m_file.seek(pos); }
+    qint64 size() const override { return m_file.size(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override { return m_file.write(data, len); }
+
+private:
+    QSaveFile& m_file;
+};
+
+// The samples of each channel as little-endian float32, gathered a chunk
+// at a time and written as the entries "analog-1-<channel>-<chunk>".
+class ChunkWriter
+{
+public:
+    explicit ChunkWriter(KZip& zip)
+        : m_zip(zip)
+    {
+        for (QByteArray& c : m_chunks)
+            c.reserve(kSamplesPerChunk * 4);
+    }
+
+    bool add(const float* values)
+    {
+        for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+            quint32 bits = 0;
+            std::memcpy(&bits, &values[c], sizeof bits);
+            char le[4];
+            qToLittleEndian<quint32>(bits, le);
+            m_chunks[c].append(le, 4);
+        }
+        return ++m_inChunk < kSamplesPerChunk || flush();
+    }
+
+    bool flush()
+    {
+        if (m_inChunk == 0)
+            return true;
+        ++m_chunk;
+        for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+            if (!m_zip.writeFile(QStringLiteral("analog-1-%1-%2").arg(c + 1).arg(m_chunk), m_chunks[c]))
+                return false;
+            m_chunks[c].resize(0);
+        }
+        m_inChunk = 0;
+        return true;
+    }
+
+private:
+    KZip& m_zip;
+    std::array<QByteArray, packet::kMeasurementValueCount> m_chunks;
+    int m_inChunk = 0;
+    int m_chunk = 0;
+};
 
 QByteArray sidecarJson(const QString& source, int rateHz, qint64 samples)
 {
@@ -100,45 +147,83 @@ Result exportSession(const QString& sessionFile, const QString& srPath, int rate
         result.error = QStringLiteral("The sample rate must be a whole number of hertz from 1 to %1.").arg(kMaxRateHz);
         return result;
     }
-    const rowformat::ParsedSession session = rowformat::readSessionFile(sessionFile);
-    if (!session.error.isEmpty()) {
-        result.error = session.error;
+    rowformat::SessionReader reader;
+    if (!reader.open(sessionFile)) {
+        result.error = reader.error();
         return result;
     }
-    if (session.rows.isEmpty()) {
-        result.error = QStringLiteral("No rows to export in %1").arg(sessionFile);
+    // Written whole or not at all: a refused or failed export leaves no
+    // half archive (and an earlier export of the same name stays).
+    QSaveFile out(srPath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(srPath, out.errorString());
         return result;
     }
-    // Refuse what would not fit in memory (a high rate over a long session).
-    const qint64 span = session.rows.last().elapsedMs - session.rows.first().elapsedMs;
-    if (span < 0 || span * rateHz / 1000 + 1 > kMaxSamples) {
-        result.error = QStringLiteral("Too many samples at %1 Hz for %2; choose a lower rate.").arg(rateHz).arg(sessionFile);
-        return result;
-    }
-    const Channels channels = resample(session.rows, rateHz);
-    const int count = channels[0].size();
-
-    KZip zip(srPath);
+    SaveFileWindow window(out);
+    KZip zip(&window);
     if (!zip.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("Cannot write %1: %2").arg(srPath, zip.errorString());
+        out.cancelWriting();
         return result;
     }
-    bool ok = zip.writeFile(QStringLiteral("version"), QByteArray("2"))
-              && zip.writeFile(QStringLiteral("metadata"), metadataText(rateHz));
-    for (std::size_t c = 0; ok && c < channels.size(); ++c) {
-        for (int from = 0, chunk = 1; ok && from < count; from += kSamplesPerChunk, ++chunk) {
-            const QString name = QStringLiteral("analog-1-%1-%2").arg(c + 1).arg(chunk);
-            ok = zip.writeFile(name, littleEndianFloats(channels[c], from, qMin(kSamplesPerChunk, count - from)));
+    const auto writeFailed = [&] {
+        result.error = QStringLiteral("Cannot write %1: %2")
+                           .arg(srPath, out.error() != QFileDevice::NoError ? out.errorString() : zip.errorString());
+    };
+    if (!zip.writeFile(QStringLiteral("version"), QByteArray("2"))
+        || !zip.writeFile(QStringLiteral("metadata"), metadataText(rateHz))) {
+        writeFailed();
+        out.cancelWriting();
+        return result;
+    }
+    // The samples are stored, not deflated: measurement noise in the low
+    // digits leaves deflate little to gain (a 1 GB session: 324 MB of
+    // floats deflate to 188 MB) at four times the export's time. sigrok
+    // reads stored entries alike.
+    zip.setCompression(KZip::NoCompression);
+    ChunkWriter chunks(zip);
+    bool sinkFailed = false;
+    Resampler resampler(rateHz, kMaxSamples, [&](const float* values) {
+        sinkFailed = !chunks.add(values);
+        return !sinkFailed;
+    });
+    SessionRow row;
+    bool ok = true;
+    while (ok && reader.next(&row))
+        ok = resampler.add(row, reader.lineNumber());
+    result.badLines = reader.badLines();
+    result.firstBadLine = reader.firstBadLine();
+    result.warning = rowformat::skippedLinesText(result.badLines, result.firstBadLine, sessionFile);
+    if (ok && !reader.error().isEmpty()) {
+        result.error = reader.error();
+        ok = false;
+    } else if (ok && resampler.rows() == 0) {
+        result.error = QStringLiteral("No rows to export in %1").arg(sessionFile);
+        ok = false;
+    } else if (ok) {
+        ok = resampler.finish() && chunks.flush();
+    }
+    if (ok && !zip.close())
+        ok = false;
+    if (!ok) {
+        if (result.error.isEmpty()) {
+            if (sinkFailed || resampler.error().isEmpty())
+                writeFailed();
+            else
+                result.error = resampler.error();
         }
-    }
-    if (!ok || !zip.close()) {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(srPath, zip.errorString());
+        zip.close();
+        out.cancelWriting();
         return result;
     }
-    result.samples = count;
+    if (!out.commit()) {
+        writeFailed();
+        return result;
+    }
+    result.samples = resampler.samples();
     result.sidecarPath = sidecarPathFor(srPath);
     QSaveFile sidecar(result.sidecarPath);
-    const QByteArray json = sidecarJson(sessionFile, rateHz, count);
+    const QByteArray json = sidecarJson(sessionFile, rateHz, result.samples);
     if (!sidecar.open(QIODevice::WriteOnly) || sidecar.write(json) != json.size() || !sidecar.commit())
         result.error = QStringLiteral("Cannot write %1: %2").arg(result.sidecarPath, sidecar.errorString());
     return result;

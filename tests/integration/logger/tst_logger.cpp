@@ -254,7 +254,8 @@ void TestLogger::exportIsReadBySigrokCli()
     QVERIFY(show.waitForFinished(20000));
     const QString shown = QString::fromLocal8Bit(show.readAllStandardOutput());
     QVERIFY2(shown.contains(QStringLiteral("Samplerate: 20")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("Analog sample count: %1").arg(span * 20 / 1000 + 1)), qPrintable(shown));
+    // Up to the first sample at or after the last row.
+    QVERIFY2(shown.contains(QStringLiteral("Analog sample count: %1").arg((span * 20 + 999) / 1000 + 1)), qPrintable(shown));
 
     // A fraction of a hertz cannot be written: refused, nothing made.
     QVERIFY(logger.run({ QStringLiteral("--export-sr"), logger.path(QStringLiteral("x.sr")), QStringLiteral("--rate"),

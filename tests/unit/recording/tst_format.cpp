@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 class TestFormat : public QObject
@@ -30,6 +31,9 @@ private slots:
     void wallTimeHasMillisecondsAndOffset_data();
     void wallTimeHasMillisecondsAndOffset();
     void readerCountsACutLastLine();
+    void everyShortestTextReadsBackBitForBit();
+    void wallTimesReadBackToTheMillisecond_data();
+    void wallTimesReadBackToTheMillisecond();
 };
 
 void TestFormat::headerNamesEveryColumnWithItsUnit()
@@ -212,6 +216,72 @@ void TestFormat::readerCountsACutLastLine()
     QCOMPARE(s.rows.size(), 2);
     QCOMPARE(s.rows[1].event, SessionRow::Disconnected);
     QCOMPARE(s.badLines, 1);
+}
+
+void TestFormat::everyShortestTextReadsBackBitForBit()
+{
+    // The reader's own decimal path against the writer's shortest texts:
+    // a spread of bit patterns over every exponent, plus the neighbours of
+    // values the instrument sends. Each must come back bit for bit.
+    QVector<quint32> patterns;
+    for (quint64 bits = 0; bits < 0x7F800000u; bits += 7919)
+        patterns.append(static_cast<quint32>(bits));
+    for (const float base : { 5.0f, 0.1f, 0.02f, 20.0f, 4.96702f, 1234.5f }) {
+        quint32 b = 0;
+        std::memcpy(&b, &base, 4);
+        for (quint32 d = 0; d < 2000; ++d)
+            patterns << b + d << b - d;
+    }
+    int checked = 0;
+    for (const quint32 bits : qAsConst(patterns)) {
+        for (const quint32 sign : { 0u, 0x80000000u }) {
+            const quint32 pattern = bits | sign;
+            float v = 0;
+            std::memcpy(&v, &pattern, 4);
+            SessionRow r = recordingtest::row(0, v, 0.0f);
+            QByteArray line;
+            rowformat::appendCsv(line, r);
+            SessionRow back;
+            QVERIFY2(rowformat::parseCsvLine(line, &back), line.constData());
+            quint32 got = 0;
+            std::memcpy(&got, &back.values[0], 4);
+            if (got != pattern)
+                QFAIL(qPrintable(QStringLiteral("%1 read back as %2 (%3)")
+                                     .arg(pattern, 8, 16)
+                                     .arg(got, 8, 16)
+                                     .arg(QString::fromLatin1(line))));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 500000);
+}
+
+void TestFormat::wallTimesReadBackToTheMillisecond_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("wallMs");
+    QTest::newRow("UTC") << QByteArray("UTC") << qint64(1797618563045);
+    QTest::newRow("half-hour ahead") << QByteArray("Asia/Kolkata") << qint64(1797618563999);
+    QTest::newRow("behind, leap day") << QByteArray("America/New_York") << qint64(1709208000001); // 2024-02-29
+    QTest::newRow("before 1970") << QByteArray("Europe/Berlin") << qint64(-86400000LL * 400 + 7);
+}
+
+void TestFormat::wallTimesReadBackToTheMillisecond()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, wallMs);
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    SessionRow r = recordingtest::row(0, 1.0f, 0.0f);
+    r.wallMs = wallMs;
+    QByteArray line;
+    rowformat::appendCsv(line, r);
+    qputenv("TZ", saved);
+    tzset();
+    SessionRow back;
+    QVERIFY2(rowformat::parseCsvLine(line, &back), line.constData());
+    QCOMPARE(back.wallMs, wallMs);
 }
 
 int main(int argc, char** argv)
