@@ -350,7 +350,9 @@ void LoggerRun::finish(int exitCode)
     m_discoverTimer.stop();
     bool recorded = false;
     for (const auto& t : m_testers) {
-        recorded = recorded || t->recorder->state() != MeasurementRecorder::State::Idle;
+        // A recording that never started (its file could not be opened)
+        // has nothing to sum up: the error said it all.
+        recorded = recorded || t->recorder->wasStarted();
         t->recorder->stop();
         if (t->recorder->state() == MeasurementRecorder::State::Failed && exitCode == logger::ExitDone)
             exitCode = logger::ExitFileError;
@@ -369,7 +371,7 @@ void LoggerRun::printSummary()
     const double seconds = (m_seams.clock.monotonicMs() - m_startedMs) / 1000.0;
     for (const auto& t : m_testers) {
         const MeasurementRecorder& r = *t->recorder;
-        if (r.state() == MeasurementRecorder::State::Idle)
+        if (!r.wasStarted())
             continue;
         const QString who = m_options.device.isEmpty() ? QString() : t->identity + QStringLiteral(": ");
         const QString where = r.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : r.filePath();

@@ -90,6 +90,7 @@ bool MeasurementRecorder::start(const RecorderOptions& options)
     m_sessions.clear();
     m_gapOpen = false;
     m_gapMarks = 0;
+    m_started = false;
     m_lastError.clear();
     m_path = options.path.isEmpty() ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format) : options.path;
     // Rows streamed to standard output keep their summaries in the
@@ -122,6 +123,7 @@ bool MeasurementRecorder::start(const RecorderOptions& options)
         emit errorOccurred(error);
         return false;
     }
+    m_started = true;
     m_startMs = options.timeBaseMs >= 0 ? options.timeBaseMs : m_clock.monotonicMs();
     if (m_clock.gapCheckMs > 0)
         m_gapTimer.start(m_clock.gapCheckMs);

@@ -79,6 +79,8 @@ public:
     void markDisconnected();
 
     State state() const { return m_state; }
+    // The file of the last start() was opened: there is a recording to speak of.
+    bool wasStarted() const { return m_started; }
     QString filePath() const { return m_path; }
     QString summaryPath() const { return m_summaryPath; }
     QString lastError() const { return m_lastError; }
@@ -122,5 +124,6 @@ private:
     QTimer m_gapTimer;
     qint64 m_startMs = 0;
     bool m_gapOpen = false;
+    bool m_started = false;
     quint64 m_gapMarks = 0;
 };

@@ -67,6 +67,10 @@ private slots:
     void sigkillLosesAtMostTheLastSecond();
     void fullDiskStopsWithExitThreeAndAParseableFile();
     void exportIsReadBySigrokCli();
+    void exportSaysWhatItSkippedAndWhatItRefuses_data();
+    void exportSaysWhatItSkippedAndWhatItRefuses();
+    void failedStartPrintsNoSummary_data();
+    void failedStartPrintsNoSummary();
 };
 
 void TestLogger::streamsHeaderAndRowsToStandardOutput()
@@ -262,6 +266,71 @@ void TestLogger::exportIsReadBySigrokCli()
                          QStringLiteral("0.5"), csv }));
     QCOMPARE(logger.process.exitCode(), 1);
     QVERIFY(!QFileInfo::exists(logger.path(QStringLiteral("x.sr"))));
+}
+
+void TestLogger::exportSaysWhatItSkippedAndWhatItRefuses_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    const QByteArray header = rowformat::csvHeader();
+    const auto line = [](qint64 elapsedMs) {
+        return QByteArray::number(elapsedMs) + ",2026-12-18T18:29:23.000+00:00,5,0.5,2.5,0,0,0,0,0,0,0,0,0,0,0,\r\n";
+    };
+    QByteArray nul = line(100);
+    nul[2] = '\0';
+    QTest::newRow("a NUL byte in a row") << header + line(0) + nul + line(200) << 0
+                                         << QStringLiteral("Skipped 1 line that does not parse (line 3) in ");
+    QTest::newRow("a row back in time") << header + line(0) + line(300) + line(200) << 3
+                                        << QStringLiteral("Line 4 goes back in time (elapsed_ms 200 after 300 on line 3)");
+    QTest::newRow("an elapsed time past 64 bits at this rate")
+        << header + line(0) + line(9223372036854775000LL) << 3
+        << QStringLiteral("Line 3 (elapsed_ms 9223372036854775000) lies too far after the first row");
+}
+
+void TestLogger::exportSaysWhatItSkippedAndWhatItRefuses()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    Logger logger;
+    QFile csv(logger.path(QStringLiteral("s.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(content);
+    csv.close();
+    const QString sr = logger.path(QStringLiteral("s.sr"));
+    // Even with --quiet: lost or refused data is never silent.
+    QVERIFY(logger.run({ QStringLiteral("--export-sr"), sr, QStringLiteral("-q"), csv.fileName() }));
+    QCOMPARE(logger.process.exitCode(), exitCode);
+    const QString err = logger.err();
+    QVERIFY2(err.contains(said), qPrintable(err));
+    QCOMPARE(QFileInfo::exists(sr), exitCode == 0);
+}
+
+void TestLogger::failedStartPrintsNoSummary_data()
+{
+    QTest::addColumn<bool>("sessions");
+    QTest::newRow("plain") << false;
+    QTest::newRow("with sessions") << true;
+}
+
+void TestLogger::failedStartPrintsNoSummary()
+{
+    QFETCH(bool, sessions);
+    Logger logger;
+    // A folder where the file should be: the recording never starts.
+    const QString folder = logger.path(QStringLiteral("a-folder"));
+    QVERIFY(QDir().mkpath(folder));
+    QStringList args { QStringLiteral("--output"), folder, QStringLiteral("--duration"), QStringLiteral("5") };
+    if (sessions)
+        args << QStringLiteral("--sessions");
+    QVERIFY(logger.run(args));
+    QCOMPARE(logger.process.exitCode(), 3);
+    const QString err = logger.err();
+    QVERIFY2(err.contains(QStringLiteral("Cannot open %1 for writing").arg(folder)), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Recorded ")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Charge sessions")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("Summaries")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestLogger)
