@@ -32,6 +32,8 @@ private slots:
     void wallTimeHasMillisecondsAndOffset();
     void readerCountsACutLastLine();
     void everyShortestTextReadsBackBitForBit();
+    void deviceLinesReadBackBeforeTheRows_data();
+    void deviceLinesReadBackBeforeTheRows();
     void wallTimesReadBackToTheMillisecond_data();
     void wallTimesReadBackToTheMillisecond();
 };
@@ -254,6 +256,36 @@ void TestFormat::everyShortestTextReadsBackBitForBit()
         }
     }
     QVERIFY(checked > 500000);
+}
+
+void TestFormat::deviceLinesReadBackBeforeTheRows_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("CSV") << int(rowformat::Format::Csv);
+    QTest::newRow("JSON Lines") << int(rowformat::Format::JsonLines);
+}
+
+void TestFormat::deviceLinesReadBackBeforeTheRows()
+{
+    QFETCH(int, format);
+    const auto f = static_cast<rowformat::Format>(format);
+    const rowformat::FileHeader header { QStringLiteral("APQ-SIM-000418"), QStringLiteral("1-2.3"), QStringLiteral("Tester") };
+    QByteArray content = rowformat::fileStart(f, header);
+    rowformat::append(content, recordingtest::row(0, 5.0f, 1.0f), f);
+    rowformat::append(content, recordingtest::row(100, 5.5f, 1.0f), f);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("s")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const rowformat::ParsedSession s = rowformat::readSessionFile(file.fileName());
+    QVERIFY2(s.error.isEmpty(), qPrintable(s.error));
+    QCOMPARE(s.header.device, header.device);
+    QCOMPARE(s.header.port, header.port);
+    QCOMPARE(s.header.product, header.product);
+    QCOMPARE(s.rows.size(), 2);
+    QCOMPARE(s.rows[1].values[0], 5.5f);
+    QCOMPARE(s.badLines, 0);
 }
 
 void TestFormat::wallTimesReadBackToTheMillisecond_data()
