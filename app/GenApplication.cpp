@@ -10,6 +10,9 @@
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
 #include "ui_support/SeriesFeeder.h"
+#include "ui_support/WaveChart.h"
+#include "ui_support/WaveHistory.h"
+#include "ui_support/WaveSeriesSource.h"
 #include "ui_support/WindowShadow.h"
 #include "update/CUpgradeControl.h"
 
@@ -91,6 +94,12 @@ void GenApplication::registerTypes()
     // The window's drop shadow, made once per radius for every window of the engine.
     qmlRegisterSingletonType<WindowShadow>("GenControl.WindowShadow", 1, 0, "WindowShadow",
                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new WindowShadow(); });
+    // The wave page's data model and its scene-graph chart.
+    qmlRegisterType<WaveHistory>("Ampliq.Wave", 1, 0, "WaveHistory");
+    qmlRegisterType<WaveChart>("Ampliq.Wave", 1, 0, "WaveChart");
+    qmlRegisterType<WaveCurve>("Ampliq.Wave", 1, 0, "WaveCurve");
+    qmlRegisterUncreatableType<WaveSeriesSource>("Ampliq.Wave", 1, 0, "WaveSeriesSource",
+                                                 QStringLiteral("A source is a WaveHistory or a recording"));
 }
 
 GenControlQmlGlobal* GenApplication::createControlGlobal(GenApplication* app)

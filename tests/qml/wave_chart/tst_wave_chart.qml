@@ -1,0 +1,228 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+import Ampliq.Wave 1.0
+
+// The wave chart item on its own: curves where the axes put them, the same
+// under OpenGL and under the software scene graph (this folder runs under
+// both, see tests/CMakeLists.txt), min/max decimation, and what is rebuilt
+// when.
+Item {
+    id: root
+    width: 700
+    height: 420
+
+    WaveHistory { id: history }
+
+    WaveChart {
+        id: chart
+        x: 0
+        y: 0
+        width: 600
+        height: 400
+        source: history
+        xMin: 0
+        xMax: 59
+        leftMin: 0
+        leftMax: 6
+        rightMin: 0
+        rightMax: 7
+        backgroundColor: "black"
+        plotColor: "black"
+        gridVisible: false
+        labelsVisible: false
+        marginLeft: 20
+        marginRight: 20
+        marginTop: 20
+        marginBottom: 20
+        WaveCurve {
+            id: voltageCurve
+            channel: WaveHistory.Voltage
+            color: "#ff0000"
+            width: 3
+        }
+        WaveCurve {
+            id: currentCurve
+            channel: WaveHistory.Current
+            axis: WaveCurve.Right
+            color: "#00ff00"
+            width: 3
+        }
+    }
+
+    TestCase {
+        name: "WaveChart"
+        when: windowShown
+
+        function init() {
+            history.clear()
+            history.resetViewToLatest()
+            chart.width = 600
+            chart.height = 400
+            chart.xMin = 0
+            chart.xMax = 59
+            chart.leftMax = 6
+            chart.labelsVisible = false
+            chart.gridVisible = false
+        }
+
+        function ramp(n, top) {
+            var v = [], a = []
+            for (var i = 0; i < n; ++i) {
+                v.push(top * i / (n - 1))
+                a.push(1.75)
+            }
+            history.appendSamples(v, a)
+        }
+
+        function isRed(c) { return c.r > 0.6 && c.g < 0.3 && c.b < 0.3 }
+        function isGreen(c) { return c.g > 0.6 && c.r < 0.3 && c.b < 0.3 }
+
+        // The middle of the run of matching pixels in column x, or -1.
+        function centreInColumn(image, x, match) {
+            var first = -1, last = -1
+            for (var y = 0; y < chart.height; ++y) {
+                if (match(image.pixel(x, y))) {
+                    if (first < 0)
+                        first = y
+                    last = y
+                }
+            }
+            return first < 0 ? -1 : (first + last) / 2
+        }
+
+        function settled() {
+            waitForRendering(chart)
+            wait(0)
+        }
+
+        function test_softwarePathMatchesTheBackend() {
+            ramp(60, 6)
+            settled()
+            tryCompare(chart, "softwarePath", GraphicsInfo.api === GraphicsInfo.Software)
+        }
+
+        function test_rampWhereTheAxesPutIt_data() {
+            return [ { tag: "left", f: 0.1 }, { tag: "middle", f: 0.5 }, { tag: "right", f: 0.85 } ]
+        }
+        function test_rampWhereTheAxesPutIt(data) {
+            ramp(60, 6)
+            settled()
+            var plot = chart.plotArea
+            var x = Math.round(plot.x + plot.width * data.f)
+            var dataX = chart.xValueAt(x + 0.5)
+            // The ramp reaches 6 V at sample 59: v = dataX / 59 * 6.
+            var expected = chart.mapToPosition(dataX, dataX / 59 * 6, WaveCurve.Left).y
+            var image
+            tryVerify(function () {
+                image = grabImage(chart)
+                return centreInColumn(image, x, isRed) >= 0
+            }, 5000, "the ramp is drawn in column " + x)
+            var found = centreInColumn(image, x, isRed)
+            verify(Math.abs(found - expected) <= 1, "ramp at y " + found + ", axes say " + expected)
+            // The current, 1.75 of the right axis' 7 A: three quarters down.
+            var greenY = centreInColumn(image, x, isGreen)
+            var expectedGreen = plot.y + plot.height * 0.75
+            verify(Math.abs(greenY - expectedGreen) <= 1, "current at y " + greenY + ", axes say " + expectedGreen)
+            // Nothing outside the plot.
+            compare(centreInColumn(image, Math.round(plot.x - 4), isRed), -1)
+        }
+
+        function test_offScaleSamplesStayInsideThePlot() {
+            history.appendSamples([3, 9, 9, 12, 3], [0, 0, 0, 0, 0])
+            chart.xMax = 4
+            settled()
+            var plot = chart.plotArea
+            var image = grabImage(chart)
+            for (var x = Math.round(plot.x); x < plot.x + plot.width; x += 7) {
+                for (var y = 0; y < Math.floor(plot.y) - 1; ++y)
+                    verify(!isRed(image.pixel(x, y)), "curve above the plot at " + x + "," + y)
+            }
+        }
+
+        function test_decimationKeepsSpikesAndBoundsPoints() {
+            var v = [], a = []
+            for (var i = 0; i < 3000; ++i) {
+                v.push(i === 1234 ? 5.8 : 1)
+                a.push(0)
+            }
+            history.maxSamples = 0
+            history.appendSamples(v, a)
+            chart.xMax = 2999
+            settled()
+            var plot = chart.plotArea
+            verify(voltageCurve.pointCount <= 2 * Math.ceil(plot.width) + 2, "points " + voltageCurve.pointCount)
+            verify(voltageCurve.pointCount > plot.width / 2)
+            // The one-sample spike reaches the top of the plot.
+            var spikeX = Math.floor(chart.mapToPosition(1234, 0, WaveCurve.Left).x)
+            var image = grabImage(chart)
+            var top = Math.round(chart.mapToPosition(1234, 5.8, WaveCurve.Left).y)
+            var seen = false
+            for (var dx = -1; dx <= 1; ++dx)
+                for (var dy = -1; dy <= 1; ++dy)
+                    seen = seen || isRed(image.pixel(spikeX + dx, top + dy))
+            verify(seen, "spike drawn near " + spikeX + "," + top)
+            history.maxSamples = 3000
+        }
+
+        function test_gridAndLabelsOnlyWhenTheyChange() {
+            chart.labelsVisible = true
+            chart.gridVisible = true
+            ramp(30, 6)
+            settled()
+            var backgrounds = chart.backgroundBuilds
+            var curves = chart.curveBuilds
+            for (var i = 0; i < 10; ++i) {
+                history.append(5, 1)
+                settled()
+            }
+            tryVerify(function () { return chart.curveBuilds >= curves + 10 }, 3000, "a curve build per sample")
+            compare(chart.backgroundBuilds, backgrounds, "no grid or label repaint per sample")
+
+            chart.width = 500
+            settled()
+            tryCompare(chart, "backgroundBuilds", backgrounds + 1)
+            chart.leftMax = 10
+            settled()
+            tryCompare(chart, "backgroundBuilds", backgrounds + 2)
+            // A language switch repaints the labels once.
+            var language = GenApp.currentLanguage
+            verify(GenApp.setLanguage(language === 0 ? 1 : 0))
+            settled()
+            tryCompare(chart, "backgroundBuilds", backgrounds + 3)
+            verify(GenApp.setLanguage(language))
+            settled()
+        }
+
+        function test_pausedViewSkipsSamplesPastIt() {
+            // The chart shows samples 0..59 of a paused history; new samples
+            // land beyond it and change nothing on screen.
+            ramp(200, 6)
+            settled()
+            var curves = chart.curveBuilds
+            for (var i = 0; i < 5; ++i)
+                history.append(1, 1)
+            settled()
+            compare(chart.curveBuilds, curves)
+            // A change inside the view is drawn.
+            chart.xMin = 150
+            chart.xMax = 209
+            settled()
+            tryVerify(function () { return chart.curveBuilds > curves })
+        }
+
+        function test_frozenChartBuildsNothing() {
+            ramp(60, 6)
+            settled()
+            var curves = chart.curveBuilds
+            chart.frozen = true
+            history.append(3, 1)
+            chart.width = 550
+            settled()
+            compare(chart.curveBuilds, curves)
+            chart.frozen = false
+            settled()
+            tryVerify(function () { return chart.curveBuilds > curves })
+        }
+    }
+}

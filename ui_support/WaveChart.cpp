@@ -1,0 +1,453 @@
+#include "ui_support/WaveChart.h"
+
+#include "ui_support/ColumnDecimation.h"
+#include "ui_support/WavePainterNode.h"
+#include "ui_support/WaveSeriesSource.h"
+#include "ui_support/WaveStroke.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGClipNode>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+#include <QSGRendererInterface>
+#include <QSGSimpleTextureNode>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The chart's nodes: the background texture, then either a clip node with
+// one geometry node per curve (OpenGL) or one painter node (software).
+class ChartNode : public QSGNode
+{
+public:
+    QSGSimpleTextureNode* background = nullptr;
+    QSGClipNode* clip = nullptr;
+    WavePainterNode* painter = nullptr;
+    QVector<QSGGeometryNode*> lines;
+};
+
+QSGGeometryNode* newLineNode()
+{
+    auto* node = new QSGGeometryNode;
+    auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 3);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(new QSGFlatColorMaterial);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
+
+// An empty geometry node is left out of the renderer's batches and, in Qt
+// 5.15, not taken back in when it later gets vertices; an empty curve keeps
+// one triangle of zero area instead.
+void setVertices(QSGGeometryNode* node, QVector<wavestroke::Vertex> vertices)
+{
+    if (vertices.isEmpty())
+        vertices = { { 0, 0 }, { 0, 0 }, { 0, 0 } };
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(vertices.size());
+    std::memcpy(geometry->vertexData(), vertices.constData(), size_t(vertices.size()) * sizeof(wavestroke::Vertex));
+    node->markDirty(QSGNode::DirtyGeometry);
+}
+
+double snap(double v)
+{
+    return std::floor(v) + 0.5;
+}
+
+} // namespace
+
+WaveChart::WaveChart(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+WaveChart::~WaveChart()
+{
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+}
+
+void WaveChart::setSource(WaveSeriesSource* source)
+{
+    if (m_source == source)
+        return;
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source)
+        connect(m_source, &WaveSeriesSource::changed, this, &WaveChart::onSourceChanged);
+    emit sourceChanged();
+    scheduleCurves();
+}
+
+void WaveChart::setFollowSource(bool follow)
+{
+    if (follow == m_followSource)
+        return;
+    m_followSource = follow;
+    emit sourceChanged();
+    scheduleCurves();
+}
+
+void WaveChart::setRevision(int revision)
+{
+    if (revision == m_revision)
+        return;
+    m_revision = revision;
+    emit revisionChanged();
+    scheduleCurves();
+}
+
+void WaveChart::setFrozen(bool frozen)
+{
+    if (frozen == m_frozen)
+        return;
+    m_frozen = frozen;
+    emit frozenChanged();
+    if (!m_frozen && (m_curvesDirty || m_backgroundDirty))
+        update();
+}
+
+QQmlListProperty<WaveCurve> WaveChart::curves()
+{
+    return QQmlListProperty<WaveCurve>(this, this, &WaveChart::appendCurve, &WaveChart::curveCount, &WaveChart::curveAt,
+                                       &WaveChart::clearCurves);
+}
+
+void WaveChart::appendCurve(QQmlListProperty<WaveCurve>* list, WaveCurve* curve)
+{
+    auto* chart = static_cast<WaveChart*>(list->data);
+    chart->m_curves.append(curve);
+    connect(curve, &WaveCurve::styleChanged, chart, &WaveChart::curvesTouched);
+    chart->curvesTouched();
+}
+
+int WaveChart::curveCount(QQmlListProperty<WaveCurve>* list)
+{
+    return static_cast<WaveChart*>(list->data)->m_curves.size();
+}
+
+WaveCurve* WaveChart::curveAt(QQmlListProperty<WaveCurve>* list, int index)
+{
+    return static_cast<WaveChart*>(list->data)->m_curves.value(index);
+}
+
+void WaveChart::clearCurves(QQmlListProperty<WaveCurve>* list)
+{
+    auto* chart = static_cast<WaveChart*>(list->data);
+    for (WaveCurve* c : qAsConst(chart->m_curves))
+        disconnect(c, nullptr, chart, nullptr);
+    chart->m_curves.clear();
+    chart->curvesTouched();
+}
+
+// --- what changed ------------------------------------------------------------------
+
+void WaveChart::rangeTouched()
+{
+    emit rangesChanged();
+    // The label widths follow the ranges, and so does the plot.
+    layoutPlot();
+    scheduleBackground();
+    scheduleCurves();
+}
+
+void WaveChart::lookTouched()
+{
+    emit lookChanged();
+    layoutPlot();
+    scheduleBackground();
+    scheduleCurves();
+}
+
+void WaveChart::curvesTouched()
+{
+    scheduleCurves();
+}
+
+void WaveChart::onSourceChanged()
+{
+    if (m_followSource && curvesAffected())
+        scheduleCurves();
+}
+
+void WaveChart::scheduleBackground()
+{
+    m_backgroundDirty = true;
+    if (!m_frozen)
+        update();
+}
+
+void WaveChart::scheduleCurves()
+{
+    m_curvesDirty = true;
+    if (!m_frozen)
+        update();
+}
+
+bool WaveChart::curvesAffected() const
+{
+    if (!m_source || m_builtLast.size() != m_curves.size())
+        return true;
+    for (int i = 0; i < m_curves.size(); ++i) {
+        const WaveCurve* curve = m_curves.at(i);
+        if (!curve->visible())
+            continue;
+        decimation::Mapping map;
+        map.xMin = m_xMin;
+        map.xMax = m_xMax;
+        const auto span = decimation::visibleSpan(m_source->channelSize(curve->channel()), curve->xOffset(), map);
+        // A different set of visible samples, or a change at or before the
+        // last of them.
+        if (span.last != m_builtLast.at(i) || m_source->firstChanged(curve->channel()) <= span.last)
+            return true;
+    }
+    return false;
+}
+
+void WaveChart::geometryChanged(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChanged(newGeometry, oldGeometry);
+    if (newGeometry.size() == oldGeometry.size())
+        return;
+    layoutPlot();
+    scheduleBackground();
+    scheduleCurves();
+}
+
+void WaveChart::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = value.window;
+    // The application forwards a language change to every window.
+    if (m_watchedWindow)
+        m_watchedWindow->installEventFilter(this);
+    m_backgroundDirty = m_curvesDirty = true;
+}
+
+bool WaveChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::LanguageChange) {
+        layoutPlot();
+        scheduleBackground();
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
+// --- geometry ----------------------------------------------------------------------
+
+QString WaveChart::leftLabel(double v) const
+{
+    return QString::number(v, 'f', m_leftDecimals) + m_leftSuffix;
+}
+
+QString WaveChart::rightLabel(double v) const
+{
+    return QString::number(v, 'f', m_rightDecimals) + m_rightSuffix;
+}
+
+void WaveChart::layoutPlot()
+{
+    double left = m_marginLeft;
+    double right = width() - m_marginRight;
+    double top = m_marginTop;
+    if (m_labelsVisible && m_yTickCount > 1) {
+        const QFontMetricsF fm(m_labelFont);
+        double leftWidth = 0;
+        double rightWidth = 0;
+        for (int k = 0; k < m_yTickCount; ++k) {
+            const double r = double(k) / (m_yTickCount - 1);
+            leftWidth = std::max(leftWidth, fm.horizontalAdvance(leftLabel(m_leftMin + (m_leftMax - m_leftMin) * r)));
+            rightWidth = std::max(rightWidth, fm.horizontalAdvance(rightLabel(m_rightMin + (m_rightMax - m_rightMin) * r)));
+        }
+        left += std::ceil(leftWidth) + 8;
+        right -= std::ceil(rightWidth) + 8;
+        top += std::ceil(fm.height() / 2);
+    }
+    const double bottom = height() - m_marginBottom;
+    const QRectF plot(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    if (plot == m_plot)
+        return;
+    m_plot = plot;
+    emit plotAreaChanged();
+}
+
+double WaveChart::xValueAt(double pixelX) const
+{
+    if (m_plot.width() <= 0)
+        return m_xMin;
+    return m_xMin + (pixelX - m_plot.left()) / m_plot.width() * (m_xMax - m_xMin);
+}
+
+QPointF WaveChart::mapToPosition(double x, double value, int axis) const
+{
+    decimation::Mapping map;
+    map.xMin = m_xMin;
+    map.xMax = m_xMax;
+    map.yMin = axis == WaveCurve::Right ? m_rightMin : m_leftMin;
+    map.yMax = axis == WaveCurve::Right ? m_rightMax : m_leftMax;
+    map.plot = m_plot;
+    const double span = map.yMax - map.yMin;
+    const double y = m_plot.bottom() - (span > 0 ? (value - map.yMin) / span : 0) * m_plot.height();
+    return { map.x(x), y };
+}
+
+// --- drawing -------------------------------------------------------------------------
+
+QImage WaveChart::paintBackground(qreal dpr) const
+{
+    QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(m_backgroundColor);
+    QPainter p(&image);
+    p.fillRect(m_plot, m_plotColor);
+    if (m_gridVisible) {
+        p.setPen(QPen(m_xGridColor, 1));
+        for (int k = 0; k < m_xGridCount; ++k) {
+            const double x = snap(m_plot.left() + m_plot.width() * k / std::max(1, m_xGridCount - 1));
+            p.drawLine(QPointF(x, m_plot.top()), QPointF(x, m_plot.bottom()));
+        }
+        p.setPen(QPen(m_yGridColor, 1));
+        for (int k = 0; k < m_yTickCount; ++k) {
+            const double y = snap(m_plot.top() + m_plot.height() * k / std::max(1, m_yTickCount - 1));
+            p.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
+        }
+    }
+    if (m_axisLineVisible) {
+        p.setPen(QPen(m_axisLineColor, 1));
+        const double y = snap(m_plot.bottom() - 1);
+        p.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
+    }
+    if (m_labelsVisible && m_yTickCount > 1) {
+        p.setFont(m_labelFont);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        const QFontMetricsF fm(m_labelFont);
+        const double h = fm.height();
+        for (int k = 0; k < m_yTickCount; ++k) {
+            const double r = double(k) / (m_yTickCount - 1);
+            const double y = m_plot.bottom() - m_plot.height() * r;
+            p.setPen(m_leftLabelColor);
+            p.drawText(QRectF(0, y - h / 2, m_plot.left() - 8, h), Qt::AlignRight | Qt::AlignVCenter,
+                       leftLabel(m_leftMin + (m_leftMax - m_leftMin) * r));
+            p.setPen(m_rightLabelColor);
+            p.drawText(QRectF(m_plot.right() + 8, y - h / 2, width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                       rightLabel(m_rightMin + (m_rightMax - m_rightMin) * r));
+        }
+    }
+    return image;
+}
+
+QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* root = static_cast<ChartNode*>(oldNode);
+    QQuickWindow* win = window();
+    if (!win || width() <= 0 || height() <= 0) {
+        delete root;
+        return nullptr;
+    }
+    const bool software = win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (!root) {
+        root = new ChartNode;
+        root->background = new QSGSimpleTextureNode;
+        root->background->setOwnsTexture(true);
+        root->appendChildNode(root->background);
+        m_backgroundDirty = m_curvesDirty = true;
+    }
+    if (m_frozen)
+        return root;
+    bool counted = false;
+    if (m_software != software) {
+        m_software = software;
+        counted = true;
+    }
+
+    if (m_backgroundDirty) {
+        const qreal dpr = win->effectiveDevicePixelRatio();
+        QSGTexture* texture = win->createTextureFromImage(paintBackground(dpr));
+        root->background->setTexture(texture);
+        root->background->setRect(0, 0, width(), height());
+        root->background->setFiltering(QSGTexture::Nearest);
+        m_backgroundDirty = false;
+        ++m_backgroundBuilds;
+        counted = true;
+    }
+
+    if (m_curvesDirty) {
+        QVector<WavePainterNode::Line> painted;
+        m_builtLast.fill(-1, m_curves.size());
+        if (software && !root->painter) {
+            root->painter = new WavePainterNode(win);
+            root->appendChildNode(root->painter);
+        }
+        if (!software && !root->clip) {
+            root->clip = new QSGClipNode;
+            root->clip->setIsRectangular(true);
+            // The renderer falls back to the geometry when it cannot scissor.
+            root->clip->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 4));
+            root->clip->setFlag(QSGNode::OwnsGeometry);
+            root->appendChildNode(root->clip);
+        }
+        if (root->clip) {
+            root->clip->setClipRect(m_plot);
+            QSGGeometry::updateRectGeometry(root->clip->geometry(), m_plot);
+            root->clip->markDirty(QSGNode::DirtyGeometry);
+        }
+        while (!software && root->lines.size() < m_curves.size()) {
+            root->lines.append(newLineNode());
+            root->clip->appendChildNode(root->lines.last());
+        }
+        for (int i = 0; i < m_curves.size(); ++i) {
+            WaveCurve* curve = m_curves.at(i);
+            QVector<QPointF> points;
+            if (curve->visible() && m_source) {
+                decimation::Mapping map;
+                map.xMin = m_xMin;
+                map.xMax = m_xMax;
+                map.yMin = curve->axis() == WaveCurve::Right ? m_rightMin : m_leftMin;
+                map.yMax = curve->axis() == WaveCurve::Right ? m_rightMax : m_leftMax;
+                map.plot = m_plot;
+                const int size = m_source->channelSize(curve->channel());
+                const double* data = m_source->channelData(curve->channel());
+                if (data) {
+                    points = decimation::polyline(data, size, curve->xOffset(), map);
+                    m_builtLast[i] = decimation::visibleSpan(size, curve->xOffset(), map).last;
+                }
+            }
+            curve->setPointCount(points.size());
+            if (software) {
+                painted.append({ points, curve->color(), curve->width(), curve->dashed() });
+                continue;
+            }
+            QSGGeometryNode* node = root->lines.at(i);
+            setVertices(node, wavestroke::triangles(points, curve->width(), curve->dashed()));
+            auto* material = static_cast<QSGFlatColorMaterial*>(node->material());
+            if (material->color() != curve->color()) {
+                material->setColor(curve->color());
+                node->markDirty(QSGNode::DirtyMaterial);
+            }
+        }
+        // Curves removed from the list leave empty nodes behind.
+        for (int i = m_curves.size(); i < root->lines.size(); ++i)
+            setVertices(root->lines.at(i), {});
+        if (root->painter)
+            root->painter->setLines(painted, m_plot);
+        m_curvesDirty = false;
+        ++m_curveBuilds;
+        counted = true;
+    }
+    if (counted)
+        QMetaObject::invokeMethod(this, &WaveChart::buildsChanged, Qt::QueuedConnection);
+    return root;
+}
