@@ -303,9 +303,16 @@ ApplicationWindow {
         // The instrument is already on that screen: selecting the page must
         // not echo a request back to it.
         _suppressUiControlSync = true
+        showPage(index)
+        _suppressUiControlSync = false
+    }
+
+    // The one way a page is selected, for the menu and the instrument alike:
+    // stack, menu buttons and the instrument's screen change together.
+    function showPage(index) {
         rightStack.currentIndex = index
         menuTool.selectIndex(index, false)
-        _suppressUiControlSync = false
+        syncLowerUiForCurrentPage(index)
     }
 
     onXChanged: scheduleSaveWindowGeometry()
@@ -523,10 +530,7 @@ ApplicationWindow {
                     collapsed: mainwindows.leftMenuCollapsed
                     model: GenToolbox.toolsManager.settingsPages
                     Component.onCompleted: init(true)
-                    onSClick2: {
-                        rightStack.currentIndex = index
-                        mainwindows.syncLowerUiForCurrentPage(index)
-                    }
+                    onSClick2: mainwindows.showPage(index)
                 }
             }
 
@@ -559,8 +563,30 @@ ApplicationWindow {
                             }
                         }
 
+                        // A page is built in the background and never given up
+                        // half-way: cancelling an incubation in flight destroys
+                        // half-made objects Qt still refers to and crashes the
+                        // window. A page left while it is being built finishes,
+                        // hidden (the stack shows only the current loader), and
+                        // is let go on the next turn of the event loop, outside
+                        // the incubator's own completion call.
+                        readonly property bool _selected: mainwindows._loadInitialPage
+                                                          && index === rightStack.currentIndex
+                        property bool _finishing: false
+                        onStatusChanged: {
+                            if (status === Loader.Loading)
+                                _finishing = true
+                            else if (_finishing)
+                                releaseTimer.restart()
+                        }
+                        Timer {
+                            id: releaseTimer
+                            interval: 0
+                            onTriggered: pageLoader._finishing = false
+                        }
+
                         asynchronous: true
-                        active: mainwindows._loadInitialPage && index === rightStack.currentIndex
+                        active: _selected || _finishing
                         source: (active && _pageAvailable) ? pageUrl : ""
                         onLoaded: _copyResizing()
 

@@ -358,13 +358,52 @@ TestCase {
         var menu = findChild(w.contentItem, "menuTool")
         menu.selectIndex(4, true)
         compare(stack.currentIndex, 4)
+        // A page still being built when it was left finishes first.
         for (var i = 0; i < 6; ++i) {
             var loader = findChild(w.contentItem, "pageLoader" + i)
             verify(loader !== null, "loader " + i)
-            compare(loader.active, i === 4, "loader " + i)
+            tryCompare(loader, "active", i === 4, 10000, "loader " + i)
         }
         compare(findChild(w.contentItem, "menuButton4").checked, true)
         compare(findChild(w.contentItem, "menuButton0").checked, false)
+    }
+
+    // Leaving a page while it is being built: it is not torn down half-made
+    // (that crashes Qt) but finishes out of sight and is let go after.
+    function test_page_left_while_built_finishes_hidden() {
+        var w = openWindow()
+        tryCompare(w, "_loadInitialPage", true)
+        var menu = findChild(w.contentItem, "menuTool")
+        var wave = findChild(w.contentItem, "pageLoader1")
+        var seen = { building: false, built: false, shown: false }
+        var watch = function () {
+            if (wave.status === Loader.Loading && !seen.building) {
+                seen.building = true
+                menu.selectIndex(4, true)
+            }
+        }
+        var onItem = function () {
+            if (wave.item) {
+                seen.built = true
+                seen.shown = seen.shown || wave.visible
+            }
+        }
+        wave.statusChanged.connect(watch)
+        wave.itemChanged.connect(onItem)
+        menu.selectIndex(1, true)
+        tryVerify(function () { return seen.building }, 10000, "the wave page was never being built")
+        compare(findChild(w.contentItem, "rightStack").currentIndex, 4)
+        compare(wave.active, true)
+        compare(wave.visible, false)
+        tryCompare(wave, "active", false, 10000)
+        wave.statusChanged.disconnect(watch)
+        wave.itemChanged.disconnect(onItem)
+        verify(seen.built, "the page was given up before it was complete")
+        compare(seen.shown, false)
+        compare(wave.item, null)
+        var settings = findChild(w.contentItem, "pageLoader4")
+        tryVerify(function () { return settings.item !== null }, 10000)
+        compare(settings.visible, true)
     }
 
     function test_menu_select_index_bounds() {
