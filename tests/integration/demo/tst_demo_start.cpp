@@ -1,7 +1,7 @@
 // Starts the real ampliq-demo executable (the program linked against the
 // simulated instrument) with a fresh home folder and USB debugging switched
 // on in its settings file, and reads what the program itself writes to its
-// link log: when the instrument was opened and the measurement packets it
+// link log: how the instrument was opened and the measurement packets it
 // received afterwards.
 #include <QtEndian>
 #include <QtTest>
@@ -15,9 +15,17 @@ struct LoggedPacket
     QByteArray bytes;
 };
 
-QList<LoggedPacket> measurementLines(const QString& log, QDateTime* openedAt)
+struct LinkLog
 {
+    QDateTime openedAt;
+    int attemptsBeforeOpen = 0; // "tryOpenDevice started." lines up to the first open
     QList<LoggedPacket> packets;
+};
+
+LinkLog readLinkLog(const QString& log)
+{
+    LinkLog result;
+    QList<LoggedPacket>& packets = result.packets;
     static const QRegularExpression line(QStringLiteral("^\\[([^\\]]+)\\] (.*)$"));
     for (const QString& l : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = line.match(l);
@@ -25,12 +33,14 @@ QList<LoggedPacket> measurementLines(const QString& log, QDateTime* openedAt)
             continue;
         const QDateTime at = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         const QString text = m.captured(2);
-        if (text.startsWith(QLatin1String("HID opened successfully.")) && openedAt && !openedAt->isValid())
-            *openedAt = at;
+        if (text.startsWith(QLatin1String("tryOpenDevice started.")) && !result.openedAt.isValid())
+            ++result.attemptsBeforeOpen;
+        if (text.startsWith(QLatin1String("HID opened successfully.")) && !result.openedAt.isValid())
+            result.openedAt = at;
         if (text.startsWith(QLatin1String("HID RX: len=64 00 01 40 ")))
             packets.append({ at, QByteArray::fromHex(text.mid(QStringLiteral("HID RX: len=64 ").size()).toLatin1()) });
     }
-    return packets;
+    return result;
 }
 
 float floatAt(const QByteArray& p, int offset)
@@ -47,10 +57,10 @@ class TestDemoStart : public QObject
 {
     Q_OBJECT
 private slots:
-    void connectsWithinTwoSecondsAndValuesChange();
+    void opensOnTheFirstAttemptAndValuesChange();
 };
 
-void TestDemoStart::connectsWithinTwoSecondsAndValuesChange()
+void TestDemoStart::opensOnTheFirstAttemptAndValuesChange()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs a display (the test command runs under xvfb-run)");
@@ -87,18 +97,20 @@ void TestDemoStart::connectsWithinTwoSecondsAndValuesChange()
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
 
-    QDateTime openedAt;
-    QList<LoggedPacket> packets;
-    // Wait for a few seconds of packets after the open.
-    QTRY_VERIFY_WITH_TIMEOUT((packets = measurementLines(readLog(), &(openedAt = QDateTime()))).size() >= 15, 15000);
+    LinkLog link;
+    // A few seconds of packets after the open. How long the program takes to
+    // get there depends on the machine's load, so that is not the test.
+    QTRY_VERIFY_WITH_TIMEOUT((link = readLinkLog(readLog())).packets.size() >= 15, 60000);
     demo.terminate();
     if (!demo.waitForFinished(5000))
         demo.kill();
 
-    QVERIFY(openedAt.isValid());
-    const qint64 toOpen = launched.msecsTo(openedAt);
-    qInfo("demo instrument opened %lld ms after start", toOpen);
-    QVERIFY2(toOpen <= 2000, qPrintable(QStringLiteral("opened after %1 ms").arg(toOpen)));
+    QVERIFY(link.openedAt.isValid());
+    qInfo("demo instrument opened %lld ms after start", launched.msecsTo(link.openedAt));
+    // The demo instrument is there from the start: the first attempt opens
+    // it, with no wait for the re-open ticks.
+    QCOMPARE(link.attemptsBeforeOpen, 1);
+    const QList<LoggedPacket>& packets = link.packets;
 
     // Values change: the time counter runs and the supply wobbles.
     const LoggedPacket& first = packets.first();

@@ -166,23 +166,41 @@ class InstallTest(unittest.TestCase):
         proc = subprocess.Popen([program], env=env, cwd=self.root, stdout=log, stderr=subprocess.STDOUT)
 
         def main_window():
+            """The id and WM_CLASS of a visible main-size window of the process,
+            read together: the program may replace its native window while it
+            sets up (window flags), so an id found once can be gone a moment
+            later."""
             out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(proc.pid),
                                   "--name", "^Ampliq$"], capture_output=True, text=True).stdout.split()
             for w in out:
                 geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], capture_output=True,
                                      text=True).stdout
-                if any(l.startswith("WIDTH=") and int(l[6:]) >= 400 for l in geo.splitlines()):
-                    return w
+                if not any(l.startswith("WIDTH=") and int(l[6:]) >= 400 for l in geo.splitlines()):
+                    continue
+                wm_class = subprocess.run(["xprop", "-id", w, "WM_CLASS"], capture_output=True, text=True)
+                if wm_class.returncode == 0 and "WM_CLASS(" in wm_class.stdout:
+                    return w, wm_class.stdout
             return None
 
+        found = []
+
+        def window_or_exit():
+            if proc.poll() is not None:
+                return True
+            window = main_window()
+            if window:
+                found.append(window)
+            return window is not None
+
         try:
-            wait_until(lambda: main_window() or proc.poll() is not None, 30, "the installed program's main window")
+            # How long the start takes depends on the machine's load; the
+            # bound only keeps a hung program from hanging the suite.
+            wait_until(window_or_exit, 90, "the installed program's main window")
             log.seek(0)
             output = log.read().decode("utf-8", "replace")
             self.assertIsNone(proc.poll(), output)
-            window = main_window()
-            self.assertIsNotNone(window, output)
-            wm_class = subprocess.run(["xprop", "-id", window, "WM_CLASS"], capture_output=True, text=True).stdout
+            self.assertTrue(found, output)
+            window, wm_class = found[0]
             self.assertIn('"ampliq"', wm_class)  # the desktop file's StartupWMClass
         finally:
             proc.send_signal(signal.SIGTERM)

@@ -185,21 +185,53 @@ Item {
             compare(SimScenario.writtenReports(devicePath).length, 1)
         }
 
+        // Layouts place their children when the window polishes them, on its
+        // way to the next frame: wait until no item from target up to the
+        // scene still has a polish pending.
+        function waitForLayout(target) {
+            for (var pass = 0; pass < 10; ++pass) {
+                var pending = false
+                for (var it = target; it !== null; it = it.parent) {
+                    if (isPolishScheduled(it)) {
+                        pending = true
+                        verify(waitForItemPolished(it, 5000), "no layout of " + it)
+                    }
+                }
+                if (!pending)
+                    return
+            }
+            fail("layouts keep asking to be redone")
+        }
+
+        // Where an item stands on the page, as the user sees it.
+        function pageBox(target) {
+            var p = target.mapToItem(page, 0, 0)
+            return Qt.rect(p.x, p.y, target.width, target.height)
+        }
+
         function test_empty_reading_keeps_the_layout() {
             instrumentSends(1, "3.302V")
             var numeric = item("numericText")
             var unit = item("unitText")
             compare(numeric.text, "3.302")
             compare(unit.text, "V")
-            var unitBox = Qt.rect(unit.x, unit.y, unit.width, unit.height)
-            var numericBox = Qt.rect(numeric.x, numeric.y, numeric.width, numeric.height)
-            verify(unit.height > 0)
+            waitForLayout(unit)
+            waitForLayout(numeric)
+            var unitBox = pageBox(unit)
+            var numericBox = pageBox(numeric)
+            // Laid out: both sit inside the page, the unit below the number.
+            verify(unit.height > 0 && numeric.height > 0)
+            verify(unitBox.y >= 0 && unitBox.y + unitBox.height <= page.height, JSON.stringify(unitBox))
+            verify(numericBox.y >= 0 && unitBox.y + unitBox.height > numericBox.y + numericBox.height / 2,
+                   JSON.stringify(numericBox) + " " + JSON.stringify(unitBox))
 
             instrumentSends(1, "")
             compare(numeric.text, "--")
             compare(unit.text, " ")
-            compare(Qt.rect(unit.x, unit.y, unit.width, unit.height), unitBox)
-            compare(Qt.rect(numeric.x, numeric.y, numeric.width, numeric.height), numericBox)
+            waitForLayout(unit)
+            waitForLayout(numeric)
+            compare(pageBox(unit), unitBox)
+            compare(pageBox(numeric), numericBox)
         }
 
         function test_records_fill_the_table() {
