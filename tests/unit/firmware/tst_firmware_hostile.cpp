@@ -65,6 +65,10 @@ private slots:
     void catalogue();
     void image_data();
     void image();
+    void imageAtTheBound_data();
+    void imageAtTheBound();
+    void catalogueAtTheBound_data();
+    void catalogueAtTheBound();
     void progressStaysInRange();
     void cutOffImageIsNeverFlashed();
     void cacheForgetsEveryStoredName();
@@ -348,6 +352,75 @@ void TestFirmwareHostile::image()
     QVERIFY(peakKb() - m_peakBefore < kMemoryAllowanceKb);
     // The next normal upgrade runs through.
     QVERIFY(normalUpgradeWorks(*m));
+}
+
+void TestFirmwareHostile::imageAtTheBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("flashed");
+    // The product's bound: an image that fills the flash exactly is valid.
+    constexpr qint64 flash = FirmwareTransferBounds::kFlashBytes;
+    QTest::newRow("fills the flash") << flash << true;
+    QTest::newRow("one byte more") << flash + 1 << false;
+}
+
+void TestFirmwareHostile::imageAtTheBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, flashed);
+    // Sent with its length, in many network reads.
+    QVERIFY(m_server.setRoute("/fw/boot.bin", QJsonObject { { "size", size } }));
+    auto m = manager();
+    QVERIFY(m);
+    FirmwareEnvironment env = m->environment();
+    env.bounds.image = FirmwareTransferBounds::defaults().image;
+    m->setEnvironment(env);
+    QVERIFY(loadCatalogue(*m, url("/fw/boot.bin")));
+    QStringList messages;
+    connect(m.get(), &SystemManager::logMessage, this, [&](const QString& msg) { messages << msg; });
+    LogReader log(*m);
+    QSignalSpy finished(m.get(), &SystemManager::upgradeFinished);
+    m->startUpgrade("T");
+    QVERIFY(finished.count() == 1 || finished.wait(120000));
+    QCOMPARE(finished.at(0).at(0).toBool(), flashed);
+    QCOMPARE(messages.contains("Downloaded: boot.bin"), flashed);
+    QCOMPARE(flashWrites(), flashed ? 3 : 0);
+    const QString refusal = QStringLiteral("answer larger than %1 bytes").arg(FirmwareTransferBounds::kFlashBytes);
+    QCOMPARE(log.lines().filter(refusal).isEmpty(), flashed);
+    if (!flashed)
+        QVERIFY(messages.contains("Firmware download failed: boot.bin"));
+}
+
+void TestFirmwareHostile::catalogueAtTheBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QStringList>("types");
+    constexpr qint64 bound = 4 * 1024 * 1024;
+    QTest::newRow("exactly the bound") << bound << QStringList { "T" };
+    QTest::newRow("one byte more") << bound + 1 << QStringList();
+}
+
+void TestFirmwareHostile::catalogueAtTheBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(QStringList, types);
+    // A catalogue of one type, padded with blanks to the size.
+    QByteArray body = R"({"firmware":[{"type":"T","files":[]}]})";
+    body += QByteArray(int(size - body.size()), ' ');
+    auto m = manager();
+    QVERIFY(m);
+    QVERIFY(m_server.setRoute(kCatalogue, QJsonObject { { "bodyBase64", QString::fromLatin1(body.toBase64()) } }));
+    QCOMPARE(m->environment().bounds.catalogue.maxBytes, FirmwareTransferBounds::defaults().catalogue.maxBytes);
+    LogReader log(*m);
+    QSignalSpy changed(m.get(), &SystemManager::mcuTypesChanged);
+    m->requestMcuTypes(url(kCatalogue));
+    QVERIFY(changed.wait(30000));
+    QCOMPARE(m->mcuTypes(), types);
+    const QString line = log.lines().filter("requestMcuTypes finished.").value(0);
+    if (types.isEmpty())
+        QVERIFY2(line.contains("error=5(answer larger than 4194304 bytes)"), qPrintable(line));
+    else
+        QVERIFY2(line.contains("error=0(") && line.endsWith(QStringLiteral(" bytes=%1").arg(size)), qPrintable(line));
 }
 
 void TestFirmwareHostile::progressStaysInRange()

@@ -38,6 +38,18 @@ QJsonObject answerRoute(const QJsonObject& data)
     return QJsonObject { { "body", QString::fromUtf8(QJsonDocument(QJsonObject { { "data", data } }).toJson()) } };
 }
 
+// An installer download has ended: in a network error, or in the verified
+// file (whose status comes twice: downloaded, then checked).
+bool downloadEnded(const QSignalSpy& status)
+{
+    if (status.isEmpty())
+        return false;
+    const int last = status.last().at(0).toInt();
+    return last == CUpgradeControl::UPC_NetworkError
+           || (last == CUpgradeControl::UPC_Finished && status.count() >= 2
+               && status.at(status.count() - 2).at(0).toInt() == CUpgradeControl::UPC_Finished);
+}
+
 QString installerPath()
 {
     return installerFolder() + QLatin1Char('/') + installerFileName();
@@ -97,6 +109,8 @@ private slots:
     void answerIsLoggedAsShortText();
     void hostileInstaller_data();
     void hostileInstaller();
+    void installerAtTheBound_data();
+    void installerAtTheBound();
 
 private:
     // A controller with short bounds, so that the cases end quickly.
@@ -301,13 +315,42 @@ void TstUpgradeHostile::hostileInstaller()
     QVERIFY(m_server.setRoute("/files/setup.bin", QJsonObject { { "size", 300000 } }));
     status.clear();
     control->startUpdate(QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty()
-                                 && (status.last().at(0).toInt() == S::UPC_NetworkError
-                                     || (status.count() >= 2 && status.last().at(0).toInt() == S::UPC_Finished
-                                         && status.at(status.count() - 2).at(0).toInt() == S::UPC_Finished)),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(status), 10000);
     QCOMPARE(status.last().at(0).toInt(), int(S::UPC_Finished));
     QCOMPARE(QFileInfo(installerPath()).size(), qint64(300000));
+}
+
+void TstUpgradeHostile::installerAtTheBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("stored");
+    constexpr qint64 bound = 2 * 1024 * 1024; // the bound of controller()
+    QTest::newRow("exactly the bound") << bound << true;
+    QTest::newRow("one byte more") << bound + 1 << false;
+}
+
+void TstUpgradeHostile::installerAtTheBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, stored);
+    auto control = controller();
+    // Offered with the digest of exactly what is sent: only the bound can
+    // refuse it.
+    const QString path = QStringLiteral("/files/setup.bin");
+    QVERIFY(m_server.setRoute(path, QJsonObject { { "size", size } }));
+    QVERIFY(m_server.setRoute(kCheckPath, answerRoute(QJsonObject { { "need_update", true },
+                                                                    { "url", m_server.url(path) },
+                                                                    { "latest_version", "9.0.0" },
+                                                                    { "sha256", m_server.sha256(path) } })));
+    control->checkUpdate(m_server.url(kCheckPath));
+    QTRY_COMPARE(control->downloadUrl(), m_server.url(path));
+    QSignalSpy status(control.get(), &CUpgradeControl::updateStatus);
+    control->startUpdate(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(downloadEnded(status), 30000);
+    QCOMPARE(status.last().at(0).toInt(), int(stored ? S::UPC_Finished : S::UPC_NetworkError));
+    QCOMPARE(QFileInfo::exists(installerPath()), stored);
+    if (stored)
+        QCOMPARE(QFileInfo(installerPath()).size(), size);
 }
 
 AMPLIQ_TEST_MAIN(TstUpgradeHostile)
