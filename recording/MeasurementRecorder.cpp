@@ -147,8 +147,7 @@ void MeasurementRecorder::stop()
     }
     m_writer->close();
     if (m_writer->outputClosed()) {
-        setState(State::Stopped);
-        emit outputClosed();
+        endWithOutputClosed();
         return;
     }
     if (m_writer->failed()) {
@@ -218,15 +217,40 @@ void MeasurementRecorder::sessionEnded(const ChargeSummary& summary)
     emit sessionClosed(summary);
 }
 
+void MeasurementRecorder::endWithOutputClosed()
+{
+    // The rows had nowhere left to go; the summaries still have their file.
+    m_gapTimer.stop();
+    m_writer->close();
+    if (m_tracker) {
+        if (const auto closed = m_tracker->finish()) {
+            m_sessions.append(*closed);
+            emit sessionClosed(*closed);
+        }
+        if (!m_summaryPath.isEmpty()) {
+            QString error;
+            if (!RowWriter::writeWholeFile(m_summaryPath, summariesJson(), &error))
+                m_lastError = error;
+        }
+    }
+    setState(State::Stopped);
+    emit outputClosed();
+}
+
 void MeasurementRecorder::writeSummaries()
 {
     if (m_summaryPath.isEmpty() || !m_writer)
         return;
+    m_writer->writeSideFile(m_summaryPath, summariesJson());
+}
+
+QByteArray MeasurementRecorder::summariesJson() const
+{
     QJsonArray list;
     for (const ChargeSummary& s : qAsConst(m_sessions))
         list.append(s.toJson());
     QJsonObject root;
-    root.insert(QStringLiteral("recording"), QFileInfo(m_path).fileName());
+    root.insert(QStringLiteral("recording"), m_path == QLatin1String("-") ? QStringLiteral("-") : QFileInfo(m_path).fileName());
     const SessionThresholds& t = m_tracker->thresholds();
     root.insert(QStringLiteral("thresholds"), QJsonObject { { QStringLiteral("start_above_A"), t.startAboveA },
                                                             { QStringLiteral("start_hold_s"), t.startHoldMs / 1000.0 },
@@ -234,7 +258,7 @@ void MeasurementRecorder::writeSummaries()
                                                             { QStringLiteral("stop_hold_s"), t.stopHoldMs / 1000.0 },
                                                             { QStringLiteral("gap_limit_s"), t.gapLimitMs / 1000.0 } });
     root.insert(QStringLiteral("sessions"), list);
-    m_writer->writeSideFile(m_summaryPath, QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 void MeasurementRecorder::writerFailed(const QString& message)
@@ -242,10 +266,7 @@ void MeasurementRecorder::writerFailed(const QString& message)
     if (m_state != State::Recording)
         return;
     if (m_writer->outputClosed()) {
-        m_gapTimer.stop();
-        m_writer->close();
-        setState(State::Stopped);
-        emit outputClosed();
+        endWithOutputClosed();
         return;
     }
     m_lastError = message;

@@ -110,6 +110,8 @@ private:
     void writerFailed(const QString& message);
     void sessionEnded(const ChargeSummary& summary);
     void writeSummaries();
+    QByteArray summariesJson() const;
+    void endWithOutputClosed();
     void checkGap();
 
     const RecorderClock m_clock;

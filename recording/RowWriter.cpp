@@ -158,11 +158,28 @@ bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vecto
         m_written += rows.size();
     }
     for (const SideFile& side : sideFiles) {
-        QSaveFile file(side.path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(side.contents) != side.contents.size() || !file.commit()) {
-            fail(QStringLiteral("Cannot write %1: %2").arg(side.path, file.errorString()));
+        QString error;
+        if (!writeWholeFile(side.path, side.contents, &error)) {
+            fail(error);
             return false;
         }
+    }
+    return true;
+}
+
+bool RowWriter::writeWholeFile(const QString& path, const QByteArray& contents, QString* error)
+{
+    // Rows streamed to standard output leave their summaries in a folder
+    // that may not exist yet.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("Cannot create the folder %1").arg(folder);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
     }
     return true;
 }

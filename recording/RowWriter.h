@@ -50,6 +50,9 @@ public:
     // A small file beside the session (summaries), replaced whole, written
     // in order with the rows.
     void writeSideFile(const QString& path, const QByteArray& contents);
+    // Replaces path with contents at once (its folder made if missing); the
+    // side files go through here on the writer's thread.
+    static bool writeWholeFile(const QString& path, const QByteArray& contents, QString* error);
     // Writes everything pending, then ends the thread. Idempotent.
     void close();
 

@@ -21,6 +21,8 @@ PACKAGES=(
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
   # the session logger's export is checked with the real sigrok-cli
   sigrok-cli
+  # ... and its live metrics with the real Prometheus server, on loopback
+  prometheus
   # a private session bus for the file-manager reveal test
   dbus-daemon
   # headless display for every test that shows QML

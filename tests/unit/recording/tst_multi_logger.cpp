@@ -91,7 +91,7 @@ struct Run
     {
         int n = 0;
         for (int i = 0; i < run->testerCount(); ++i)
-            n += run->recorder(i)->state() == SessionRecorder::State::Recording ? 1 : 0;
+            n += run->recorder(i)->state() == MeasurementRecorder::State::Recording ? 1 : 0;
         return n;
     }
     int indexOf(const QString& identity) const
@@ -371,7 +371,7 @@ void TestMultiLogger::unplugLeavesOneGapInThatTestersFileOnly()
 
     // Tester 2 away; the others go on sending meanwhile.
     QVERIFY(ampliqsim::unplug(kTesters[1].path));
-    const SessionRecorder* second = run.run->recorder(run.indexOf(kTesters[1].serial));
+    const MeasurementRecorder* second = run.run->recorder(run.indexOf(kTesters[1].serial));
     QTRY_COMPARE_WITH_TIMEOUT(second->gapMarks(), quint64(1), 20000);
     for (int t : { 0, 2 })
         for (int k = 10; k < 20; ++k)
