@@ -375,11 +375,17 @@ TestCase {
         tryCompare(w, "_loadInitialPage", true)
         var menu = findChild(w.contentItem, "menuTool")
         var wave = findChild(w.contentItem, "pageLoader1")
-        var seen = { building: false, built: false, shown: false }
+        var seen = { building: false, leftWhileBuilding: false, built: false, shown: false }
+        // The switch comes on the next turn of the event loop, as a click
+        // would, while the page is still being built.
+        var leave = function () {
+            seen.leftWhileBuilding = wave.status === Loader.Loading
+            menu.selectIndex(4, true)
+        }
         var watch = function () {
             if (wave.status === Loader.Loading && !seen.building) {
                 seen.building = true
-                menu.selectIndex(4, true)
+                Qt.callLater(leave)
             }
         }
         var onItem = function () {
@@ -392,7 +398,12 @@ TestCase {
         wave.itemChanged.connect(onItem)
         menu.selectIndex(1, true)
         tryVerify(function () { return seen.building }, 10000, "the wave page was never being built")
-        compare(findChild(w.contentItem, "rightStack").currentIndex, 4)
+        tryCompare(findChild(w.contentItem, "rightStack"), "currentIndex", 4)
+        if (!seen.leftWhileBuilding) {
+            wave.statusChanged.disconnect(watch)
+            wave.itemChanged.disconnect(onItem)
+            skip("the page was complete within one turn of the event loop")
+        }
         compare(wave.active, true)
         compare(wave.visible, false)
         tryCompare(wave, "active", false, 10000)
