@@ -109,8 +109,10 @@ void RowWriter::run()
         bool closing = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait_for(lock, std::chrono::milliseconds(m_flushIntervalMs),
-                            [this] { return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty(); });
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_flushIntervalMs), [this] {
+                return m_closing || m_pending.size() >= kEarlyWakeRows || !m_pendingSide.empty()
+                       || (m_wakeEveryRow && !m_pending.empty());
+            });
             rows.swap(m_pending);
             sideFiles.swap(m_pendingSide);
             closing = m_closing;
