@@ -8,6 +8,7 @@ main window under the test's X display with no instrument attached.
 Usage: test_install.py <cmake> <build dir> <desktop id> <version>
 """
 import os
+import shlex
 import shutil
 import signal
 import stat
@@ -71,6 +72,7 @@ class InstallTest(unittest.TestCase):
             "share/doc/ampliq/copyright": 0o644,
             "share/doc/ampliq/changelog.Debian.gz": 0o644,
             "lib/udev/rules.d/70-ampliq.rules": 0o644,
+            "lib/systemd/user/ampliq-logger@.service": 0o644,
         }
         for relative, mode in expected.items():
             with self.subTest(file=relative):
@@ -114,6 +116,27 @@ class InstallTest(unittest.TestCase):
         # can offer the program when the tester is plugged in.
         modaliases = {m.text for m in root.findall("provides/modalias")}
         self.assertEqual(modaliases, {"usb:v0483p5750d*", "usb:v1F3ApEFE8d*"})
+
+    def test_logger_user_unit_starts_the_installed_logger(self):
+        unit = self.path("lib/systemd/user/ampliq-logger@.service")
+        with open(unit, encoding="utf-8") as f:
+            lines = [line.strip() for line in f]
+        exec_start = [line for line in lines if line.startswith("ExecStart=")]
+        self.assertEqual(len(exec_start), 1, exec_start)
+        # systemd quotes words as the shell does (the prefix may hold a space).
+        words = shlex.split(exec_start[0][len("ExecStart="):])
+        self.assertEqual(words[0], self.path("bin/ampliq-logger"))
+        # The instance names the tester; it waits for it for ever.
+        self.assertEqual(words[1:5], ["--device", "%I", "--wait", "0"])
+        self.assertIn("WantedBy=default.target", lines)
+        analyze = shutil.which("systemd-analyze")
+        if not analyze:
+            self.skipTest("systemd-analyze is not installed")
+        # An instance of the template, as "systemctl --user enable" would start it.
+        run = subprocess.run([analyze, "verify", "--man=no", os.path.join(os.path.dirname(unit), "ampliq-logger@all.service")],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(run.stdout + run.stderr, "", "systemd-analyze verify complaints")
 
     def test_udev_rule_gives_the_seat_access(self):
         with open(self.path("lib/udev/rules.d/70-ampliq.rules")) as f:

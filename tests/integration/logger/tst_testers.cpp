@@ -58,6 +58,7 @@ private slots:
     void pipeIntoHeadEndsLikeSigint();
     void sigpipeEndsLikeSigint();
     void prometheusScrapesEveryTester();
+    void serviceCommandRecordsUntilStopped();
 };
 
 void TestTesters::listPrintsEveryTester()
@@ -261,6 +262,60 @@ void TestTesters::prometheusScrapesEveryTester()
         // And it is the demo's 5 V supply of the first 20 s.
         QVERIFY(qAbs(values.value(device) - 5.0) <= 0.03);
     }
+}
+
+void TestTesters::serviceCommandRecordsUntilStopped()
+{
+    // The command the user unit runs, with its instance and options filled
+    // in as systemd would, on the simulated testers.
+    QFile unit(QStringLiteral(AMPLIQ_SERVICE_TEMPLATE));
+    QVERIFY(unit.open(QIODevice::ReadOnly));
+    QStringList command;
+    for (const QByteArray& line : unit.readAll().split('\n'))
+        if (line.startsWith("ExecStart="))
+            command = QString::fromUtf8(line.mid(10)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QVERIFY(command.size() > 2);
+    QCOMPARE(command.first(), QStringLiteral("\"@AMPLIQ_LOGGER_BIN@\""));
+    const quint16 port = freePort();
+    command.first() = kDemo;
+    command.insert(1, QStringLiteral("--sim-devices=2"));
+    command.replaceInStrings(QStringLiteral("%I"), QStringLiteral("all"));
+    command.replaceInStrings(QStringLiteral("$AMPLIQ_LOGGER_ARGS"), QStringLiteral("--metrics=127.0.0.1:%1").arg(port));
+
+    Logger logger(QStringLiteral("bash"));
+    const QString errFile = logger.path(QStringLiteral("journal.txt"));
+    // Standard error is "the journal": JOURNAL_STREAM names it.
+    logger.process.setArguments(QStringList { QStringLiteral("-c"),
+                                              QStringLiteral("exec 2>\"$0\"; export JOURNAL_STREAM=$(stat -c %d:%i \"$0\"); "
+                                                             "exec \"$@\""),
+                                              errFile }
+                                + command);
+    logger.process.start();
+    QVERIFY(logger.process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(httpGet(port, "/metrics").count("ampliq_rows_recorded_total{") == 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!httpGet(port, "/metrics").contains("ampliq_rows_recorded_total{device=\"APQ-SIM-000418\"} 0\n"),
+                             20000);
+    // systemctl stop sends SIGTERM.
+    ::kill(static_cast<pid_t>(logger.process.processId()), SIGTERM);
+    QVERIFY(logger.process.waitForFinished(10000));
+    QCOMPARE(logger.process.exitCode(), 0);
+    QCOMPARE(QDir(sessionsFolder(logger)).entryList({ QStringLiteral("*.csv") }).size(), 2);
+    QCOMPARE(QDir(sessionsFolder(logger)).entryList({ QStringLiteral("*.sessions.json") }).size(), 2);
+    QFile err(errFile);
+    QVERIFY(err.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = err.readAll().split('\n');
+    QVERIFY(lines.size() > 4);
+    // journald stamps the lines; they carry no time of their own.
+    const QRegularExpression stamped(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
+    for (const QByteArray& line : lines)
+        QVERIFY2(!stamped.match(QString::fromUtf8(line)).hasMatch(), line.constData());
+    QVERIFY(lines.first().startsWith("Metrics on http://127.0.0.1:"));
+
+    // On a terminal or into a file of one's own, the same lines say when.
+    Logger plain;
+    QVERIFY(plain.run({ QStringLiteral("--duration"), QStringLiteral("1") }));
+    const QStringList plainLines = plain.err().split(QLatin1Char('\n'));
+    QVERIFY2(stamped.match(plainLines.first()).hasMatch(), qPrintable(plainLines.first()));
 }
 
 QTEST_GUILESS_MAIN(TestTesters)
