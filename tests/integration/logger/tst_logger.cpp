@@ -73,7 +73,14 @@ void TestLogger::sigintClosesTheFileAndPrintsTheSummary()
     QCOMPARE(logger.process.exitCode(), 0);
     const QString err = logger.err();
     QVERIFY2(err.contains(QStringLiteral("Charge sessions: 1")), qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("recording stopped")), qPrintable(err));
+    // The session closed by the stop is announced as it ends, before the
+    // summary.
+    static const QRegularExpression ended(
+        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d Charge session 1 ended \\(recording stopped\\): (\\d+\\.\\d) s, (\\d+\\.\\d) mAh$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch endedLine = ended.match(err);
+    QVERIFY2(endedLine.hasMatch(), qPrintable(err));
+    QVERIFY2(endedLine.capturedStart() < err.indexOf(QStringLiteral("Charge sessions: 1")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("Summaries: %1").arg(logger.path(QStringLiteral("charge.sessions.json")))),
              qPrintable(err));
 
@@ -84,7 +91,9 @@ void TestLogger::sigintClosesTheFileAndPrintsTheSummary()
     QVERIFY(json.open(QIODevice::ReadOnly));
     const QJsonArray sessions = QJsonDocument::fromJson(json.readAll()).object().value(QStringLiteral("sessions")).toArray();
     QCOMPARE(sessions.size(), 1);
-    QVERIFY(sessions[0].toObject().value(QStringLiteral("charge_mAh")).toDouble() > 0.0);
+    const double mah = sessions[0].toObject().value(QStringLiteral("charge_mAh")).toDouble();
+    QVERIFY(mah > 0.0);
+    QCOMPARE(endedLine.captured(2), QString::number(mah, 'f', 1));
 }
 
 void TestLogger::badArgumentGivesUsageAndExitOne()

@@ -66,18 +66,25 @@ struct Rig
     explicit Rig(TransportTimings timings = fastTimings())
     {
         env.documentsRoot = dir.path();
-        RecorderClock c;
-        c.monotonicMs = [this] { return clock.read(); };
-        c.wallMs = [this] { return 1797618563000 + clock.now; };
-        c.gapCheckMs = 0;
         transport = std::make_unique<HidTransport>(log, timings);
-        recorder = std::make_unique<MeasurementRecorder>(c);
+        recorder = std::make_unique<MeasurementRecorder>(virtualClock());
         recorder->attach(transport.get());
     }
     ~Rig()
     {
         recorder.reset();
         transport.reset();
+    }
+
+    // Time as the stepping clock tells it, for the rig's recorder and any
+    // other on the same transport.
+    RecorderClock virtualClock()
+    {
+        RecorderClock c;
+        c.monotonicMs = [this] { return clock.read(); };
+        c.wallMs = [this] { return 1797618563000 + clock.now; };
+        c.gapCheckMs = 0;
+        return c;
     }
 
     QString path() const { return dir.filePath(QStringLiteral("session.csv")); }
@@ -130,6 +137,7 @@ private slots:
     void linkAndRecorderReadTheSameInterfaceSideBySide();
     void jsonLinesRecordingHoldsTheSameRows();
     void qmlFaceFollowsTheLinkAndUsesTheDefaultPlace();
+    void qmlFaceAnnouncesEachClosedSession();
     void folderThatCannotBeMadeIsReported();
     void vanishedFileStopsTheRecording();
     void fullDiskStopsWithAParseableFile();
@@ -394,6 +402,45 @@ void TestRecorder::qmlFaceFollowsTheLinkAndUsesTheDefaultPlace()
     QVERIFY2(step >= 0 && qAbs(step - wallStep) <= 20, qPrintable(QStringLiteral("%1 / %2").arg(step).arg(wallStep)));
     QVERIFY(rows.rows[0].elapsedMs >= 0);
     QVERIFY(qAbs(rows.rows[0].wallMs - QDateTime::currentMSecsSinceEpoch()) < 10000);
+}
+
+void TestRecorder::qmlFaceAnnouncesEachClosedSession()
+{
+    // The QML face on its own recorder, beside the rig's (which is not
+    // started), on the rig's virtual time.
+    Rig rig;
+    RecorderControl control(rig.transport.get(), rig.virtualClock());
+    QTRY_VERIFY(rig.transport->isConnected());
+    QSignalSpy changed(&control, &RecorderControl::sessionsChanged); // sessionCount's and lastSummary's NOTIFY
+    QSignalSpy closed(&control, &RecorderControl::sessionClosed);
+    QVERIFY(control.start(rig.path(), QStringLiteral("csv"), true));
+    QCOMPARE(changed.count(), 0);
+
+    // 5 s of charge, then 20 s idle: the session ends 10 s into the idle
+    // time, while the recording goes on.
+    rig.queue(50, 1.0f);
+    rig.queue(200, 0.0f);
+    QTRY_COMPARE(control.recorder()->rowsRecorded(), quint64(250));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(control.sessionCount(), 1);
+    const QVariantMap first = closed.at(0).at(0).toMap();
+    QCOMPARE(first.value(QStringLiteral("index")).toInt(), 1);
+    QCOMPARE(control.lastSummary(), first);
+
+    // A second one, closed by the stop.
+    rig.queue(50, 1.0f);
+    QTRY_COMPARE(control.recorder()->rowsRecorded(), quint64(300));
+    QCOMPARE(changed.count(), 1);
+    control.stop();
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(closed.count(), 2);
+    QCOMPARE(control.sessionCount(), 2);
+    const QVariantMap second = closed.at(1).at(0).toMap();
+    QCOMPARE(second.value(QStringLiteral("index")).toInt(), 2);
+    QCOMPARE(second.value(QStringLiteral("end_reason")).toString(), QStringLiteral("recording stopped"));
+    QVERIFY(first.value(QStringLiteral("end_reason")).toString() != QStringLiteral("recording stopped"));
+    QCOMPARE(control.lastSummary(), second);
 }
 
 void TestRecorder::folderThatCannotBeMadeIsReported()
