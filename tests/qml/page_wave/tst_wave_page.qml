@@ -136,6 +136,22 @@ Item {
             root.simVoltage = 5.0
         }
 
+        // The preview is redrawn on every fifth sample, not on each: what it
+        // shows grows by five samples from one refresh to the next.
+        function test_previewFollowsEveryFifthSample() {
+            var preview = child("previewVoltageSeries")
+            var shown = []
+            var refreshed = function () { shown.push(preview.count) }
+            preview.pointsReplaced.connect(refreshed)
+            tryVerify(function () { return shown.length >= 4 }, 30000, "the preview refreshes while sampling")
+            preview.pointsReplaced.disconnect(refreshed)
+            for (var i = 0; i < shown.length; ++i) {
+                compare(shown[i] % 5, 0, JSON.stringify(shown))
+                if (i > 0)
+                    compare(shown[i] - shown[i - 1], 5, JSON.stringify(shown))
+            }
+        }
+
         function test_cardsShowTheLiveValues() {
             root.simVoltage = 5.125
             root.simCurrent = 1.5
