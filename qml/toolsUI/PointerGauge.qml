@@ -44,22 +44,22 @@ Item {
 
     readonly property real w: ScreenTools.defaultFontPixelWidth
 
-    readonly property color pageTop: "#101820"
-    readonly property color pageBottom: "#070C11"
-    readonly property color rangePanelTop: "#1D2A34"
-    readonly property color infoPanelTop: "#1B2630"
-    readonly property color panelColor: "#141C24"
-    readonly property color panelDeep: "#0D1319"
-    readonly property color panelBorder: "#2B3A46"
-    readonly property color cardColor: "#111A22"
-    readonly property color cardBorder: "#263642"
-    readonly property color accentBlue: "#4BC8FF"
-    readonly property color accentCyan: "#36E0D0"
-    readonly property color accentGreen: "#7DE78E"
-    readonly property color currentColor: "#ff4952"
-    readonly property color titleColor: "#EAF2F7"
-    readonly property color dimText: "#8FA1B1"
-    readonly property color valueColor: "#F7FBFE"
+    readonly property color pageTop: Theme.pageTop
+    readonly property color pageBottom: Theme.pageBottom
+    readonly property color rangePanelTop: Theme.rangePanelTop
+    readonly property color infoPanelTop: Theme.infoPanelTop
+    readonly property color panelColor: Theme.panelFill
+    readonly property color panelDeep: Theme.panelDeep
+    readonly property color panelBorder: Theme.panelBorder
+    readonly property color cardColor: Theme.cardFill
+    readonly property color cardBorder: Theme.cardBorder
+    readonly property color accentBlue: Theme.accentBlue
+    readonly property color accentCyan: Theme.accent
+    readonly property color accentGreen: Theme.accentGreen
+    readonly property color currentColor: Theme.current
+    readonly property color titleColor: Theme.titleText
+    readonly property color dimText: Theme.dimText
+    readonly property color valueColor: Theme.valueText
 
     function formatMetric(value, digits, unit) { return Format.formatMetric(value, unit, digits) }
     function formatSeconds(value) { return Format.formatSeconds(value) }
@@ -260,7 +260,7 @@ Item {
                                     height: 8
                                     radius: 4
                                     anchors.verticalCenter: parent.verticalCenter
-                                    color: statusBadge.connected ? root.accentGreen : "#6D747D"
+                                    color: statusBadge.connected ? root.accentGreen : Theme.idle
                                 }
                                 Text {
                                     id: statusText
@@ -361,7 +361,7 @@ Item {
                                         Layout.preferredWidth: 10
                                         titleText: qsTr("Time", "时间")
                                         valueText: root.formatSeconds(root._displayTimeSec)
-                                        accentColor: "#F0D36A"
+                                        accentColor: Theme.warning
                                         titleColor: root.dimText
                                         color: root.bgColor(root.cardColor, 0.78)
                                         border.color: root.bgColor(root.cardBorder, 0.92)
@@ -373,7 +373,7 @@ Item {
                                         Layout.preferredWidth: 10
                                         titleText: qsTr("Capacity", "容量")
                                         valueText: root.formatMetric(root._displayMah, 3, " mAh")
-                                        accentColor: "#F0C96B"
+                                        accentColor: Theme.capacity
                                         titleColor: root.dimText
                                         color: root.bgColor(root.cardColor, 0.78)
                                         border.color: root.bgColor(root.cardBorder, 0.92)

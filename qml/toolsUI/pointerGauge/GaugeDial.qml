@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "gauge.js" as Gauge
 import "dialPainter.js" as Painter
+import "../common"
 
 // The analogue dial. What never moves between measurements (bezel, face,
 // scale arc, ticks, labels, hub) sits on canvases of its own that repaint
@@ -156,7 +157,7 @@ Item {
                 height: 2.2
                 radius: 1.1
                 antialiasing: true
-                color: "#FF2638"
+                color: Theme.gaugeNeedle
             }
             Rectangle {
                 x: 0

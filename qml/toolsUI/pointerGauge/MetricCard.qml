@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
+import "../common"
 
 // One reading under the dial: title above, value in the card's accent.
 Rectangle {
@@ -9,8 +10,8 @@ Rectangle {
 
     property string titleText: ""
     property string valueText: "--"
-    property color accentColor: "#4BC8FF"
-    property color titleColor: "#8FA1B1"
+    property color accentColor: Theme.accentBlue
+    property color titleColor: Theme.dimText
     readonly property real w: ScreenTools.defaultFontPixelWidth
 
     radius: 10

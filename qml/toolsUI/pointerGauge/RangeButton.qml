@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../../customize" as Customize
+import "../common"
 
 // One option of the range bar.
 AbstractButton {
@@ -8,8 +9,8 @@ AbstractButton {
 
     property bool selected: false
     property real pageOpacity: 1
-    property color valueColor: "#F7FBFE"
-    property color accentCyan: "#36E0D0"
+    property color valueColor: Theme.valueText
+    property color accentCyan: Theme.accent
 
     hoverEnabled: true
     padding: 0
@@ -21,7 +22,7 @@ AbstractButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: rangeButton.selected ? "#061014" : (rangeButton.hovered ? rangeButton.valueColor : "#AFC0C8")
+        color: rangeButton.selected ? Theme.textOnAccent : (rangeButton.hovered ? rangeButton.valueColor : Theme.rangeText)
     }
 
     background: Rectangle {
@@ -52,7 +53,7 @@ AbstractButton {
             anchors.rightMargin: parent.radius / 2
             height: rangeButton.selected ? 2 : 0
             visible: height > 0
-            color: "#9AF9EF"
+            color: Theme.rangeMarker
         }
     }
 }

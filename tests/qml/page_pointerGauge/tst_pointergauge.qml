@@ -63,17 +63,32 @@ TestCase {
         return item
     }
 
+    // What the page hands its dial: needle, glow and full scale.
+    function dial() { return child("gaugeCanvas") }
+
+    // The option of the range bar that shows itself selected.
+    function selectedRange() {
+        var found = -1
+        for (var i = 0; i < 5; ++i) {
+            if (child("rangeButton" + i).selected) {
+                verify(found < 0, "two range buttons selected")
+                found = i
+            }
+        }
+        return found
+    }
+
     // The needle and glow at rest on `current` after their animations.
     function settleOn(current) {
-        tryCompare(page, "_needleCurrent", current, 2000)
-        tryCompare(page, "_glowCurrent", current, 3000)
+        tryCompare(dial(), "currentValue", current, 2000)
+        tryCompare(dial(), "glowValue", current, 3000)
         waitForRendering(page)
     }
 
     function selectRangeByClick(index) {
         var button = child("rangeButton" + index)
         mouseClick(button)
-        compare(page._rangeIndex, index)
+        compare(selectedRange(), index)
     }
 
     function initTestCase() {
@@ -102,13 +117,13 @@ TestCase {
 
     function test_default_range_is_auto_and_stored_range_is_restored() {
         openPage()
-        compare(page._rangeIndex, 4)
+        compare(selectedRange(), 4)
         compare(child("rangeButton4").selected, true)
         page.destroy()
         settings.setValue("currentRangeIndex", 2, "pointerGauge")
         openPage()
-        compare(page._rangeIndex, 2)
-        compare(page._displayRangeMax, 6)
+        compare(selectedRange(), 2)
+        compare(dial().rangeMaxValue, 6)
     }
 
     function test_stored_range_is_clamped_data() {
@@ -120,7 +135,7 @@ TestCase {
     function test_stored_range_is_clamped(data) {
         settings.setValue("currentRangeIndex", data.stored, "pointerGauge")
         openPage()
-        compare(page._rangeIndex, data.expect)
+        compare(selectedRange(), data.expect)
         compare(child("rangeButton" + data.expect).selected, true)
     }
 
@@ -133,13 +148,13 @@ TestCase {
             for (var j = 0; j < 5; ++j)
                 compare(child("rangeButton" + j).selected, i === j, "button " + j)
             if (i < 4)
-                compare(page._displayRangeMax, expectMax[i])
+                compare(dial().rangeMaxValue, expectMax[i])
         }
         // The choice outlives the page.
         selectRangeByClick(1)
         page.destroy()
         openPage()
-        compare(page._rangeIndex, 1)
+        compare(selectedRange(), 1)
     }
 
     function test_auto_range_follows_the_current_data() {
@@ -156,7 +171,7 @@ TestCase {
         // The packet carries a float: 0.3 arrives as 0.30000001192..., which
         // must still count as the 300 mA step.
         send({ mainOutputCurrent: data.current })
-        compare(page._displayRangeMax, data.max)
+        compare(dial().rangeMaxValue, data.max)
     }
 
     function test_milliamp_read_out_and_scale() {
@@ -192,7 +207,7 @@ TestCase {
         compare(findChild(child("metricCard2"), "metricValue").text, "00:00:00")
         compare(findChild(child("metricCard3"), "metricValue").text, "--")
         // A damaged current leaves the needle where it was.
-        compare(page._needleCurrent, 1.5)
+        compare(dial().currentValue, 1.5)
         compare(page.gaugeDisplayValue(), "1.500")
     }
 
@@ -225,7 +240,7 @@ TestCase {
         compare(child("rangeLabel").text, "量程档")
         compare(findChild(child("metricCard3"), "metricTitle").text, "容量")
         // With no device the values read 0: needle at rest.
-        compare(page._displayCurrent, 0)
+        tryCompare(dial(), "currentValue", 0, 2000)
         useScriptedInstrument()
         tryCompare(text, "text", "已连接")
     }
@@ -235,44 +250,66 @@ TestCase {
         send({ mainOutputCurrent: 1 })
         settleOn(1)
         var lowest = 1
-        var watch = function () { lowest = Math.min(lowest, page._glowCurrent) }
-        page._glowCurrentChanged.connect(watch)
+        var watch = function () { lowest = Math.min(lowest, dial().glowValue) }
+        dial().glowValueChanged.connect(watch)
         // Drop and rise back to back: the rise arrives well inside 190 ms.
         verify(SimScenario.queueMeasurement(devicePath, { mainOutputCurrent: 0 }))
         verify(SimScenario.queueMeasurement(devicePath, { mainOutputCurrent: 0.5 }))
-        tryCompare(page, "_pendingGlowCurrent", 0.5, 3000)
+        tryCompare(dial(), "currentValue", 0.5, 3000)
         var timer = findChild(page, "glowFallbackTimer")
         verify(timer !== null)
         compare(timer.running, false)
-        compare(page._glowAnimationDuration, 260)
-        tryCompare(page, "_glowCurrent", 0.5, 2000)
-        page._glowCurrentChanged.disconnect(watch)
+        tryCompare(dial(), "glowValue", 0.5, 2000)
+        dial().glowValueChanged.disconnect(watch)
         // It followed the rise at once and never went towards zero.
         verify(lowest >= 0.5, "glow fell to " + lowest)
     }
 
+    // Told by the order of events, not by the wall clock: the glow does not
+    // move while the hold runs, is still full when the hold ends, and its
+    // fall takes well over twice the animation steps of a rise of the same
+    // size (980 ms against 260 ms: about four times here).
     function test_glow_falls_slowly_after_a_held_drop() {
         openPage()
-        send({ mainOutputCurrent: 1 })
-        settleOn(1)
+        send({ mainOutputCurrent: 0 })
+        settleOn(0)
         var timer = findChild(page, "glowFallbackTimer")
-        var dropped = Date.now()
+        verify(timer !== null)
+        var steps = 0
+        var movedDuringHold = false
+        var watch = function () {
+            steps += 1
+            if (timer.running)
+                movedDuringHold = true
+        }
+        var heldAtEnd = -1
+        var atTrigger = function () { heldAtEnd = dial().glowValue }
+        dial().glowValueChanged.connect(watch)
+        timer.triggered.connect(atTrigger)
+
+        send({ mainOutputCurrent: 1 })
+        compare(timer.running, false)
+        tryCompare(dial(), "glowValue", 1, 3000)
+        var riseSteps = steps
+        verify(riseSteps > 1, "the rise was not animated")
+
+        steps = 0
         send({ mainOutputCurrent: 0 })
         // The needle drops at once; the glow holds.
-        compare(page._pendingGlowCurrent, 0)
         compare(timer.running, true)
-        compare(page._glowCurrent, 1)
-        compare(page._glowAnimationDuration, 260)
-        tryCompare(page, "_glowAnimationDuration", 980, 2000)
-        verify(Date.now() - dropped >= 185, "the glow began to fall before the hold ended")
-        var falling = Date.now()
-        tryCompare(page, "_glowCurrent", 0, 4000)
-        // An animation ends late under load, never early.
-        verify(Date.now() - falling >= 900, "the fall took only " + (Date.now() - falling) + " ms")
+        compare(dial().glowValue, 1)
+        tryCompare(dial(), "glowValue", 0, 4000)
+        var fallSteps = steps
+        dial().glowValueChanged.disconnect(watch)
+        timer.triggered.disconnect(atTrigger)
+        verify(!movedDuringHold, "the glow began to fall before the hold ended")
+        compare(heldAtEnd, 1)
+        verify(fallSteps > 2 * riseSteps, "fall in " + fallSteps + " steps, rise in " + riseSteps)
+
         // A small current is not zero: it is followed at once.
         send({ mainOutputCurrent: 0.25 })
         compare(timer.running, false)
-        compare(page._glowAnimationDuration, 260)
+        tryCompare(dial(), "glowValue", 0.25, 2000)
     }
 
     function test_static_layers_are_not_repainted_by_measurements() {
