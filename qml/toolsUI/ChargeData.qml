@@ -29,21 +29,21 @@ Item {
     readonly property real pageMargin: (compactLayout ? 1.1 : 2) * w
     readonly property real pageSpacing: (compactLayout ? 0.85 : 1.6) * w
 
-    readonly property color pageTop: "#101820"
-    readonly property color pageBottom: "#070C11"
-    readonly property color panelColor: "#141C24"
-    readonly property color panelBorder: "#2B3A46"
-    readonly property color cardColor: "#111A22"
-    readonly property color cardBorder: "#263642"
-    readonly property color segmentDark: "#1A252E"
-    readonly property color valueColor: "#F1F6FA"
-    readonly property color titleColor: "#D8E0E8"
-    readonly property color dimText: "#8E9AA8"
-    readonly property color accentBlue: "#4BC8FF"
-    readonly property color accentCyan: "#36E0D0"
-    readonly property color accentGreen: "#7DE78E"
-    readonly property color accentGold: "#F0C96B"
-    readonly property color accentRed: "#DF6459"
+    readonly property color pageTop: Theme.pageTop
+    readonly property color pageBottom: Theme.pageBottom
+    readonly property color panelColor: Theme.panelFill
+    readonly property color panelBorder: Theme.panelBorder
+    readonly property color cardColor: Theme.cardFill
+    readonly property color cardBorder: Theme.cardBorder
+    readonly property color segmentDark: Theme.segmentFill
+    readonly property color valueColor: Theme.chargeValueText
+    readonly property color titleColor: Theme.chargeTitleText
+    readonly property color dimText: Theme.chargeDimText
+    readonly property color accentBlue: Theme.accentBlue
+    readonly property color accentCyan: Theme.accent
+    readonly property color accentGreen: Theme.accentGreen
+    readonly property color accentGold: Theme.accentGold
+    readonly property color accentRed: Theme.accentRed
 
     function scaledPoint(size) { return Charge.scaledPoint(size, contentScale) }
     function adaptivePoint(normalSize, compactSize) {
@@ -57,9 +57,33 @@ Item {
         return Qt.rgba(colorValue.r, colorValue.g, colorValue.b, Math.max(floor, pageBackgroundOpacity))
     }
 
-    Component { id: valueCardComponent; ValueCard { page: root } }
-    Component { id: infoCardComponent; InfoCard { page: root } }
-    Component { id: signalCardComponent; SignalCard { page: root } }
+    Component {
+        id: valueCardComponent
+        ValueCard {
+            unit: root.w
+            compact: root.compactLayout
+            contentScale: root.contentScale
+            pageOpacity: root.pageBackgroundOpacity
+        }
+    }
+    Component {
+        id: infoCardComponent
+        InfoCard {
+            unit: root.w
+            compact: root.compactLayout
+            contentScale: root.contentScale
+            pageOpacity: root.pageBackgroundOpacity
+        }
+    }
+    Component {
+        id: signalCardComponent
+        SignalCard {
+            unit: root.w
+            compact: root.compactLayout
+            contentScale: root.contentScale
+            pageOpacity: root.pageBackgroundOpacity
+        }
+    }
 
     PageBackground {
         anchors.fill: parent
@@ -187,7 +211,7 @@ Item {
                                         anchors.leftMargin: 4
                                         anchors.rightMargin: 4
                                         text: index === 0 ? qsTr("Fast Charge", "快充") : qsTr("Slow Charge", "慢充")
-                                        color: parent.active ? "#061014" : root.dimText
+                                        color: parent.active ? Theme.textOnAccent : root.dimText
                                         font.pointSize: root.adaptivePoint(13, 11)
                                         horizontalAlignment: Text.AlignHCenter
                                         verticalAlignment: Text.AlignVCenter
@@ -214,7 +238,7 @@ Item {
                             objectName: "chargeBadgeText"
                             anchors.centerIn: parent
                             text: root.fastCharge ? qsTr("F") : qsTr("S")
-                            color: "#061014"
+                            color: Theme.textOnAccent
                             font.pointSize: root.adaptivePoint(18, 15)
                         }
                     }
@@ -294,7 +318,7 @@ Item {
                         item.valueText = Qt.binding(function () {
                             return root._hidLink.connected ? qsTr("Connected", "已连接") : qsTr("Not Connected", "未连接")
                         })
-                        item.accentColor = Qt.binding(function () { return root._hidLink.connected ? root.accentGreen : "#6D747D" })
+                        item.accentColor = Qt.binding(function () { return root._hidLink.connected ? root.accentGreen : Theme.idle })
                     }
                 }
                 Loader {

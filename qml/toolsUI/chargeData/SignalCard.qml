@@ -1,29 +1,16 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import "../../customize"
+import "../common"
 
 // One signal line's voltage: dot and name on top, the value at the bottom.
-Rectangle {
+ChargeCard {
     id: card
-
-    property string titleText: ""
-    property string valueText: "--"
-    property color accentColor: "#4BC8FF"
-    property var page: null
-
-    readonly property real w: page ? page.w : 8
-    readonly property bool compact: page ? page.compactLayout : false
-    function pick(normal, compactValue) { return compact ? compactValue : normal }
-
     radius: 12
-    color: page ? page.bgColor(page.cardColor, 0.9) : "#111A22"
-    border.width: 1
-    border.color: page ? page.bgColor(page.cardBorder, 0.95) : "#263642"
-    clip: true
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: card.pick(1.1, 0.9) * card.w
+        anchors.margins: card.pick(1.1, 0.9) * card.unit
         spacing: card.pick(6, 3)
 
         RowLayout {
@@ -40,8 +27,8 @@ Rectangle {
                 objectName: "cardTitle"
                 Layout.fillWidth: true
                 text: card.titleText
-                color: card.page ? card.page.titleColor : "#D8E0E8"
-                font.pointSize: card.page ? card.page.adaptivePoint(12, 11) : 12
+                color: Theme.chargeTitleText
+                font.pointSize: card.point(12, 11)
                 elide: Text.ElideRight
             }
         }
@@ -51,7 +38,7 @@ Rectangle {
             Layout.fillWidth: true
             text: card.valueText
             color: card.accentColor
-            font.pointSize: card.page ? card.page.adaptivePoint(21, 19) : 21
+            font.pointSize: card.point(21, 19)
             elide: Text.ElideRight
         }
     }

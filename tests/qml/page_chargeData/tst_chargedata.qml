@@ -274,6 +274,12 @@ TestCase {
         fuzzyCompare(page.bgColor("#141C24", 0.92).a, 0.23, 0.005)
         // Lit segments and the badge keep at least 0.58 so they stay legible.
         fuzzyCompare(child("chargeBadge").color.a, 0.58, 0.005)
+        // Every card is given the page's opacity for its fill and border.
+        var cards = ["voltageCard", "statusCard", "signalCard3"]
+        for (var i = 0; i < cards.length; ++i) {
+            fuzzyCompare(card(cards[i]).color.a, 0.9 * 0.25, 0.005)
+            fuzzyCompare(card(cards[i]).border.color.a, 0.95 * 0.25, 0.005)
+        }
         page.destroy()
         page = null
         win.destroy()
