@@ -2,12 +2,13 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
 import GenToolbox 1.0
-import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
 import SettingsKeys 1.0
 import "../customize"
 import "multimeter"
 import "multimeter/multimeterLogic.js" as Logic
+import "common"
+import "common/format.js" as Format
 
 // The multimeter: the instrument's reading and function, the five function
 // buttons that switch the instrument, and the table of recorded readings.
@@ -18,7 +19,7 @@ Item {
     readonly property real _w: ScreenTools.defaultFontPixelWidth
     readonly property var _hidLink: GenToolbox.hidLink
     readonly property var _settings: GenToolbox.genSettings
-    readonly property bool _light: GenToolbox.genPalette.globalTheme === GenPalette.Light
+    readonly property bool _light: Theme.light
 
     readonly property real pageBackgroundOpacity: (Window.window && Window.window.windowBackgroundOpacity !== undefined)
                                                   ? Window.window.windowBackgroundOpacity : 1
@@ -33,21 +34,21 @@ Item {
     property real _contextMenuY: 0
     property bool _contextMenuVisible: false
 
-    readonly property color pageTop: "#101820"
-    readonly property color pageBottom: "#070C11"
-    readonly property color mainPageColor: "#0D1319"
-    readonly property color selectTabelItemColor: "#061014"
-    readonly property color itemSelectColor: "#17323A"
-    readonly property color highlightTextColor: "#36E0D0"
-    readonly property color valueTextColor: "#F7FBFE"
-    readonly property color dimTextColor: "#8FA1B1"
-    readonly property color panelDeepColor: "#111A22"
-    readonly property color cardBorderColor: "#263642"
-    readonly property color panelColor: "#141C24"
-    readonly property color panelBorderColor: "#2B3A46"
-    readonly property color modeActiveColor: "#36E0D0"
-    readonly property color modeIdleColor: "#1A252E"
-    readonly property color warningColor: "#F0D36A"
+    readonly property color pageTop: Theme.pageTop
+    readonly property color pageBottom: Theme.pageBottom
+    readonly property color mainPageColor: Theme.panelDeep
+    readonly property color selectTabelItemColor: Theme.textOnAccent
+    readonly property color itemSelectColor: Theme.selectionFill
+    readonly property color highlightTextColor: Theme.accent
+    readonly property color valueTextColor: Theme.valueText
+    readonly property color dimTextColor: Theme.dimText
+    readonly property color panelDeepColor: Theme.cardFill
+    readonly property color cardBorderColor: Theme.cardBorder
+    readonly property color panelColor: Theme.panelFill
+    readonly property color panelBorderColor: Theme.panelBorder
+    readonly property color modeActiveColor: Theme.accent
+    readonly property color modeIdleColor: Theme.segmentFill
+    readonly property color warningColor: Theme.warning
 
     // Indexed by Logic.modeIndex: 0 is "no function".
     readonly property var _modeLabels: [
@@ -67,10 +68,7 @@ Item {
         qsTr("Buzzer", "蜂鸣档")
     ]
 
-    function bgColor(colorValue, opacity) {
-        var c = Qt.darker(colorValue, 1.0)
-        return Qt.rgba(c.r, c.g, c.b, Logic.alpha(opacity, pageBackgroundOpacity))
-    }
+    function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
     function modeLabel(mode) { return _modeLabels[Logic.modeIndex(mode)] }
     function modeButtonText(mode) { return _modeButtonTexts[Logic.modeIndex(mode)] }
     function hid10GaugeFuncForMode(mode) { return Logic.gaugeFuncForMode(mode) }
@@ -175,7 +173,7 @@ Item {
 
     PageBackdrop {
         anchors.fill: parent
-        page: multimeterRoot
+        pageOpacity: multimeterRoot.pageBackgroundOpacity
     }
 
     ColumnLayout {
@@ -186,7 +184,11 @@ Item {
         ReadoutPanel {
             id: topPanelRow
             objectName: "topPanelRow"
-            page: multimeterRoot
+            pageOpacity: multimeterRoot.pageBackgroundOpacity
+            modeText: multimeterRoot.modeLabel(multimeterRoot.effectiveGaugeMode())
+            connected: multimeterRoot._hidLink.connected
+            valueText: Logic.numericText(multimeterRoot._hidLink.multimeterNumericValue)
+            unitText: Logic.unitText(multimeterRoot._hidLink.multimeterUnit)
             // Filling but capped at the wanted height: on a window too low
             // for everything the read-out and the table give way, never
             // the buttons.
@@ -200,7 +202,10 @@ Item {
 
         FunctionBar {
             objectName: "functionBar"
-            page: multimeterRoot
+            pageOpacity: multimeterRoot.pageBackgroundOpacity
+            activeMode: multimeterRoot.effectiveGaugeMode()
+            modeTexts: multimeterRoot._modeButtonTexts
+            onModeChosen: multimeterRoot.selectGaugeMode(mode)
             Layout.fillWidth: true
             Layout.preferredHeight: 6.6 * multimeterRoot._w
         }
@@ -216,14 +221,14 @@ Item {
             ToolRowButton {
                 id: tableToggleBtn
                 objectName: "tableToggleBtn"
-                page: multimeterRoot
+                pageOpacity: multimeterRoot.pageBackgroundOpacity
                 Layout.preferredWidth: 13 * multimeterRoot._w
                 Layout.fillHeight: true
                 showsArrow: true
                 arrowTurned: multimeterRoot._historyTableVisible
                 text: multimeterRoot._historyTableVisible ? qsTr("Hide Records", "隐藏记录") : qsTr("Show Records", "显示记录")
-                hoverFill: Qt.rgba(0.22, 0.88, 0.82, Logic.alpha(0.9, multimeterRoot.pageBackgroundOpacity))
-                idleFill: Qt.rgba(0.02, 0.06, 0.08, Logic.alpha(0.34, multimeterRoot.pageBackgroundOpacity))
+                hoverFill: Qt.rgba(0.22, 0.88, 0.82, Format.fillAlpha(0.9, multimeterRoot.pageBackgroundOpacity))
+                idleFill: Qt.rgba(0.02, 0.06, 0.08, Format.fillAlpha(0.34, multimeterRoot.pageBackgroundOpacity))
                 hoverBorderAlpha: 0.78
                 idleBorderAlpha: 0.36
                 onClicked: multimeterRoot.setHistoryTableVisible(!multimeterRoot._historyTableVisible)
@@ -232,12 +237,12 @@ Item {
             ToolRowButton {
                 id: clearBtn
                 objectName: "clearBtn"
-                page: multimeterRoot
+                pageOpacity: multimeterRoot.pageBackgroundOpacity
                 Layout.preferredWidth: 9 * multimeterRoot._w
                 Layout.fillHeight: true
                 text: qsTr("Clear", "清除")
                 hoverFill: multimeterRoot.highlightTextColor
-                idleFill: Qt.rgba(0.02, 0.06, 0.08, Logic.alpha(0.32, multimeterRoot.pageBackgroundOpacity))
+                idleFill: Qt.rgba(0.02, 0.06, 0.08, Format.fillAlpha(0.32, multimeterRoot.pageBackgroundOpacity))
                 hoverBorderAlpha: 0.7
                 idleBorderAlpha: 0.34
                 onClicked: multimeterRoot._hidLink.clearMultimeterCurrentTable()
@@ -258,7 +263,8 @@ Item {
             RecordsTable {
                 id: recordsTable
                 anchors.fill: parent
-                page: multimeterRoot
+                pageOpacity: multimeterRoot.pageBackgroundOpacity
+                dateTimeWidth: multimeterRoot._dateTimewidth
                 model: historyModel
                 light: multimeterRoot._light
                 opacity: multimeterRoot._historyTableVisible ? 1 : 0
@@ -290,13 +296,14 @@ Item {
     RecordsContextMenu {
         id: contextMenu
         objectName: "contextMenuPanel"
-        page: multimeterRoot
+        pageOpacity: multimeterRoot.pageBackgroundOpacity
         z: 100
         x: multimeterRoot._contextMenuX
         y: multimeterRoot._contextMenuY
         width: 16 * multimeterRoot._w
         height: 4.8 * multimeterRoot._w
         visible: multimeterRoot._contextMenuVisible
-        onDeleteRequested: multimeterRoot.deleteContextMenuRow()
+        row: multimeterRoot._contextMenuRow
+        onRecordDeleted: multimeterRoot.deleteContextMenuRow()
     }
 }

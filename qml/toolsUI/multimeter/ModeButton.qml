@@ -2,22 +2,26 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
+import "../common"
 
 // One function button: its number in a circle and its name.
 Rectangle {
     id: button
-    property var page
+    // The page's background opacity: every fill follows it.
+    property real pageOpacity: 1
     property int mode: 0
-    readonly property bool active: page.effectiveGaugeMode() === mode
+    property bool active: false
+    property string label: ""
+    signal chosen(int mode)
 
     Layout.fillWidth: true
     Layout.fillHeight: true
     Layout.preferredWidth: 1 // equal shares of the row
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property real _op: page.pageBackgroundOpacity
+    readonly property real _op: pageOpacity
     readonly property real _a: Math.max(0.45, _op)
-    readonly property color _textColor: active ? "#061014" : "#DDE7EB"
+    readonly property color _textColor: active ? Theme.textOnAccent : Theme.modeText
 
     radius: 10
     border.width: 1
@@ -25,15 +29,15 @@ Rectangle {
     gradient: Gradient {
         GradientStop {
             position: 0
-            color: button.active ? Qt.rgba(0.21, 0.88, 0.82, button._a) : button.page.bgColor(Qt.rgba(0.11, 0.16, 0.2, 1), 1)
+            color: button.active ? Qt.rgba(0.21, 0.88, 0.82, button._a) : Theme.bgColor(Qt.rgba(0.11, 0.16, 0.2, 1), 1, button._op)
         }
         GradientStop {
             position: 0.45
-            color: button.active ? Qt.rgba(0.13, 0.75, 0.69, button._a) : button.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+            color: button.active ? Qt.rgba(0.13, 0.75, 0.69, button._a) : Theme.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1, button._op)
         }
         GradientStop {
             position: 1
-            color: button.active ? Qt.rgba(0.08, 0.55, 0.51, button._a) : button.page.bgColor(button.page.pageTop, 1)
+            color: button.active ? Qt.rgba(0.08, 0.55, 0.51, button._a) : Theme.bgColor(Theme.pageTop, 1, button._op)
         }
     }
 
@@ -61,7 +65,7 @@ Rectangle {
         anchors.leftMargin: button.radius
         anchors.rightMargin: button.radius
         height: button.active ? 3 : 1
-        color: button.active ? "#BDFCF4" : "#607480"
+        color: button.active ? Theme.modeIconLit : Theme.modeIconIdle
     }
 
     Row {
@@ -86,7 +90,7 @@ Rectangle {
                 font.family: GenFontManager.mainFontFamily
                 font.pointSize: 11
                 font.bold: true
-                color: button.active ? "#061014" : "#E3E7EA"
+                color: button.active ? Theme.textOnAccent : Theme.modeCaption
             }
         }
         Text {
@@ -94,7 +98,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 2.1 * button._w - parent.spacing
             elide: Text.ElideRight
-            text: button.page.modeButtonText(button.mode)
+            text: button.label
             font.family: GenFontManager.mainFontFamily
             font.pointSize: 12
             font.bold: button.active
@@ -105,6 +109,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: button.page.selectGaugeMode(button.mode)
+        onClicked: button.chosen(button.mode)
     }
 }

@@ -1,17 +1,19 @@
 import QtQuick 2.15
+import "../common"
 
 // The page's background: a dark vertical gradient and two soft shapes.
 Item {
     id: backdrop
-    property var page
+    // The page's background opacity: every fill follows it.
+    property real pageOpacity: 1
 
-    readonly property real _op: page.pageBackgroundOpacity
+    readonly property real _op: pageOpacity
 
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: backdrop.page.bgColor(backdrop.page.pageTop, 1) }
-            GradientStop { position: 1; color: backdrop.page.bgColor(backdrop.page.pageBottom, 1) }
+            GradientStop { position: 0; color: Theme.bgColor(Theme.pageTop, 1, backdrop._op) }
+            GradientStop { position: 1; color: Theme.bgColor(Theme.pageBottom, 1, backdrop._op) }
         }
     }
     Rectangle {

@@ -3,23 +3,30 @@ import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
 import "multimeterLogic.js" as Logic
+import "../common"
 
 // The read-out: the function, the connection state and the reading itself.
 Rectangle {
     id: panel
-    property var page
+    // The page's background opacity: every fill follows it.
+    property real pageOpacity: 1
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property real _op: page.pageBackgroundOpacity
-    readonly property var _hidLink: page._hidLink
+    readonly property real _op: pageOpacity
+    // What the instrument shows: its function, whether it is connected, and
+    // the reading as number and unit texts.
+    property string modeText: ""
+    property bool connected: false
+    property string valueText: ""
+    property string unitText: ""
 
     radius: 1.2 * _w
     border.width: 1
-    border.color: page.bgColor(page.panelBorderColor, 1)
+    border.color: Theme.bgColor(Theme.panelBorder, 1, panel._op)
     gradient: Gradient {
-        GradientStop { position: 0; color: panel.page.bgColor(Qt.rgba(0.11, 0.16, 0.2, 1), 1) }
-        GradientStop { position: 0.55; color: panel.page.bgColor(Qt.rgba(0.08, 0.12, 0.16, 1), 1) }
-        GradientStop { position: 1; color: panel.page.bgColor(panel.page.panelColor, 1) }
+        GradientStop { position: 0; color: Theme.bgColor(Qt.rgba(0.11, 0.16, 0.2, 1), 1, panel._op) }
+        GradientStop { position: 0.55; color: Theme.bgColor(Qt.rgba(0.08, 0.12, 0.16, 1), 1, panel._op) }
+        GradientStop { position: 1; color: Theme.bgColor(Theme.panelFill, 1, panel._op) }
     }
 
     Rectangle {
@@ -48,8 +55,8 @@ Rectangle {
         Text {
             id: modeLabelText
             objectName: "modeLabelText"
-            text: panel.page.modeLabel(panel.page.effectiveGaugeMode())
-            color: panel.page.valueTextColor
+            text: panel.modeText
+            color: Theme.valueText
             font.family: GenFontManager.mainFontFamily
             font.pointSize: 16
         }
@@ -63,14 +70,14 @@ Rectangle {
                 width: 10
                 height: 10
                 radius: 5
-                color: panel._hidLink.connected ? "#7DE78E" : "#7D8287"
+                color: panel.connected ? Theme.accentGreen : Theme.idleText
             }
             Text {
                 objectName: "connectionText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: panel._hidLink.connected ? qsTranslate("MultimeterGauge", "Connected", "已连接")
+                text: panel.connected ? qsTranslate("MultimeterGauge", "Connected", "已连接")
                                                : qsTranslate("MultimeterGauge", "Not Connected", "未连接")
-                color: panel._hidLink.connected ? "#7DE78E" : panel.page.dimTextColor
+                color: panel.connected ? Theme.accentGreen : Theme.dimText
                 font.family: GenFontManager.mainFontFamily
                 font.pointSize: 10
             }
@@ -89,8 +96,8 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: valueArea.width - 4 * panel._w
                 height: Math.min(valueArea.height, 0.5 * panel.height)
-                text: Logic.numericText(panel._hidLink.multimeterNumericValue)
-                color: panel.page.valueTextColor
+                text: panel.valueText
+                color: Theme.valueText
                 font.family: GenFontManager.mainFontFamily
                 font.bold: true
                 font.pixelSize: Math.max(1, Logic.numericPixelSize(panel.width, panel.height))
@@ -112,8 +119,8 @@ Rectangle {
                 // would depend on the width it is fitted into.
                 width: Math.max(7 * panel._w, unitMetrics.width + 1 * panel._w)
                 height: Math.max(3.2 * panel._w, unitMetrics.height)
-                text: Logic.unitText(panel._hidLink.multimeterUnit)
-                color: panel.page.highlightTextColor
+                text: panel.unitText
+                color: Theme.accent
                 font.family: GenFontManager.mainFontFamily
                 font.pixelSize: Math.max(1, Logic.unitPixelSize(panel.height, panel._w))
                 fontSizeMode: Text.Fit

@@ -1,18 +1,22 @@
 import QtQuick 2.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
+import "../common"
 
 // The records table's context menu; its one item deletes the row.
 Rectangle {
     id: menu
-    property var page
-    signal deleteRequested()
+    // The page's background opacity: every fill follows it.
+    property real pageOpacity: 1
+    // The row the menu was opened on (-1: none); "Delete Item" hands it back.
+    property int row: -1
+    signal recordDeleted(int row)
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property real _op: page.pageBackgroundOpacity
+    readonly property real _op: pageOpacity
 
     radius: 8
-    color: page.bgColor(page.pageTop, 1)
+    color: Theme.bgColor(Theme.pageTop, 1, menu._op)
     border.width: 1
     border.color: Qt.rgba(0.22, 0.88, 0.82, 0.48 * _op)
 
@@ -47,14 +51,14 @@ Rectangle {
                 height: parent.height - 2 * 0.75 * menu._w
                 anchors.verticalCenter: parent.verticalCenter
                 radius: width / 2
-                color: menu.page.warningColor
+                color: Theme.warning
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTranslate("MultimeterGauge", "Delete Item", "删除此项")
                 font.family: GenFontManager.mainFontFamily
                 font.pointSize: 11
-                color: deleteItem.hovered ? menu.page.valueTextColor : "#C7D5DC"
+                color: deleteItem.hovered ? Theme.valueText : Theme.menuText
             }
         }
 
@@ -63,7 +67,7 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: menu.deleteRequested()
+            onClicked: menu.recordDeleted(menu.row)
         }
     }
 }

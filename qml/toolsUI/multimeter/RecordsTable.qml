@@ -2,15 +2,18 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4 as QC1
 import QtQuick.Controls.Styles 1.4
 import "../../customize"
+import "../common"
 
 // The recorded readings, newest first, in the light or the dark dress.
 QC1.TableView {
     id: historyTable
     objectName: "historyTable"
 
-    property var page
+    // The page's background opacity: every fill follows it.
+    property real pageOpacity: 1
     property bool light: false
-    readonly property real _op: page.pageBackgroundOpacity
+    property real dateTimeWidth: 200
+    readonly property real _op: pageOpacity
 
     // A right click on a row; row is -1 below the last row.
     signal rowContextRequested(int row, real sceneX, real sceneY)
@@ -29,7 +32,7 @@ QC1.TableView {
     QC1.TableViewColumn {
         role: "dateTime"
         title: qsTranslate("MultimeterGauge", "Date Time", "时间日期")
-        width: historyTable.page._dateTimewidth
+        width: historyTable.dateTimeWidth
     }
     QC1.TableViewColumn {
         role: "VoltageValue"
@@ -56,7 +59,7 @@ QC1.TableView {
         height: 40
         border.width: 0.5
         border.color: Qt.rgba(0.7, 0.84, 0.9, 0.1 * historyTable._op)
-        color: historyTable.light ? "white" : historyTable.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+        color: historyTable.light ? "white" : Theme.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1, historyTable._op)
         Text {
             anchors.fill: parent
             horizontalAlignment: Text.AlignHCenter
@@ -65,8 +68,8 @@ QC1.TableView {
             elide: Text.ElideRight
             font.family: GenFontManager.mainFontFamily
             font.pointSize: 11
-            color: styleData.pressed ? historyTable.page.warningColor
-                                     : (historyTable.light ? "black" : historyTable.page.highlightTextColor)
+            color: styleData.pressed ? Theme.warning
+                                     : (historyTable.light ? "black" : Theme.accent)
         }
     }
 
@@ -77,7 +80,7 @@ QC1.TableView {
         elide: styleData.elideMode
         text: styleData.value !== undefined && styleData.value !== null ? String(styleData.value) : ""
         font.pointSize: 11
-        color: historyTable.light ? "black" : historyTable.page.valueTextColor
+        color: historyTable.light ? "black" : Theme.valueText
     }
 
     rowDelegate: Rectangle {
@@ -86,47 +89,47 @@ QC1.TableView {
         // The filler rows below the last record carry no row number.
         visible: styleData.row !== undefined && styleData.row >= 0
         border.width: 0.5
-        border.color: styleData.selected ? historyTable.page.highlightTextColor
+        border.color: styleData.selected ? Theme.accent
                                          : Qt.rgba(0.7, 0.84, 0.9, 0.06 * historyTable._op)
         color: historyTable.light
-               ? (styleData.selected ? "#ccffff" : (styleData.alternate ? "#ffffff" : "#E0E0E0"))
-               : historyTable.page.bgColor(styleData.selected ? historyTable.page.itemSelectColor
-                                                              : (styleData.alternate ? historyTable.page.panelDeepColor
-                                                                                     : historyTable.page.mainPageColor), 1)
+               ? (styleData.selected ? Theme.lightTable.rowSelected : (styleData.alternate ? Theme.lightTable.row : Theme.lightTable.rowAlternate))
+               : Theme.bgColor(styleData.selected ? Theme.selectionFill
+                                                              : (styleData.alternate ? Theme.cardFill
+                                                                                     : Theme.panelDeep), 1, historyTable._op)
         x: 2
     }
 
     style: TableViewStyle {
-        textColor: historyTable.page.valueTextColor
-        highlightedTextColor: historyTable.page.selectTabelItemColor
-        backgroundColor: historyTable.light ? "#F0F0F0" : historyTable.page.bgColor(historyTable.page.mainPageColor, 1)
+        textColor: Theme.valueText
+        highlightedTextColor: Theme.textOnAccent
+        backgroundColor: historyTable.light ? Theme.lightTable.background : Theme.bgColor(Theme.panelDeep, 1, historyTable._op)
         transientScrollBars: false
         scrollToClickedPosition: true
         frame: Rectangle {
             radius: 12
-            color: historyTable.light ? "transparent" : historyTable.page.bgColor(historyTable.page.panelDeepColor, 1)
+            color: historyTable.light ? "transparent" : Theme.bgColor(Theme.cardFill, 1, historyTable._op)
             border.width: 1
-            border.color: historyTable.light ? "#cccccc" : historyTable.page.bgColor(historyTable.page.panelBorderColor, 1)
+            border.color: historyTable.light ? Theme.lightTable.border : Theme.bgColor(Theme.panelBorder, 1, historyTable._op)
         }
         handle: Rectangle {
             implicitWidth: 10
             implicitHeight: 7
-            color: historyTable.light ? "#ADADAD" : historyTable.page.highlightTextColor
+            color: historyTable.light ? Theme.lightTable.handle : Theme.accent
         }
         scrollBarBackground: Rectangle {
             implicitWidth: 10
             implicitHeight: 10
-            color: historyTable.light ? "white" : historyTable.page.bgColor(historyTable.page.pageBottom, 1)
+            color: historyTable.light ? "white" : Theme.bgColor(Theme.pageBottom, 1, historyTable._op)
         }
         incrementControl: Rectangle {
             implicitWidth: 10
             implicitHeight: 7
-            color: historyTable.light ? "#ADADAD" : historyTable.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+            color: historyTable.light ? Theme.lightTable.handle : Theme.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1, historyTable._op)
         }
         decrementControl: Rectangle {
             implicitWidth: 10
             implicitHeight: 7
-            color: historyTable.light ? "#ADADAD" : historyTable.page.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1)
+            color: historyTable.light ? Theme.lightTable.handle : Theme.bgColor(Qt.rgba(0.08, 0.13, 0.17, 1), 1, historyTable._op)
         }
     }
 

@@ -1,11 +1,13 @@
 import QtQuick 2.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
+import "../common"
 
 // A small text button of the tool row (records shown/hidden, clear).
 Rectangle {
     id: button
-    property var page
+    // The page's background opacity: every fill follows it.
+    property real pageOpacity: 1
     property string text
     property bool showsArrow: false
     property bool arrowTurned: false
@@ -17,8 +19,8 @@ Rectangle {
     signal clicked()
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property real _op: page.pageBackgroundOpacity
-    readonly property color _textColor: hovered ? "#061014" : page.highlightTextColor
+    readonly property real _op: pageOpacity
+    readonly property color _textColor: hovered ? Theme.textOnAccent : Theme.accent
 
     radius: 8
     color: hovered ? hoverFill : idleFill

@@ -92,13 +92,6 @@ function unitText(unit) {
     return _present(unit) ? String(unit) : " "
 }
 
-function alpha(opacity, pageOpacity) {
-    var a = Number(opacity) * Number(pageOpacity)
-    if (isNaN(a))
-        return 0
-    return Math.max(0, Math.min(1, a))
-}
-
 // Where the context menu opens: at the pointer, but kept at least 8 px
 // inside the page on the right and at the bottom.
 function menuPosition(x, y, pageWidth, pageHeight, menuWidth, menuHeight) {

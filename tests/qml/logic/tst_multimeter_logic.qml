@@ -132,19 +132,6 @@ TestCase {
         compare(Logic.unitText("kΩ"), "kΩ")
     }
 
-    function test_alpha_data() {
-        return [
-            { tag: "plain", opacity: 0.5, page: 1, result: 0.5 },
-            { tag: "scaled", opacity: 0.5, page: 0.5, result: 0.25 },
-            { tag: "above one", opacity: 1, page: 1.5, result: 1 },
-            { tag: "negative", opacity: -0.2, page: 1, result: 0 },
-            { tag: "not a number", opacity: undefined, page: 1, result: 0 },
-        ]
-    }
-    function test_alpha(data) {
-        compare(Logic.alpha(data.opacity, data.page), data.result)
-    }
-
     // Page 800 x 600, menu 128 x 38.
     function test_menu_position_data() {
         return [

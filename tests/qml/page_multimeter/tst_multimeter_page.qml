@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import GenTool.GenPalette 1.0
+import GenControl.ScreenTools 1.0
 
 // The multimeter page against the real toolbox and link, with a simulated
 // instrument built for these tests (no demo readings getting in the way).
@@ -101,7 +102,7 @@ Item {
             // Nothing stored yet: the table starts shown.
             compare(GenToolbox.genSettings.bValue("historyTableVisible", false, "multimeterGauge"), false)
             createPage()
-            compare(page._historyTableVisible, true)
+            compare(item("tableToggleBtn").arrowTurned, true)
         }
 
         function init() {
@@ -129,7 +130,7 @@ Item {
             mouseClick(item("modeButton" + data.mode))
             tryVerify(function () { return SimScenario.writtenReports(devicePath).length === 1 }, 3000)
             compare(SimScenario.writtenReports(devicePath)[0], expectedButtonReport(data.func))
-            compare(page._selectedGaugeMode, data.mode)
+            compare(item("functionBar").activeMode, data.mode)
             compare(item("modeLabelText").text, data.label)
             for (var m = 1; m <= 5; ++m)
                 compare(item("modeButton" + m).active, m === data.mode, "button " + m)
@@ -139,13 +140,13 @@ Item {
             mouseClick(item("modeButton5"))
             instrumentSends(4, "0.612V")
             compare(hidLink.multimeterMode, 4)
-            compare(page._selectedGaugeMode, 5)
+            compare(item("functionBar").activeMode, 5)
             verify(item("modeButton5").active)
             verify(!item("modeButton4").active)
             compare(item("modeLabelText").text, "蜂鸣档")
 
             instrumentSends(1, "5.017V")
-            compare(page._selectedGaugeMode, 1)
+            compare(item("functionBar").activeMode, 1)
             verify(item("modeButton1").active)
             compare(item("modeLabelText").text, "电压档")
             compare(item("numericText").text, "5.017")
@@ -154,14 +155,14 @@ Item {
 
         function test_mode_zero_changes_nothing() {
             // Before any selection the read-out follows the reported mode.
-            compare(page._selectedGaugeMode, 0)
+            compare(item("functionBar").activeMode, 0)
             compare(item("modeLabelText").text, "禁用")
             for (var m = 1; m <= 5; ++m)
                 verify(!item("modeButton" + m).active)
 
             mouseClick(item("modeButton2"))
             instrumentSends(0, "1.000 kOhm")
-            compare(page._selectedGaugeMode, 2)
+            compare(item("functionBar").activeMode, 2)
             compare(item("modeLabelText").text, "电阻档")
             verify(item("modeButton2").active)
         }
@@ -170,17 +171,17 @@ Item {
             mouseClick(item("modeButton1"))
             verify(SimScenario.queueUiControl(devicePath, 2, 4, 7))
             requestSpy.wait(3000)
-            compare(page._selectedGaugeMode, 1)
+            compare(item("functionBar").activeMode, 1)
 
             verify(SimScenario.queueUiControl(devicePath, 2, 4, 2))
             tryCompare(requestSpy, "count", 2, 3000)
-            compare(page._selectedGaugeMode, 3)
+            compare(item("functionBar").activeMode, 3)
             verify(item("modeButton3").active)
             compare(item("modeLabelText").text, "电容档")
             // Another screen is the main window's business, not this page's.
             verify(SimScenario.queueUiControl(devicePath, 2, 3, 0))
             tryCompare(requestSpy, "count", 3, 3000)
-            compare(page._selectedGaugeMode, 3)
+            compare(item("functionBar").activeMode, 3)
             // The page answers nothing beyond the one button press.
             compare(SimScenario.writtenReports(devicePath).length, 1)
         }
@@ -280,7 +281,7 @@ Item {
             var p = rowPoint(0)
             mouseClick(t, t.width - 4, p.y, Qt.RightButton)
             verify(menu.visible)
-            compare(page._contextMenuRow, 0)
+            compare(item("contextMenuPanel").row, 0)
             compare(t.currentRow, 0)
             verify(menu.x + menu.width <= page.width - 8)
 
@@ -308,7 +309,7 @@ Item {
             compare(t.rowAt(60, y), -1)
             mouseClick(t, 60, y, Qt.RightButton)
             verify(!item("contextMenuPanel").visible)
-            compare(page._contextMenuRow, -1)
+            compare(item("contextMenuPanel").row, -1)
             // The header is no row either.
             mouseClick(t, 60, 20, Qt.RightButton)
             verify(!item("contextMenuPanel").visible)
@@ -330,7 +331,7 @@ Item {
             compare(t.model.get(0).ResistanceValue, "3.000 kΩ")
             compare(t.model.get(1).ResistanceValue, "1.000 kΩ")
             verify(!item("contextMenuPanel").visible)
-            compare(page._contextMenuRow, -1)
+            compare(item("contextMenuPanel").row, -1)
         }
 
         // New readings arrive at the top while the menu is open: the menu
@@ -342,10 +343,10 @@ Item {
             tryCompare(t, "rowCount", 2)
             var p = rowPoint(1)
             mouseClick(t, p.x, p.y, Qt.RightButton)
-            compare(page._contextMenuRow, 1)
+            compare(item("contextMenuPanel").row, 1)
             record(2, "3.000 kOhm")
             tryCompare(t, "rowCount", 3)
-            compare(page._contextMenuRow, 2)
+            compare(item("contextMenuPanel").row, 2)
             compare(t.currentRow, 2)
             mouseClick(item("deleteItem"))
             tryCompare(t, "rowCount", 2)
@@ -362,14 +363,14 @@ Item {
             tryCompare(t, "rowCount", 2)
             var p = rowPoint(1)
             mouseClick(t, p.x, p.y, Qt.RightButton)
-            compare(page._contextMenuRow, 1)
+            compare(item("contextMenuPanel").row, 1)
             hidLink.removeMultimeterCurrentTableRow(1)
             tryCompare(t, "rowCount", 1)
-            compare(page._contextMenuRow, -1)
+            compare(item("contextMenuPanel").row, -1)
             tableSpy.clear()
             mouseClick(item("deleteItem"))
             verify(!item("contextMenuPanel").visible)
-            compare(page._contextMenuRow, -1)
+            compare(item("contextMenuPanel").row, -1)
             wait(50)
             compare(tableSpy.count, 0)
             compare(t.rowCount, 1)
@@ -404,7 +405,7 @@ Item {
             var shownPanelHeight = item("topPanelRow").height
 
             mouseClick(toggle)
-            compare(page._historyTableVisible, false)
+            compare(item("tableToggleBtn").arrowTurned, false)
             compare(GenToolbox.genSettings.bValue("historyTableVisible", true, "multimeterGauge"), false)
             tryHeight(panel, 0)
             tryCompare(table(), "opacity", 0)
@@ -415,13 +416,13 @@ Item {
             // places one below the other at the top of the page.
             var bar = item("functionBar")
             fuzzyCompare(bar.mapToItem(page, 0, 0).y,
-                         item("topPanelRow").mapToItem(page, 0, item("topPanelRow").height).y + 1.2 * page._w, 1)
-            fuzzyCompare(item("toolRow").height, 3.2 * page._w, 0.5)
-            fuzzyCompare(item("functionBar").height, 6.6 * page._w, 0.5)
+                         item("topPanelRow").mapToItem(page, 0, item("topPanelRow").height).y + 1.2 * ScreenTools.defaultFontPixelWidth, 1)
+            fuzzyCompare(item("toolRow").height, 3.2 * ScreenTools.defaultFontPixelWidth, 0.5)
+            fuzzyCompare(item("functionBar").height, 6.6 * ScreenTools.defaultFontPixelWidth, 0.5)
 
             // A new page (the next visit or the next run) takes the stored value.
             createPage()
-            compare(page._historyTableVisible, false)
+            compare(item("tableToggleBtn").arrowTurned, false)
             mouseClick(item("tableToggleBtn"))
             compare(GenToolbox.genSettings.bValue("historyTableVisible", false, "multimeterGauge"), true)
             tryHeight(item("historyTablePanel"), page.historyTableExpandedHeight)
@@ -495,11 +496,18 @@ Item {
         }
         function test_low_page_keeps_the_controls(data) {
             createPage(330)
-            if (page._historyTableVisible !== data.shown)
+            if (item("tableToggleBtn").arrowTurned !== data.shown)
                 mouseClick(item("tableToggleBtn"))
-            var w = page._w
+            var w = ScreenTools.defaultFontPixelWidth
             var panel = item("historyTablePanel")
-            tryCompare(panel, "_wantedHeight", data.shown ? page.historyTableExpandedHeight : 0)
+            // The table's height animates; wait until it holds still.
+            var last = -1
+            tryVerify(function () {
+                var h = panel.height
+                var settled = h === last && (data.shown ? h > 0 : h === 0)
+                last = h
+                return settled
+            }, 3000, "table panel height " + panel.height)
             fuzzyCompare(item("functionBar").height, 6.6 * w, 0.5)
             fuzzyCompare(item("toolRow").height, 3.2 * w, 0.5)
             var bottomItem = data.shown ? panel : item("toolRow")
@@ -508,7 +516,7 @@ Item {
             verify(item("topPanelRow").height > 0)
             // The tool row's buttons still take clicks.
             mouseClick(item("tableToggleBtn"))
-            compare(page._historyTableVisible, !data.shown)
+            compare(item("tableToggleBtn").arrowTurned, !data.shown)
         }
 
         // A new record does not throw a scrolled table back to the top: the
