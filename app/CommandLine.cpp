@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "AmpliqVersion.h"
+#include "device/HidLink.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,6 +55,12 @@ std::optional<int> handleCommandLine(int argc, char** argv)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QStringLiteral("The tester to open, by identity, port or path as \"ampliq-logger --list\" shows them "
+                       "(default: the first found)."),
+        QStringLiteral("ID|PATH"));
+    parser.addOption(device);
     addQtOptions(parser);
 
     if (!parser.parse(arguments)) {
@@ -78,6 +85,16 @@ std::optional<int> handleCommandLine(int argc, char** argv)
     if (parser.isSet(version)) {
         print(stdout, QStringLiteral("%1 %2\n").arg(program, QStringLiteral(AMPLIQ_VERSION)));
         return 0;
+    }
+    if (parser.isSet(device)) {
+        const QString selector = parser.value(device).trimmed();
+        if (selector.isEmpty() || selector == QLatin1String("all")) {
+            print(stderr, QStringLiteral("%1: --device needs one tester's identity, port or path\n"
+                                         "Try '%1 --help' for more information.\n")
+                              .arg(program));
+            return 1;
+        }
+        HidLink::setRequestedTester(selector);
     }
     return std::nullopt;
 }

@@ -40,11 +40,31 @@ HidLink::HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env,
     m_multimeter.loadHistoryIfEnabled();
 
     m_transport = std::make_unique<HidTransport>(m_linkLog, timings);
+    m_transport->setSelector(requestedTester());
     connect(m_transport.get(), &HidTransport::connectedChanged, this, &HidLink::devicesStatusChanged);
     connect(m_transport.get(), &HidTransport::packetTraceChanged, this, &HidLink::packetTraceChanged);
     connect(m_transport.get(), &HidTransport::errorOccurred, this, &HidLink::errorOccurred);
     connect(m_transport.get(), &HidTransport::packetReceived, this, &HidLink::dispatch);
     connect(m_transport.get(), &HidTransport::closed, this, &HidLink::resetConnectionState);
+}
+
+namespace {
+// Written once by the command line before any link exists.
+QString& requestedTesterStore()
+{
+    static QString selector;
+    return selector;
+}
+} // namespace
+
+void HidLink::setRequestedTester(const QString& selector)
+{
+    requestedTesterStore() = selector;
+}
+
+QString HidLink::requestedTester()
+{
+    return requestedTesterStore();
 }
 
 HidLink::~HidLink()

@@ -74,6 +74,12 @@ public:
     HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env, TransportTimings timings);
     ~HidLink() override;
 
+    // The window keeps one tester: the one named on the command line
+    // ("--device", a tester's identity, port or path), else the first
+    // found. Set before the link is made.
+    static void setRequestedTester(const QString& selector);
+    static QString requestedTester();
+
     void setToolbox(GenToolHost* toolbox) override;
 
     bool connected() const { return m_transport->isConnected(); }

@@ -282,7 +282,11 @@ int runWithSimOptions(int argc, char** argv, int (*entry)(int, char**))
         bool ok = false;
         count = value.toInt(&ok);
         if (!ok || count < 0 || count > kMaxDemoTesters) {
-            std::fprintf(stderr, "--sim-devices needs a number of simulated testers from 0 to %d.\n", kMaxDemoTesters);
+            const QByteArray program = QByteArray(argv[0]).mid(QByteArray(argv[0]).lastIndexOf('/') + 1);
+            std::fprintf(stderr,
+                         "%s: --sim-devices needs a number of simulated testers from 0 to %d.\n"
+                         "Try '%s --help' for more information.\n",
+                         program.constData(), kMaxDemoTesters, program.constData());
             return 1;
         }
     }

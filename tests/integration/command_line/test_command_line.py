@@ -55,6 +55,10 @@ class CommandLineTest(unittest.TestCase):
             ("ampliq-demo", ["-x"], 1, "", "ampliq-demo: Unknown option 'x'."),
             ("ampliq", ["some-file"], 1, "", "ampliq: unexpected argument 'some-file'"),
             ("ampliq", ["--version", "--bogus"], 1, "", "Unknown option 'bogus'"),
+            ("ampliq", ["--device", "all"], 1, "", "ampliq: --device needs one tester's identity, port or path"),
+            ("ampliq", ["--device"], 1, "", "Missing value after '--device'"),
+            ("ampliq-demo", ["--sim-devices", "lots"], 1, "", "ampliq-demo: --sim-devices needs a number"),
+            ("ampliq-demo", ["--sim-devices", "2", "--version"], 0, "ampliq-demo %s\n" % VERSION, ""),
         ]
         for program, args, code, out, err in cases:
             with self.subTest(program=program, args=args):
