@@ -10,6 +10,7 @@
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
 #include "ui_support/SeriesFeeder.h"
+#include "ui_support/TintedIcons.h"
 #include "ui_support/WaveChart.h"
 #include "ui_support/WaveHistory.h"
 #include "ui_support/WaveSeriesSource.h"
@@ -91,6 +92,12 @@ void GenApplication::registerTypes()
                                               });
     // One per wave page: hands its line series their points in one call.
     qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
+    // Icons in one colour; the singleton brings the image provider to its engine.
+    qmlRegisterSingletonType<IconTint>("GenControl.IconTint", 1, 0, "IconTint", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+        if (!engine->imageProvider(QStringLiteral("tinted")))
+            engine->addImageProvider(QStringLiteral("tinted"), new TintedIconProvider);
+        return new IconTint();
+    });
     // The window's drop shadow, made once per radius for every window of the engine.
     qmlRegisterSingletonType<WindowShadow>("GenControl.WindowShadow", 1, 0, "WindowShadow",
                                            [](QQmlEngine*, QJSEngine*) -> QObject* { return new WindowShadow(); });

@@ -1,12 +1,15 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.12
+import GenControl.IconTint 1.0
 
-// An icon drawn in one colour: the image only provides the shape (alpha),
-// the overlay paints it, so one SVG serves every theme and state.
+// An icon drawn in one colour: the image file only provides the shape
+// (alpha) and the colour is painted into the texture when it is made, so one
+// SVG serves every theme and state, and the icon draws under every scene
+// graph backend.
 Item {
     id: root
 
     property color color: "white"
+    property url source: ""
 
     property alias asynchronous: image.asynchronous
     property alias cache: image.cache
@@ -18,7 +21,6 @@ Item {
     property alias progress: image.progress
     property alias smooth: image.smooth
     property alias mipmap: image.mipmap
-    property alias source: image.source
     property alias sourceSize: image.sourceSize
     property alias status: image.status
     property alias verticalAlignment: image.verticalAlignment
@@ -34,13 +36,6 @@ Item {
         mipmap: false
         antialiasing: true
         sourceSize.height: root.height
-        visible: false
-    }
-
-    ColorOverlay {
-        objectName: "overlay"
-        anchors.fill: image
-        source: image
-        color: root.color
+        source: IconTint.source(root.source, root.color)
     }
 }

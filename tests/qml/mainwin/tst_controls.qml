@@ -241,6 +241,26 @@ Item {
             compare(image.sourceSize.height, icon.height)
             compare(image.paintedHeight, icon.height)
             verify(image.implicitHeight <= icon.height, "texture height " + image.implicitHeight)
+
+            // The shape in the icon's colour, and a new colour repaints it
+            // at once (no frame without the icon).
+            function inked(grab, expected) {
+                var count = 0
+                for (var y = 0; y < grab.height; ++y)
+                    for (var x = 0; x < grab.width; ++x) {
+                        var p = grab.pixel(x, y)
+                        if (Math.abs(p.r - expected.r) < 0.05 && Math.abs(p.g - expected.g) < 0.05
+                                && Math.abs(p.b - expected.b) < 0.05)
+                            ++count
+                    }
+                return count
+            }
+            var red = inked(grabImage(icon), Qt.rgba(1, 0, 0, 1))
+            verify(red > 20, "the cross is drawn: " + red + " pixels")
+            icon.color = "#2060ff"
+            compare(image.status, Image.Ready, "the new colour is ready in the same frame")
+            compare(inked(grabImage(icon), Qt.rgba(1, 0, 0, 1)), 0, "no red left")
+            compare(inked(grabImage(icon), Qt.rgba(0x20 / 255, 0x60 / 255, 1, 1)), red)
         }
     }
 }
