@@ -1,5 +1,6 @@
 #include "core/GenSettings.h"
 
+#include "AmpliqLayout.h"
 #include "core/LogCategories.h"
 
 #include <QCoreApplication>
@@ -22,21 +23,37 @@ GenSettings::GenSettings(GenApplication* app, GenToolHost* toolbox)
 
     const QString path = QStringLiteral("%1//%2").arg(dir, settingsFileName());
     if (!QFile::exists(path)) {
-        const QString seed = QStringLiteral("%1//pack//%2").arg(QCoreApplication::applicationDirPath(), settingsFileName());
-        if (QFile::exists(seed)) {
+        const QStringList candidates = seedCandidates(QCoreApplication::applicationDirPath());
+        QString seed;
+        for (const QString& candidate : candidates) {
+            if (QFile::exists(candidate)) {
+                seed = candidate;
+                break;
+            }
+        }
+        if (!seed.isEmpty()) {
             if (QFile::copy(seed, path)) {
                 // The copy keeps the seed's permissions; an installed seed is
                 // usually read-only, and the user's copy must be writable.
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             }
         } else {
-            qCDebug(lcApp) << QStringLiteral("SettingTool::_init not find ini file(%1)").arg(seed);
+            qCDebug(lcApp)
+                << QStringLiteral("SettingTool::_init not find ini file(%1)").arg(candidates.join(QStringLiteral(", ")));
         }
     }
 
     qCDebug(lcApp) << "filePath:" << path;
     m_filePath = path;
     m_settings = openSettings(path);
+}
+
+QStringList GenSettings::seedCandidates(const QString& appDir)
+{
+    QStringList candidates { QStringLiteral("%1//pack//%2").arg(appDir, settingsFileName()) };
+    if (QDir(appDir).dirName() == QLatin1String(AMPLIQ_INSTALL_BINDIR_NAME))
+        candidates << QDir::cleanPath(appDir + QStringLiteral("/" AMPLIQ_DATADIR_FROM_BINDIR "/") + settingsFileName());
+    return candidates;
 }
 
 std::unique_ptr<QSettings> GenSettings::openSettings(const QString& path)

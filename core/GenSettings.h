@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -55,6 +56,12 @@ public:
     bool lastWriteOk() const;
 
     static QString settingsFileName() { return QStringLiteral("Ampliq.ini"); }
+
+    // Where a first start looks for the seed, in this order: "pack" next to
+    // the executable (a build or unpacked folder, the demo), and for an
+    // installed program (appDir is <prefix>/bin) the data folder
+    // <prefix>/share/ampliq as well.
+    static QStringList seedCandidates(const QString& appDir);
 
     // The store the toolbox made for this process, for the objects the QML
     // engine creates outside the toolbox (the update controller); null

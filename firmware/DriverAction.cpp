@@ -47,6 +47,16 @@ QStringList felDriverScriptCandidates(const QString& appDir, const QString& scri
     return { appDir + QStringLiteral("/FELdrivers/") + scriptName, appDir + QStringLiteral("/docs/FELdrivers/") + scriptName };
 }
 
+QStringList packagedUdevRulePaths()
+{
+    return { QStringLiteral("/usr/lib/udev/rules.d/70-ampliq.rules"), QStringLiteral("/lib/udev/rules.d/70-ampliq.rules") };
+}
+
+QString ruleAlreadyInPlaceMessage(const QString& rulePath)
+{
+    return QCoreApplication::translate(context, "The package's udev rule is already in place: %1").arg(rulePath);
+}
+
 QString findFirstExisting(const QStringList& candidates)
 {
     for (const QString& candidate : candidates) {

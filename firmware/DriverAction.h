@@ -31,6 +31,14 @@ const DriverActionSpec& uninstallDriverAction();
 // elevated.
 QStringList felDriverScriptCandidates(const QString& appDir, const QString& scriptName);
 
+// Where udev reads the rule the package installs (70-ampliq.rules in
+// /usr/lib/udev/rules.d, or /lib/udev/rules.d on systems without merged /usr).
+QStringList packagedUdevRulePaths();
+
+// The install action's answer when the package's rule is in place already:
+// nothing is written and no permission is asked for.
+QString ruleAlreadyInPlaceMessage(const QString& rulePath);
+
 // The first candidate that exists, absolute and with native separators;
 // empty when none does.
 QString findFirstExisting(const QStringList& candidates);

@@ -3,6 +3,7 @@
 #include "core/GenSettings.h"
 #include "core/GenToolHost.h"
 #include "core/LogCategories.h"
+#include "firmware/DriverAction.h"
 #include "firmware/FlashProgress.h"
 #include "firmware/ServerAddress.h"
 #include "platform/DeviceChange.h"
@@ -44,6 +45,7 @@ FirmwareEnvironment FirmwareEnvironment::product()
     env.applicationDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     env.usbSysfsRoot = defaultUsbSysfsRoot();
     env.elevationProgram = defaultElevationProgram();
+    env.packagedUdevRules = packagedUdevRulePaths();
     return env;
 }
 
@@ -129,6 +131,7 @@ void SystemManager::setEnvironment(const FirmwareEnvironment& env)
     m_bounds = env.bounds;
     m_felLimits = env.felProbe;
     m_scriptTrustRule = env.scriptTrust;
+    m_packagedUdevRules = env.packagedUdevRules;
 }
 
 FirmwareEnvironment SystemManager::environment() const
@@ -145,6 +148,7 @@ FirmwareEnvironment SystemManager::environment() const
     env.bounds = m_bounds;
     env.felProbe = m_felLimits;
     env.scriptTrust = m_scriptTrustRule;
+    env.packagedUdevRules = m_packagedUdevRules;
     return env;
 }
 

@@ -57,6 +57,9 @@ struct FirmwareEnvironment
     FirmwareTransferBounds bounds = FirmwareTransferBounds::defaults();
     PresenceProbe::FelLimits felProbe; // how long sunxi-fel may take to answer "version"
     ScriptTrustRule scriptTrust;       // whose files the driver scripts must be to run as root
+    // Where the package's udev rule sits when it is installed (any one of
+    // them): then the install action has nothing to do.
+    QStringList packagedUdevRules;
 
     static FirmwareEnvironment product();
 };
@@ -228,6 +231,7 @@ private:
     SystemLog::Clock m_logClock; // as handed in; null: the local clock
     PresenceProbe::FelLimits m_felLimits;
     ScriptTrustRule m_scriptTrustRule;
+    QStringList m_packagedUdevRules;
     int m_startupCheckDelayMs = 1500;
     int m_waitBeforeDownloadMs = 1000;
     int m_waitAfterFlashMs = 2000;

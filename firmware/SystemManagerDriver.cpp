@@ -29,6 +29,17 @@ void SystemManager::startDriverAction(const DriverActionSpec& spec)
     // Install and uninstall exclude each other through the one flag.
     if (m_felDriverInstallBusy)
         return;
+    // The package's rule already gives the seat its access: a second copy in
+    // /etc would only shadow it and outlive the package.
+    if (spec.install) {
+        const QString packaged = findFirstExisting(m_packagedUdevRules);
+        if (!packaged.isEmpty()) {
+            writeSystemLog(QStringLiteral("%1 skipped: the package's rule is in place. rule=%2")
+                               .arg(QLatin1String(spec.operation), packaged));
+            emit felDriverInstallFinished(true, ruleAlreadyInPlaceMessage(packaged));
+            return;
+        }
+    }
     const QString found = findFirstExisting(felDriverScriptCandidates(m_appDir, felDriverScriptName(spec.install)));
     if (found.isEmpty()) {
         emit felDriverInstallFinished(false, QCoreApplication::translate("SystemManager", spec.notFoundText));

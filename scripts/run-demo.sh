@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup-deps.sh
+# What building and running needs, not the tests' and packaging's tools.
+bash scripts/setup-deps.sh --run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMPLIQ_BUILD_TESTS=OFF -DAMPLIQ_BUILD_BENCH=OFF
 cmake --build build
 

@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Ampliq needs.
+# Installs the Debian 12 packages Ampliq needs.
+#
+#   bash scripts/setup-deps.sh          everything: building, running, the tests
+#                                       and the package (scripts/test.sh)
+#   bash scripts/setup-deps.sh --run    only what building and running needs
+#                                       (scripts/run-demo.sh)
+#
+# Every package goes into PACKAGES; one that only the tests or the packaging
+# need is named in TESTS_ONLY as well, which keeps it out of the --run set.
 # Idempotent and non-interactive: packages already present are skipped, so a
 # second run does not touch apt at all.
 set -euo pipefail
+
+case "${1:-}" in
+  ""|--all) mode=all ;;
+  --run) mode=run ;;
+  *) echo "usage: $0 [--run]" >&2; exit 1 ;;
+esac
 
 PACKAGES=(
   # toolchain
@@ -19,6 +33,8 @@ PACKAGES=(
   qml-module-qt-labs-platform qml-module-qt-labs-settings qml-module-qttest
   # devices, archives, FEL tool
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
+  # the manual pages are written from the programs' --help at build time
+  help2man
   # the session logger's export is checked with the real sigrok-cli
   sigrok-cli
   # ... and its live metrics with the real Prometheus server, on loopback
@@ -38,15 +54,30 @@ PACKAGES=(
   openssl
 )
 
-missing=()
+# What only the tests and the packaging add.
+TESTS_ONLY=(
+  git clang libclang-rt-14-dev clang-format qml-module-qttest
+  sigrok-cli dbus-daemon x11-utils xdotool g++-mingw-w64-x86-64-posix python3
+  desktop-file-utils appstream dpkg-dev lintian openssl
+)
+
+selected=()
 for p in "${PACKAGES[@]}"; do
+  if [ "$mode" = run ] && [[ " ${TESTS_ONLY[*]} " == *" $p "* ]]; then
+    continue
+  fi
+  selected+=("$p")
+done
+
+missing=()
+for p in "${selected[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup-deps: all ${#PACKAGES[@]} packages present"
+  echo "setup-deps: all ${#selected[@]} packages present"
   exit 0
 fi
 

@@ -8,7 +8,7 @@
     <message>
         <source>Upgrade Faild</source>
         <comment>升级失败</comment>
-        <translation>Upgrade failed</translation>
+        <translation>Upgrade Failed</translation>
     </message>
 </context>
 </TS>

@@ -78,6 +78,7 @@ bool QmlTestBench::useFirmwareBench()
     // The bench's scripts are the test user's, below a temporary folder.
     env.scriptTrust.ownerUid = ::geteuid();
     env.scriptTrust.top = m_appDir;
+    env.packagedUdevRules.clear(); // as if the package were not installed
     env.waitBeforeDownloadMs = 0;
     env.waitAfterFlashMs = 0;
     env.startupCheckDelayMs = 3600 * 1000;

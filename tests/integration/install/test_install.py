@@ -32,6 +32,32 @@ def wait_until(predicate, timeout, what):
     raise AssertionError("timed out waiting for " + what)
 
 
+def main_window(pid):
+    """The id and WM_CLASS of a visible main-size window "Ampliq" of the
+    process, read together: the program may replace its native window while
+    it sets up (window flags), so an id found once can be gone a moment
+    later. None while there is none."""
+    out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "^Ampliq$"],
+                         capture_output=True, text=True).stdout.split()
+    for w in out:
+        geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], capture_output=True, text=True).stdout
+        if not any(l.startswith("WIDTH=") and int(l[6:]) >= 400 for l in geo.splitlines()):
+            continue
+        wm_class = subprocess.run(["xprop", "-id", w, "WM_CLASS"], capture_output=True, text=True)
+        if wm_class.returncode == 0 and "WM_CLASS(" in wm_class.stdout:
+            return w, wm_class.stdout
+    return None
+
+
+def stop(proc):
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -69,6 +95,9 @@ class InstallTest(unittest.TestCase):
             "share/icons/hicolor/256x256/apps/%s.png" % APP_ID: 0o644,
             "share/polkit-1/actions/%s.policy" % APP_ID: 0o644,
             "share/man/man1/ampliq.1.gz": 0o644,
+            "share/man/man1/ampliq-logger.1.gz": 0o644,
+            "share/ampliq/Ampliq.ini": 0o644,
+            "bin/ampliq-logger": 0o755,
             "share/doc/ampliq/copyright": 0o644,
             "share/doc/ampliq/changelog.Debian.gz": 0o644,
             "lib/udev/rules.d/70-ampliq.rules": 0o644,
@@ -163,14 +192,43 @@ class InstallTest(unittest.TestCase):
             APP_ID + ".uninstall-fel-udev-rules": drivers + "/uninstall-fel-udev-rules.sh",
         })
 
-    def test_installed_scripts_write_the_shipped_rule(self):
+    def test_installed_driver_action_writes_the_shipped_rule_under_its_own_name(self):
+        # The installed layout's scripts against a throw-away root: without
+        # the package's rule where udev reads it, the install writes the
+        # shipped file under its own name; with it, nothing; the uninstall
+        # leaves nothing behind.
         target = os.path.join(self.root, "rules-root")
-        script = self.path("libexec/ampliq/FELdrivers/install-fel-udev-rules.sh")
-        run = subprocess.run([script, "--root", target], capture_output=True, text=True, timeout=20)
-        self.assertEqual(run.returncode, 0, run.stderr)
-        with open(os.path.join(target, "etc/udev/rules.d/70-ampliq.rules")) as a, \
-                open(self.path("lib/udev/rules.d/70-ampliq.rules")) as b:
+        drivers = self.path("libexec/ampliq/FELdrivers")
+
+        def run(script):
+            done = subprocess.run([os.path.join(drivers, script), "--root", target], capture_output=True, text=True,
+                                  timeout=20)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            return done.stdout.strip()
+
+        def files():
+            return sorted(os.path.relpath(os.path.join(d, f), target) for d, _, names in os.walk(target) for f in names)
+
+        own = "etc/udev/rules.d/70-ampliq-fel-driver.rules"
+        self.assertEqual(run("install-fel-udev-rules.sh"), "installed %s/%s" % (target, own))
+        self.assertEqual(files(), [own])
+        with open(os.path.join(target, own)) as a, open(self.path("lib/udev/rules.d/70-ampliq.rules")) as b:
             self.assertEqual(a.read(), b.read())
+        self.assertEqual(stat.S_IMODE(os.stat(os.path.join(target, own)).st_mode), 0o644)
+        self.assertEqual(run("uninstall-fel-udev-rules.sh"), "removed %s/%s" % (target, own))
+        self.assertEqual(files(), [])
+
+        packaged = os.path.join(target, "usr/lib/udev/rules.d/70-ampliq.rules")
+        os.makedirs(os.path.dirname(packaged))
+        shutil.copy(self.path("lib/udev/rules.d/70-ampliq.rules"), packaged)
+        self.assertEqual(run("install-fel-udev-rules.sh"), "already in place: " + packaged)
+        self.assertEqual(files(), ["usr/lib/udev/rules.d/70-ampliq.rules"])
+
+    def test_seed_is_the_data_folders(self):
+        with open(self.path("share/ampliq/Ampliq.ini")) as f:
+            lines = [line.strip() for line in f if line.strip()]
+        # As shipped it sets nothing: the program's defaults apply.
+        self.assertTrue(all(line.startswith(";") for line in lines), lines)
 
     def test_installed_program_starts(self):
         program = self.path("bin/ampliq")
@@ -188,29 +246,12 @@ class InstallTest(unittest.TestCase):
         # Started from another folder: nothing may come from the build tree.
         proc = subprocess.Popen([program], env=env, cwd=self.root, stdout=log, stderr=subprocess.STDOUT)
 
-        def main_window():
-            """The id and WM_CLASS of a visible main-size window of the process,
-            read together: the program may replace its native window while it
-            sets up (window flags), so an id found once can be gone a moment
-            later."""
-            out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(proc.pid),
-                                  "--name", "^Ampliq$"], capture_output=True, text=True).stdout.split()
-            for w in out:
-                geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], capture_output=True,
-                                     text=True).stdout
-                if not any(l.startswith("WIDTH=") and int(l[6:]) >= 400 for l in geo.splitlines()):
-                    continue
-                wm_class = subprocess.run(["xprop", "-id", w, "WM_CLASS"], capture_output=True, text=True)
-                if wm_class.returncode == 0 and "WM_CLASS(" in wm_class.stdout:
-                    return w, wm_class.stdout
-            return None
-
         found = []
 
         def window_or_exit():
             if proc.poll() is not None:
                 return True
-            window = main_window()
+            window = main_window(proc.pid)
             if window:
                 found.append(window)
             return window is not None
@@ -225,13 +266,13 @@ class InstallTest(unittest.TestCase):
             self.assertTrue(found, output)
             window, wm_class = found[0]
             self.assertIn('"ampliq"', wm_class)  # the desktop file's StartupWMClass
+            # The first start found its seed in the data folder.
+            self.assertNotIn("not find ini file", output)
+            with open(os.path.join(home, "Documents/Ampliq/Ampliq.ini")) as copied, \
+                    open(self.path("share/ampliq/Ampliq.ini")) as seed:
+                self.assertEqual(copied.read(), seed.read())
         finally:
-            proc.send_signal(signal.SIGTERM)
-            try:
-                proc.wait(10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            stop(proc)
             log.close()
 
 

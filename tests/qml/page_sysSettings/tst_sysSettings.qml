@@ -301,7 +301,7 @@ Item {
             compare(item("heroTitle").text, "System Console")
             compare(item("felStatus").text, "Not Ready")
             // The English catalogue spells the failure properly.
-            compare(item("upgradeStateLabel").text, "Upgrade failed")
+            compare(item("upgradeStateLabel").text, "Upgrade Failed")
             compare(item("englishManualLink").text, "English Manual")
             // And back, from the page again.
             choose(combo, 0)

@@ -62,6 +62,21 @@ private slots:
         QCOMPARE(store->sValue("serverHost", "", "sysSettings"), QStringLiteral("http://127.0.0.1"));
     }
 
+    void seedIsLookedForBesideTheProgramAndInTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("appDir");
+        QTest::addColumn<QStringList>("candidates");
+        QTest::newRow("build folder") << "/home/u/ampliq/build" << QStringList { "/home/u/ampliq/build//pack//Ampliq.ini" };
+        QTest::newRow("package") << "/usr/bin" << QStringList { "/usr/bin//pack//Ampliq.ini", "/usr/share/ampliq/Ampliq.ini" };
+        QTest::newRow("other prefix") << "/opt/a b/bin"
+                                      << QStringList { "/opt/a b/bin//pack//Ampliq.ini", "/opt/a b/share/ampliq/Ampliq.ini" };
+    }
+    void seedIsLookedForBesideTheProgramAndInTheDataFolder()
+    {
+        QFETCH(QString, appDir);
+        QTEST(GenSettings::seedCandidates(appDir), "candidates");
+    }
+
     void withoutSeedTheFileIsCreatedByTheFirstWrite()
     {
         auto store = makeStore();

@@ -122,6 +122,9 @@ inline FirmwareEnvironment testEnvironment(const QString& appDir, const QString&
     // the test; the real rule (root's files up to "/") has its own tests.
     env.scriptTrust.ownerUid = ::geteuid();
     env.scriptTrust.top = appDir;
+    // Whatever this machine has installed, the package's rule is absent
+    // unless a test puts it somewhere.
+    env.packagedUdevRules.clear();
     env.startupCheckDelayMs = 3600 * 1000;
     env.waitBeforeDownloadMs = 0;
     env.waitAfterFlashMs = 0;

@@ -4,6 +4,7 @@
 #include "tests/common/AmpliqTestMain.h"
 
 #include <KZip>
+#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <sys/stat.h>
@@ -59,8 +60,12 @@ private slots:
     void busyIgnoresSecondPress();
     void pathWithBlanksAndApostropheIsOneArgument();
     void missingPkexecSaysWhatToRun();
+    void packagedRuleLeavesNothingToInstall();
+    void packagedRuleIsLookedForWhereUdevReads();
 
     void shippedScriptsInstallAndRemoveTheRule();
+    void shippedScriptsAndThePackagesRule_data();
+    void shippedScriptsAndThePackagesRule();
     void shippedScriptsAreCopiedNextToTheProgram();
 
     void exportWithoutLogFolder();
@@ -286,11 +291,46 @@ void TestFirmwareDriver::missingPkexecSaysWhatToRun()
                  .arg(app.scriptPath(installName)));
 }
 
+void TestFirmwareDriver::packagedRuleLeavesNothingToInstall()
+{
+    FakeAppDir app;
+    QVERIFY(app.addScript(installName, "exit 0\n"));
+    QVERIFY(app.addScript(uninstallName, "exit 0\n"));
+    const QString packaged = m_work.filePath("system/usr/lib/udev/rules.d/70-ampliq.rules");
+    QVERIFY(writeFile(packaged, "# the package's rule\n"));
+    FirmwareEnvironment env = testEnvironment(app.path(), m_work.filePath("nosys"));
+    env.packagedUdevRules = QStringList { m_work.filePath("system/lib/udev/rules.d/70-ampliq.rules"), packaged };
+    auto m = makeManager(env);
+    LogReader log(*m);
+    QSignalSpy busy(m.get(), &SystemManager::felDriverInstallBusyChanged);
+    QSignalSpy finished(m.get(), &SystemManager::felDriverInstallFinished);
+    m->installFelDriver();
+    // At once, without the permission prompt: nothing is written.
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0),
+             (QVariantList { true, QStringLiteral("The package's udev rule is already in place: %1").arg(packaged) }));
+    QCOMPARE(busy.count(), 0);
+    QVERIFY(!QFileInfo::exists(m_pkexecLog));
+    QCOMPARE(log.lines().value(0),
+             QStringLiteral("installFelDriver skipped: the package's rule is in place. rule=%1").arg(packaged));
+    // Removing still runs: it takes away a copy an earlier version wrote.
+    m->uninstallFelDriver();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(1).at(1).toString(), QStringLiteral("FEL WinUSB driver uninstalled successfully."));
+    QCOMPARE(elevatedCalls(m_pkexecLog), (QList<QStringList> { { app.scriptPath(uninstallName), "--trigger" } }));
+}
+
+void TestFirmwareDriver::packagedRuleIsLookedForWhereUdevReads()
+{
+    QCOMPARE(FirmwareEnvironment::product().packagedUdevRules,
+             (QStringList { "/usr/lib/udev/rules.d/70-ampliq.rules", "/lib/udev/rules.d/70-ampliq.rules" }));
+}
+
 void TestFirmwareDriver::shippedScriptsInstallAndRemoveTheRule()
 {
     const QString dir = QStringLiteral(AMPLIQ_SOURCE_DIR "/packaging/linux/");
     const QString root = m_work.filePath("root");
-    const QString rule = root + "/etc/udev/rules.d/70-ampliq.rules";
+    const QString rule = root + "/etc/udev/rules.d/70-ampliq-fel-driver.rules";
     QProcess p;
     p.start("/bin/sh", { dir + "FELdrivers/" + installName, "--root", root, "--trigger" });
     QVERIFY(p.waitForFinished(10000));
@@ -323,12 +363,81 @@ void TestFirmwareDriver::shippedScriptsInstallAndRemoveTheRule()
     QCOMPARE(p.exitCode(), 2);
 }
 
+// What the scripts do beside a package: with its rule in place the install
+// writes nothing; the removal takes the rule the action wrote and the copy
+// earlier versions wrote under the package rule's name, unless someone
+// changed that copy.
+void TestFirmwareDriver::shippedScriptsAndThePackagesRule_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("before"); // files below the root; "legacy" holds an earlier version's text
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("output");
+    const QString packaged = "usr/lib/udev/rules.d/70-ampliq.rules";
+    const QString unmerged = "lib/udev/rules.d/70-ampliq.rules";
+    const QString own = "etc/udev/rules.d/70-ampliq-fel-driver.rules";
+    const QString legacy = "etc/udev/rules.d/70-ampliq.rules";
+    QTest::newRow("install, package in /usr/lib")
+        << installName << QStringList { packaged } << QStringList { packaged } << "already in place: %1/" + packaged;
+    QTest::newRow("install, package in /lib")
+        << installName << QStringList { unmerged } << QStringList { unmerged } << "already in place: %1/" + unmerged;
+    QTest::newRow("install, no package") << installName << QStringList {} << QStringList { own } << "installed %1/" + own;
+    QTest::newRow("remove own and unchanged legacy")
+        << uninstallName << QStringList { packaged, own, legacy } << QStringList { packaged }
+        << "removed %1/" + own + "\nremoved %1/" + legacy;
+    QTest::newRow("remove keeps a changed legacy copy")
+        << uninstallName << QStringList { legacy + "+changed" } << QStringList { legacy } << "no rule at %1/" + own;
+}
+
+void TestFirmwareDriver::shippedScriptsAndThePackagesRule()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QString, output);
+    const QString dir = QStringLiteral(AMPLIQ_SOURCE_DIR "/packaging/linux/");
+    QFile shippedFile(dir + "70-ampliq.rules");
+    QVERIFY(shippedFile.open(QIODevice::ReadOnly));
+    const QByteArray shipped = shippedFile.readAll();
+    const QString root = m_work.filePath("pkg-root");
+    QVERIFY(QDir(root).removeRecursively());
+    for (QString file : before) {
+        QByteArray content = "# the package's rule\n";
+        if (file.endsWith("+changed")) {
+            file.chop(8);
+            content = shipped + "# changed here\n";
+        } else if (file.endsWith("/70-ampliq.rules") && file.startsWith("etc/")) {
+            content = shipped; // the text earlier versions wrote
+        }
+        QVERIFY(writeFile(root + "/" + file, content));
+    }
+    QProcess p;
+    p.start("/bin/sh", { dir + "FELdrivers/" + script, "--root", root });
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), output.arg(root));
+    QStringList left;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QDir(root).relativeFilePath(it.next());
+    left.sort();
+    after.sort();
+    QCOMPARE(left, after);
+    QFile own(root + "/etc/udev/rules.d/70-ampliq-fel-driver.rules");
+    if (own.open(QIODevice::ReadOnly))
+        QCOMPARE(own.readAll(), shipped); // the shipped file, as it is
+}
+
 void TestFirmwareDriver::shippedScriptsAreCopiedNextToTheProgram()
 {
     // The first candidate folder of the real program, which lives in the
-    // build folder's top.
+    // build folder's top, with the rule file the install script copies.
     for (const char* name : { installName, uninstallName })
         QVERIFY2(QFileInfo::exists(QStringLiteral(AMPLIQ_BINARY_DIR "/FELdrivers/") + name), name);
+    QFile built(QStringLiteral(AMPLIQ_BINARY_DIR "/70-ampliq.rules"));
+    QFile shipped(QStringLiteral(AMPLIQ_SOURCE_DIR "/packaging/linux/70-ampliq.rules"));
+    QVERIFY(built.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    QCOMPARE(built.readAll(), shipped.readAll());
 }
 
 void TestFirmwareDriver::exportWithoutLogFolder()

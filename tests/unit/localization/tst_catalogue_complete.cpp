@@ -50,6 +50,7 @@ const QSet<QPair<QString, QString>>& keptInEnglish()
         { QStringLiteral("SystemManager"), QStringLiteral("FEL WinUSB driver uninstalled successfully.") },
         { QStringLiteral("SystemManager"), QStringLiteral("Driver uninstallation was cancelled by the user.") },
         { QStringLiteral("SystemManager"), QStringLiteral("FEL driver uninstallation failed. Exit code: %1") },
+        { QStringLiteral("SystemManager"), QStringLiteral("The package's udev rule is already in place: %1") },
         { QStringLiteral("SysSettings"), QStringLiteral("English Manual") },
         { QStringLiteral("ChargeData"), QStringLiteral("F") },
         { QStringLiteral("ChargeData"), QStringLiteral("S") },
