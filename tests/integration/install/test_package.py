@@ -160,8 +160,14 @@ class PackageTest(unittest.TestCase):
                 self.assertRegex(dynamic, r"\(FLAGS_1\)\s+Flags:.*\bPIE\b")
                 self.assertIn("GNU_RELRO", readelf("-l", binary))  # relro
                 symbols = readelf("--dyn-syms", binary)
-                self.assertIn("__stack_chk_fail", symbols)  # stack protector
-                self.assertRegex(symbols, r"__\w+_chk@")  # fortified C library calls
+                self.assertIn("__stack_chk_fail@", symbols, "stack protector")
+        # Fortify shows in a binary only where it calls a checked function:
+        # every compile command has it.
+        with open(os.path.join(BUILD, "compile_commands.json")) as f:
+            commands = [c["command"] for c in json.load(f) if c["file"].endswith(".cpp")]
+        self.assertGreater(len(commands), 50)
+        for flag in ("-D_FORTIFY_SOURCE=2", "-fstack-protector-strong", "-O2"):
+            self.assertEqual([c for c in commands if flag not in c.split()], [], flag)
 
     def test_contents(self):
         expected = ["usr/bin/ampliq", "usr/bin/ampliq-logger",
