@@ -229,11 +229,11 @@ std::optional<ChargeSummary> ChargeSessionTracker::tick(qint64 elapsedMs)
     return std::nullopt;
 }
 
-std::optional<ChargeSummary> ChargeSessionTracker::finish()
+std::optional<ChargeSummary> ChargeSessionTracker::finish(const QString& reason)
 {
     if (m_state != State::Active) {
         m_state = State::Idle;
         return std::nullopt;
     }
-    return close(m_atFall ? *m_atFall : m_acc, QStringLiteral("recording stopped"));
+    return close(m_atFall ? *m_atFall : m_acc, reason);
 }

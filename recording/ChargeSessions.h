@@ -68,8 +68,8 @@ public:
     std::optional<ChargeSummary> disconnected(qint64 elapsedMs);
     // Time passes without rows: closes a session whose gap has grown too long.
     std::optional<ChargeSummary> tick(qint64 elapsedMs);
-    // End of the recording: closes the open session.
-    std::optional<ChargeSummary> finish();
+    // End of the recording: closes the open session with this end reason.
+    std::optional<ChargeSummary> finish(const QString& reason = QStringLiteral("recording stopped"));
 
     bool inSession() const { return m_state == State::Active; }
     // The open session's charge and energy so far (trapezoids as at its

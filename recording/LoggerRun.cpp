@@ -374,7 +374,9 @@ void LoggerRun::printSummary()
         if (!r.wasStarted())
             continue;
         const QString who = m_options.device.isEmpty() ? QString() : t->identity + QStringLiteral(": ");
-        const QString where = r.filePath() == QLatin1String("-") ? QStringLiteral("standard output") : r.filePath();
+        const QString where = r.filePath() == QLatin1String("-") ? QStringLiteral("standard output")
+                              : QFileInfo::exists(r.filePath())  ? r.filePath()
+                                                                 : QStringLiteral("%1, which no longer exists").arg(r.filePath());
         m_err << who
                      + QStringLiteral("Recorded %1 rows (%2 gaps) in %3 s to %4\n")
                            .arg(r.rowsWritten())
@@ -394,7 +396,8 @@ void LoggerRun::printSummary()
                          .arg(s.repeatedRows)
                          .arg(s.endReason);
         }
-        if (!r.summaryPath().isEmpty())
+        // Named only when it is there: a full disk may have refused it.
+        if (!r.summaryPath().isEmpty() && r.summaryWritten() && QFileInfo::exists(r.summaryPath()))
             m_err << who + QStringLiteral("Summaries: %1\n").arg(r.summaryPath());
     }
     m_err.flush();

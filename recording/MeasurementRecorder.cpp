@@ -21,7 +21,7 @@ MeasurementRecorder::MeasurementRecorder(RecorderClock clock, QObject* parent)
     : QObject(parent)
     , m_clock(std::move(clock))
 {
-    connect(&m_gapTimer, &QTimer::timeout, this, &MeasurementRecorder::checkGap);
+    connect(&m_gapTimer, &QTimer::timeout, this, &MeasurementRecorder::poll);
 }
 
 MeasurementRecorder::~MeasurementRecorder()
@@ -91,6 +91,7 @@ bool MeasurementRecorder::start(const RecorderOptions& options)
     m_gapOpen = false;
     m_gapMarks = 0;
     m_started = false;
+    m_summaryWritten = false;
     m_lastError.clear();
     m_path = options.path.isEmpty() ? defaultPath(options.documentsFolder, m_clock.wallMs(), options.format) : options.path;
     // Rows streamed to standard output keep their summaries in the
@@ -125,6 +126,7 @@ bool MeasurementRecorder::start(const RecorderOptions& options)
     }
     m_started = true;
     m_startMs = options.timeBaseMs >= 0 ? options.timeBaseMs : m_clock.monotonicMs();
+    m_lastPacketMs = options.timeBaseMs >= 0 ? m_clock.monotonicMs() : m_startMs;
     if (m_clock.gapCheckMs > 0)
         m_gapTimer.start(m_clock.gapCheckMs);
     // Started while the instrument is away: the file opens with a gap.
@@ -180,6 +182,7 @@ void MeasurementRecorder::recordMeasurement(const packet::MeasurementValues& val
     row.event = m_gapOpen ? SessionRow::Reconnected : SessionRow::Measurement;
     row.values = values;
     m_gapOpen = false;
+    m_lastPacketMs = qMax(m_lastPacketMs, at);
     m_writer->append(row);
     if (m_tracker) {
         if (const auto closed = m_tracker->addRow(row))
@@ -189,6 +192,11 @@ void MeasurementRecorder::recordMeasurement(const packet::MeasurementValues& val
 
 void MeasurementRecorder::markDisconnected()
 {
+    markGap(SessionRow::Disconnected);
+}
+
+void MeasurementRecorder::markGap(SessionRow::Event event)
+{
     if (m_state != State::Recording || m_gapOpen)
         return;
     m_gapOpen = true;
@@ -196,15 +204,26 @@ void MeasurementRecorder::markDisconnected()
     SessionRow row;
     row.elapsedMs = m_clock.monotonicMs() - m_startMs;
     row.wallMs = m_clock.wallMs();
-    row.event = SessionRow::Disconnected;
+    row.event = event;
     m_writer->append(row);
     if (m_tracker)
         m_tracker->disconnected(row.elapsedMs);
 }
 
-void MeasurementRecorder::checkGap()
+void MeasurementRecorder::poll()
 {
-    if (m_state != State::Recording || !m_gapOpen || !m_tracker)
+    if (m_state != State::Recording)
+        return;
+    // Connected and quiet: the tester hangs, or its cable carries power
+    // but no data. Without a mark the rows on both sides would look
+    // continuous, and the time between them would count as powered.
+    if (!m_gapOpen && m_transport && m_transport->isConnected()) {
+        const qint64 now = m_clock.monotonicMs();
+        if (now - m_lastPacketMs > kSilenceMs)
+            markGap(SessionRow::Silent);
+        return;
+    }
+    if (!m_gapOpen || !m_tracker)
         return;
     if (const auto closed = m_tracker->tick(m_clock.monotonicMs() - m_startMs))
         sessionEnded(*closed);
@@ -229,7 +248,9 @@ void MeasurementRecorder::endWithOutputClosed()
         }
         if (!m_summaryPath.isEmpty()) {
             QString error;
-            if (!RowWriter::writeWholeFile(m_summaryPath, summariesJson(), &error))
+            if (RowWriter::writeWholeFile(m_summaryPath, summariesJson(), &error))
+                m_summaryWritten = true;
+            else
                 m_lastError = error;
         }
     }
@@ -241,7 +262,14 @@ void MeasurementRecorder::writeSummaries()
 {
     if (m_summaryPath.isEmpty() || !m_writer)
         return;
-    m_writer->writeSideFile(m_summaryPath, summariesJson());
+    if (m_writer->isRunning()) {
+        m_writer->writeSideFile(m_summaryPath, summariesJson());
+        return;
+    }
+    // The writer has stopped (it failed): this last word is written here.
+    QString error;
+    if (RowWriter::writeWholeFile(m_summaryPath, summariesJson(), &error))
+        m_summaryWritten = true;
 }
 
 QByteArray MeasurementRecorder::summariesJson() const
@@ -272,6 +300,13 @@ void MeasurementRecorder::writerFailed(const QString& message)
     m_lastError = message;
     m_gapTimer.stop();
     m_writer->close();
+    // The session open at the failure ends here, and its summary is kept
+    // if the disk still takes that much.
+    if (m_tracker) {
+        if (const auto closed
+            = m_tracker->finish(m_writer->noSpace() ? QStringLiteral("disk full") : QStringLiteral("write failed")))
+            sessionEnded(*closed);
+    }
     setState(State::Failed);
     emit errorOccurred(message);
 }

@@ -20,8 +20,9 @@ struct RecorderClock
 {
     std::function<qint64()> monotonicMs;
     std::function<qint64()> wallMs;
-    // How often a long gap is checked for while no rows come; 0: never.
-    int gapCheckMs = 1000;
+    // How often a silent link and a long gap are checked for; 0: never
+    // (tests call poll() on their own clock instead).
+    int gapCheckMs = 250;
     // monotonicMs is the transport's clock too: rows then take the time
     // their packet was read (HidTransport::packetReadAtMs), not the time the
     // GUI thread got to them. A test clock that steps on every reading is
@@ -77,12 +78,19 @@ public:
     void recordPacket(const QByteArray& packet, qint64 readAtMs = -1);
     void recordMeasurement(const packet::MeasurementValues& values, qint64 readAtMs = -1);
     void markDisconnected();
+    // The periodic check: a link that is connected but has sent no packet
+    // for more than kSilenceMs gets a gap marked "silent" (closed by the
+    // next packet), and a session whose gap grew too long is closed.
+    void poll();
+    static constexpr qint64 kSilenceMs = 1000;
 
     State state() const { return m_state; }
     // The file of the last start() was opened: there is a recording to speak of.
     bool wasStarted() const { return m_started; }
     QString filePath() const { return m_path; }
     QString summaryPath() const { return m_summaryPath; }
+    // The summaries file was written at least once in this recording.
+    bool summaryWritten() const { return m_summaryWritten || (m_writer && m_writer->sideFilesWritten() > 0); }
     QString lastError() const { return m_lastError; }
     const QVector<ChargeSummary>& sessions() const { return m_sessions; }
     bool inSession() const { return m_tracker && m_tracker->inSession(); }
@@ -92,6 +100,9 @@ public:
     quint64 rowsWritten() const { return m_writer ? m_writer->rowsWritten() : 0; }
     quint64 bytesWritten() const { return m_writer ? m_writer->bytesWritten() : 0; }
     quint64 gapMarks() const { return m_gapMarks; }
+    // fdatasync calls of the writer and the time they took.
+    quint64 syncs() const { return m_writer ? m_writer->syncs() : 0; }
+    quint64 syncNs() const { return m_writer ? m_writer->syncNs() : 0; }
 
     static QString defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format);
     static QString summaryPathFor(const QString& sessionPath);
@@ -112,7 +123,7 @@ private:
     void writeSummaries();
     QByteArray summariesJson() const;
     void endWithOutputClosed();
-    void checkGap();
+    void markGap(SessionRow::Event event);
 
     const RecorderClock m_clock;
     QPointer<HidTransport> m_transport;
@@ -127,5 +138,7 @@ private:
     qint64 m_startMs = 0;
     bool m_gapOpen = false;
     bool m_started = false;
+    bool m_summaryWritten = false; // written here, after the writer had stopped
+    qint64 m_lastPacketMs = 0;     // monotonic: the last packet, or the start
     quint64 m_gapMarks = 0;
 };

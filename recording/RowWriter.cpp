@@ -56,6 +56,12 @@ bool RowWriter::open(const QString& path, QString* error, const rowformat::FileH
         m_goodSize = start.size();
         m_bytes = static_cast<quint64>(start.size());
     }
+    if (!m_syncClock)
+        m_syncClock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    m_lastSyncMs = m_syncClock();
     m_thread = std::thread([this] { run(); });
     return true;
 }
@@ -121,8 +127,11 @@ void RowWriter::run()
             writeBatch(rows, sideFiles);
         rows.clear();
         sideFiles.clear();
-        if (closing)
+        if (closing) {
+            if (!m_failed.load())
+                sync(true);
             return;
+        }
     }
 }
 
@@ -141,7 +150,9 @@ bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vecto
             return false;
         }
         const qint64 done = writeOut(out.constData(), out.size());
+        const int writeErrno = errno;
         if (done != out.size()) {
+            m_noSpace = writeErrno == ENOSPC || writeErrno == EDQUOT;
             if (m_outputClosed.load()) {
                 fail(QStringLiteral("The reader of standard output went away. Recording stopped."));
                 return false;
@@ -156,6 +167,8 @@ bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vecto
             return false;
         }
         m_goodSize += done;
+        m_unsynced = true;
+        sync(false);
         m_bytes += static_cast<quint64>(done);
         m_written += rows.size();
     }
@@ -165,6 +178,7 @@ bool RowWriter::writeBatch(const std::vector<SessionRow>& rows, const std::vecto
             fail(error);
             return false;
         }
+        ++m_sideWritten;
     }
     return true;
 }
@@ -179,11 +193,36 @@ bool RowWriter::writeWholeFile(const QString& path, const QByteArray& contents, 
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
+    // Unbuffered, so that a full disk fails the write itself: a buffered
+    // QSaveFile on a full tmpfs was seen to commit an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(contents) != contents.size() || !file.commit()) {
         *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
+    if (QFileInfo(path).size() != contents.size()) {
+        QFile::remove(path);
+        *error = QStringLiteral("Cannot write %1: the file came out short").arg(path);
+        return false;
+    }
     return true;
+}
+
+void RowWriter::sync(bool force)
+{
+    if (!m_unsynced || m_toStdout)
+        return;
+    const qint64 now = m_syncClock();
+    if (!force && now - m_lastSyncMs < kSyncIntervalMs)
+        return;
+    const auto t0 = std::chrono::steady_clock::now();
+    // Only the data and the size: the rows are what a power cut must not
+    // take; the file's times can wait for the kernel.
+    ::fdatasync(m_file.handle());
+    m_syncNs += static_cast<quint64>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count());
+    ++m_syncs;
+    m_lastSyncMs = now;
+    m_unsynced = false;
 }
 
 qint64 RowWriter::writeOut(const char* data, qint64 size)

@@ -35,6 +35,10 @@ public:
 
     static constexpr int kDefaultFlushIntervalMs = 250;
     static constexpr std::size_t kEarlyWakeRows = 2048;
+    // What reached the kernel is pushed to the disk at most this often
+    // (fdatasync): a power cut then loses at most this much, and a slow
+    // disk is not asked for a flush on every batch.
+    static constexpr qint64 kSyncIntervalMs = 1000;
 
     RowWriter(rowformat::Format format, Failure onFailure, int flushIntervalMs = kDefaultFlushIntervalMs);
     ~RowWriter();
@@ -57,6 +61,16 @@ public:
     void close();
 
     bool failed() const { return m_failed.load(); }
+    // The failure was a full disk (or quota): ENOSPC, EDQUOT.
+    bool noSpace() const { return m_noSpace.load(); }
+    bool isRunning() const { return m_thread.joinable() && !m_failed.load(); }
+    int sideFilesWritten() const { return m_sideWritten.load(); }
+    // fdatasync calls and the time they took (writer thread's count).
+    quint64 syncs() const { return m_syncs.load(); }
+    quint64 syncNs() const { return m_syncNs.load(); }
+    // The clock that spaces the syncs (monotonic ms); tests hand in theirs.
+    void setSyncClock(std::function<qint64()> clock) { m_syncClock = std::move(clock); }
+
     bool outputClosed() const { return m_outputClosed.load(); }
     // True when every row is handed to the kernel as it comes.
     bool writesEveryRow() const { return m_wakeEveryRow; }
@@ -76,6 +90,7 @@ private:
     void run();
     bool writeBatch(const std::vector<SessionRow>& rows, const std::vector<SideFile>& sideFiles);
     qint64 writeOut(const char* data, qint64 size);
+    void sync(bool force);
     void fail(const QString& message);
 
     const rowformat::Format m_format;
@@ -99,6 +114,13 @@ private:
     std::atomic<quint64> m_bytes { 0 };
     std::atomic<bool> m_failed { false };
     std::atomic<bool> m_outputClosed { false };
+    std::atomic<bool> m_noSpace { false };
+    std::atomic<int> m_sideWritten { 0 };
+    std::atomic<quint64> m_syncs { 0 };
+    std::atomic<quint64> m_syncNs { 0 };
+    std::function<qint64()> m_syncClock;
+    qint64 m_lastSyncMs = 0;           //!< writer thread
+    bool m_unsynced = false;           //!< writer thread: written since the last sync
     mutable std::mutex m_failureMutex; //!< guards m_failure
     QString m_failure;
 };

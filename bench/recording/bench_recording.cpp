@@ -194,6 +194,8 @@ int main(int argc, char** argv)
     const Phase on = runPhase(app, link, 0, perPhase, rate);
     const quint64 recordedInPhase = recorder.rowsRecorded();
     recorder.stop();
+    const quint64 syncs = recorder.syncs();
+    const double syncMs = recorder.syncNs() / 1e6;
     const rowformat::ParsedSession file = rowformat::readSessionFile(options.path);
     quint32 inOrder = 0;
     for (const SessionRow& r : file.rows)
@@ -223,6 +225,13 @@ int main(int argc, char** argv)
     std::printf("  rows recorded / in file       %llu / %d (in order %u, bad lines %d)\n",
                 static_cast<unsigned long long>(recordedInPhase), file.rows.size(), inOrder, file.badLines);
     std::printf("  rows lost                     %lld\n", static_cast<long long>(on.packets) - file.rows.size());
+    // At most one fdatasync a second, on the writer's thread: per hour that
+    // is 3600 of them at the mean cost seen here.
+    const double perSyncMs = syncs ? syncMs / syncs : 0.0;
+    std::printf("  fdatasync                     %llu calls in %.2f s, %.3f ms each (max 1/s)\n",
+                static_cast<unsigned long long>(syncs), on.wallNs / 1e9, perSyncMs);
+    std::printf("    cost per hour               %.1f ms of the writer thread (%.4f%% of its hour)\n", perSyncMs * 3600.0,
+                perSyncMs * 3600.0 / 36000.0);
     std::printf("  file size                     %lld bytes (%.1f bytes/row)\n",
                 static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bench.csv"))).size()),
                 file.rows.isEmpty() ? 0.0

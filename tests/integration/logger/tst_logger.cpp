@@ -27,6 +27,7 @@ private slots:
     void missingInstrumentGivesExitTwo();
     void waitZeroWaitsUntilStopped();
     void sigkillLosesAtMostTheLastSecond();
+    void fullDiskStopsWithExitThreeAndAParseableFile_data();
     void fullDiskStopsWithExitThreeAndAParseableFile();
     void exportIsReadBySigrokCli();
     void exportSaysWhatItSkippedAndWhatItRefuses_data();
@@ -175,8 +176,17 @@ void TestLogger::sigkillLosesAtMostTheLastSecond()
     QVERIFY2(lost <= 1100, qPrintable(QString::number(lost)));
 }
 
+void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile_data()
+{
+    QTest::addColumn<bool>("sessions");
+    QTest::newRow("rows only") << false;
+    // The demo draws about 1 A: a session is open when the disk fills.
+    QTest::newRow("with charge sessions") << true;
+}
+
 void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile()
 {
+    QFETCH(bool, sessions);
     // A small tmpfs as the documents folder, mounted in a user and mount
     // namespace of its own so that no privileges are needed; the file is
     // copied out before the namespace goes.
@@ -187,11 +197,11 @@ void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile()
     const QString copy = logger.path(QStringLiteral("copy"));
     QVERIFY(QDir().mkpath(docs));
     const QString script = QStringLiteral("mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 77\n"
-                                          "\"$2\" --duration 60; rc=$?\n"
+                                          "\"$2\" --duration 60 $4; rc=$?\n"
                                           "cp -r \"$1/Ampliq\" \"$3\"\n"
                                           "exit $rc\n");
     QVERIFY(logger.run({ QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                         QStringLiteral("sh"), docs, kDemo, copy },
+                         QStringLiteral("sh"), docs, kDemo, copy, sessions ? QStringLiteral("--sessions") : QString() },
                        30000));
     if (logger.process.exitCode() == 77 || logger.process.exitCode() == 1)
         QSKIP(qPrintable(QStringLiteral("this machine allows no tmpfs in a user namespace: ") + logger.err()));
@@ -205,6 +215,18 @@ void TestLogger::fullDiskStopsWithExitThreeAndAParseableFile()
     QVERIFY(s.error.isEmpty());
     QCOMPARE(s.badLines, 0);
     QVERIFY(s.rows.size() > 10);
+    if (!sessions)
+        return;
+    // The session open at the failure is closed and counted; a summaries
+    // file is named only if the full disk still took it.
+    QVERIFY2(err.contains(QStringLiteral("Charge sessions: 1\n")), qPrintable(err));
+    QVERIFY2(err.contains(QRegularExpression(QStringLiteral("\n  #1 .*, disk full\n"))), qPrintable(err));
+    const QString summaries
+        = QStringLiteral("/Sessions/") + QFileInfo(files.first()).completeBaseName() + QStringLiteral(".sessions.json");
+    const bool written = QFileInfo::exists(copy + summaries);
+    QCOMPARE(err.contains(QStringLiteral("Summaries: ")), written);
+    if (written)
+        QVERIFY(QFileInfo(copy + summaries).size() > 0);
 }
 
 void TestLogger::exportIsReadBySigrokCli()

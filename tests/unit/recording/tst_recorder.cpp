@@ -10,6 +10,7 @@
 #include "recording/RowFormat.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
+#include "tests/common/TmpfsMount.h"
 #include "tests/unit/device/LinkFixture.h"
 #include "tests/unit/device/PacketBuilders.h"
 #include "tests/unit/recording/RecordingHelpers.h"
@@ -89,10 +90,12 @@ struct Rig
 
     QString path() const { return dir.filePath(QStringLiteral("session.csv")); }
 
+    QString filePath; // empty: path()
+
     bool start(bool sessions = true, rowformat::Format format = rowformat::Format::Csv)
     {
         RecorderOptions o;
-        o.path = path();
+        o.path = filePath.isEmpty() ? path() : filePath;
         o.format = format;
         o.sessions = sessions;
         return recorder->start(o);
@@ -141,6 +144,11 @@ private slots:
     void folderThatCannotBeMadeIsReported();
     void vanishedFileStopsTheRecording();
     void fullDiskStopsWithAParseableFile();
+    void silentLinkIsMarkedAsAGap_data();
+    void silentLinkIsMarkedAsAGap();
+    void writerFailureClosesTheOpenSession_data();
+    void writerFailureClosesTheOpenSession();
+    void dataIsSyncedAtMostOncePerSecond();
 };
 
 void TestRecorder::init()
@@ -504,6 +512,165 @@ void TestRecorder::fullDiskStopsWithAParseableFile()
     QCOMPARE(file.badLines, 0);
     QCOMPARE(quint64(file.rows.size()), rig.recorder->rowsWritten());
     QVERIFY(QFileInfo(rig.path()).size() <= 8192);
+}
+
+void TestRecorder::silentLinkIsMarkedAsAGap_data()
+{
+    QTest::addColumn<qint64>("quietMs"); // on the recorder's clock, after the last packet
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<QVector<int>>("events"); // of the rows after the first five
+    const int m = SessionRow::Measurement;
+    QTest::newRow("a second is not yet silence") << qint64(1000) << false << QVector<int> { m };
+    QTest::newRow("just over a second") << qint64(1001) << false << QVector<int> { SessionRow::Silent, SessionRow::Reconnected };
+    QTest::newRow("five seconds, one mark") << qint64(5000) << false
+                                            << QVector<int> { SessionRow::Silent, SessionRow::Reconnected };
+    QTest::newRow("unplugged: the gap is a disconnect")
+        << qint64(5000) << true << QVector<int> { SessionRow::Disconnected, SessionRow::Reconnected };
+}
+
+void TestRecorder::silentLinkIsMarkedAsAGap()
+{
+    QFETCH(qint64, quietMs);
+    QFETCH(bool, unplugged);
+    QFETCH(QVector<int>, events);
+    Rig rig;
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start(true));
+    rig.queue(5, 1.0f);
+    QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(5));
+    // From here time moves only when the test says so, starting from the
+    // reading that stamped the last packet.
+    rig.clock.now -= rig.clock.step;
+    rig.clock.step = 0;
+    if (unplugged) {
+        ampliqsim::unplug(kA);
+        QTRY_VERIFY(!rig.transport->isConnected());
+    }
+    rig.clock.advance(quietMs);
+    rig.recorder->poll();
+    rig.recorder->poll(); // a second look marks nothing more
+    if (unplugged) {
+        ampliqsim::replug(kA);
+        QTRY_VERIFY(rig.transport->isConnected());
+    }
+    const quint64 before = rig.recorder->rowsRecorded();
+    rig.queue(1, 1.0f);
+    QTRY_COMPARE(rig.recorder->rowsRecorded(), before + 1);
+    rig.recorder->stop();
+
+    const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
+    QVERIFY(file.error.isEmpty());
+    QVector<int> got;
+    for (int k = 5; k < file.rows.size(); ++k)
+        got.append(file.rows[k].event);
+    QCOMPARE(got, events);
+    QCOMPARE(rig.recorder->gapMarks(), quint64(events.size() - 1));
+    if (events.first() == SessionRow::Silent)
+        QCOMPARE(file.rows[5].elapsedMs - file.rows[4].elapsedMs, quietMs);
+}
+
+void TestRecorder::writerFailureClosesTheOpenSession_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk (tmpfs)") << QStringLiteral("tmpfs") << QStringLiteral("disk full");
+    QTest::newRow("file size limit") << QStringLiteral("fsize") << QStringLiteral("write failed");
+    QTest::newRow("file removed") << QStringLiteral("removed") << QStringLiteral("write failed");
+}
+
+void TestRecorder::writerFailureClosesTheOpenSession()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, reason);
+    Rig rig;
+    std::unique_ptr<TmpfsMount> disk;
+    if (failure == QLatin1String("tmpfs")) {
+        disk = std::make_unique<TmpfsMount>(rig.dir.filePath(QStringLiteral("disk")), 16);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->reason()));
+        rig.filePath = rig.dir.filePath(QStringLiteral("disk/session.csv"));
+    }
+    QTRY_VERIFY(rig.transport->isConnected());
+    QVERIFY(rig.start(true));
+    const QString file = rig.recorder->filePath();
+    QSignalSpy errors(rig.recorder.get(), &MeasurementRecorder::errorOccurred);
+    QSignalSpy closed(rig.recorder.get(), &MeasurementRecorder::sessionClosed);
+    rig.queue(30, 1.0f); // 3 s at 1 A: a session is open
+    QTRY_COMPARE(rig.recorder->rowsWritten(), quint64(30));
+    QVERIFY(rig.recorder->inSession());
+
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    if (failure == QLatin1String("fsize")) {
+        rlimit small = saved;
+        small.rlim_cur = static_cast<rlim_t>(QFileInfo(file).size() + 1000);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    } else if (failure == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(file));
+    }
+    rig.queue(300, 1.0f); // ~54 kB: more than the tmpfs holds
+    QTRY_COMPARE(errors.count(), 1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QCOMPARE(rig.recorder->state(), MeasurementRecorder::State::Failed);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(rig.recorder->sessions().size(), 1);
+    const ChargeSummary s = rig.recorder->sessions().first();
+    QCOMPARE(s.endReason, reason);
+    QVERIFY(s.durationS() >= 2.0);
+    // The summary is there when the disk took it, and said to be only then.
+    const QString summaries = rig.recorder->summaryPath();
+    QCOMPARE(rig.recorder->summaryWritten(), QFileInfo::exists(summaries));
+    if (failure != QLatin1String("tmpfs"))
+        QVERIFY(rig.recorder->summaryWritten());
+    if (rig.recorder->summaryWritten()) {
+        const QJsonArray list = readJson(summaries).value(QStringLiteral("sessions")).toArray();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().toObject().value(QStringLiteral("end_reason")).toString(), reason);
+    }
+    if (failure == QLatin1String("tmpfs")) {
+        const rowformat::ParsedSession rows = rowformat::readSessionFile(file);
+        QVERIFY(rows.error.isEmpty());
+        QCOMPARE(rows.badLines, 0);
+    }
+}
+
+void TestRecorder::dataIsSyncedAtMostOncePerSecond()
+{
+    // The writer's own clock is the test's: each step says when the batch
+    // was written, and how many fdatasync calls there must be by then.
+    QTemporaryDir dir;
+    std::atomic<qint64> now { 0 };
+    RowWriter writer(rowformat::Format::Csv, nullptr, 5);
+    writer.setSyncClock([&now] { return now.load(); });
+    QString error;
+    QVERIFY(writer.open(dir.filePath(QStringLiteral("s.csv")), &error));
+    struct Step
+    {
+        qint64 atMs;
+        quint64 syncs;
+    };
+    const Step steps[] = { { 0, 0 }, { 999, 0 }, { 1000, 1 }, { 1500, 1 }, { 1999, 1 }, { 2000, 2 }, { 7000, 3 }, { 7001, 3 } };
+    quint64 rows = 0;
+    for (const Step& step : steps) {
+        now = step.atMs;
+        writer.append(recordingtest::row(step.atMs, 5.0f, 1.0f));
+        ++rows;
+        QTRY_COMPARE(writer.rowsWritten(), rows);
+        QCOMPARE(writer.syncs(), step.syncs);
+    }
+    // Closing syncs what the last second left.
+    writer.close();
+    QCOMPARE(writer.syncs(), quint64(4));
+    // The product's clock: the steady clock, seen to move the syncs too.
+    RowWriter plain(rowformat::Format::Csv, nullptr, 5);
+    QVERIFY(plain.open(dir.filePath(QStringLiteral("t.csv")), &error));
+    plain.append(recordingtest::row(0, 5.0f, 1.0f));
+    QTRY_COMPARE(plain.rowsWritten(), quint64(1));
+    plain.close();
+    QCOMPARE(plain.syncs(), quint64(1));
 }
 
 int main(int argc, char** argv)
