@@ -357,6 +357,7 @@ void HidTransport::readLoop(quint64 session)
             continue;
         }
         const Read received { QByteArray(reinterpret_cast<const char*>(buffer), n), clock() };
+        m_lastReadAtMs = received.atMs;
         const bool fast = m_timings.burstCoalesceMs > 0 && lastPacketMs > 0 && now - lastPacketMs < m_timings.burstCoalesceMs;
         lastPacketMs = now;
         if (burst.empty() && !fast) {

@@ -85,6 +85,9 @@ public:
     // transport's clock. Rows of several testers are stamped here, at the
     // read, so a busy GUI thread does not skew one tester against another.
     qint64 packetReadAtMs() const { return m_packetReadAtMs; }
+    // When the worker last read a packet (its clock), whether or not the GUI
+    // thread has taken it yet; -1: none since the open. Any thread.
+    qint64 lastReadAtMs() const { return m_lastReadAtMs.load(); }
 
 signals:
     void connectedChanged();
@@ -132,6 +135,7 @@ private:
     QTimer m_pollTimer;
     std::thread m_reader;
     std::atomic<bool> m_readerRunning { false };
+    std::atomic<qint64> m_lastReadAtMs { -1 };
     quint64 m_readerSession = 0; //!< GUI thread only: counts reader starts, tags their queued errors
     int m_reopenTicks = 0;
     qint64 m_openedAtMs = 0;

@@ -219,7 +219,10 @@ void MeasurementRecorder::poll()
     // continuous, and the time between them would count as powered.
     if (!m_gapOpen && m_transport && m_transport->isConnected()) {
         const qint64 now = m_clock.monotonicMs();
-        if (now - m_lastPacketMs > kSilenceMs)
+        // A packet the worker has read but this thread not yet taken (a
+        // busy event loop) is no silence of the link.
+        const qint64 heard = m_clock.stampsAtRead ? qMax(m_lastPacketMs, m_transport->lastReadAtMs()) : m_lastPacketMs;
+        if (now - heard > kSilenceMs)
             markGap(SessionRow::Silent);
         return;
     }

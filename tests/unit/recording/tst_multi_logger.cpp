@@ -81,6 +81,10 @@ struct Run
     {
         seams.documentsFolder = docs.path();
         seams.timings = fastTimings();
+        // These testers send only what a test queues, so on the wall clock
+        // they fall silent between steps; the silence marks have their own
+        // test on a virtual clock (tst_recording_recorder).
+        seams.clock.gapCheckMs = 0;
         options.waitS = 0;
         options.quiet = true;
         run = std::make_unique<LoggerRun>(options, seams);
