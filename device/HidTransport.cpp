@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <chrono>
 #include <hidapi/hidapi.h>
+#include <pthread.h>
 #include <vector>
 
 namespace {
@@ -270,7 +271,11 @@ void HidTransport::startReader()
         return;
     m_readerRunning = true;
     const quint64 session = ++m_readerSession;
-    m_reader = std::thread([this, session] { readLoop(session); });
+    m_reader = std::thread([this, session] {
+        // Named for top -H and for the benchmarks' per-thread figures.
+        pthread_setname_np(pthread_self(), "hid-reader");
+        readLoop(session);
+    });
 }
 
 void HidTransport::stopReader()

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +63,10 @@ bool RowWriter::open(const QString& path, QString* error, const rowformat::FileH
                 .count();
         };
     m_lastSyncMs = m_syncClock();
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "row-writer");
+        run();
+    });
     return true;
 }
 
