@@ -2,8 +2,9 @@
 // English, with the menu collapsed and expanded, without and with the
 // upgrade dialog in each of its states (checking, answer of a check asked
 // for, automatic notice, download), and the power wave page recording the
-// demo instrument. Every picture goes to <build>/screenshots;
-// the checks only make sure that something was drawn where it should be.
+// demo instrument. Every picture goes to <build>/screenshots; the checks
+// make sure that things are drawn where they should be, and the upgrade
+// dialog's own pixels that each of its states draws what it shows.
 //
 // The program reads no options and offers no remote control, so the test
 // runs the same application object in-process: GenApplication::init() loads
@@ -104,6 +105,102 @@ private:
         return true;
     }
 
+    // The colour the window shows at a point of the scene.
+    static QColor pixelAt(const QImage& image, const QQuickWindow* w, QPointF scenePoint)
+    {
+        const qreal ratio = image.width() / qreal(w->width());
+        return image.pixelColor(int(scenePoint.x() * ratio), int(scenePoint.y() * ratio));
+    }
+
+    static bool near(const QColor& a, const QColor& b, int tolerance = 3)
+    {
+        return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+               && qAbs(a.blue() - b.blue()) <= tolerance;
+    }
+
+    // Pixels of an item's box that stand out from the colour behind them:
+    // its text or its control is drawn.
+    static int inkIn(const QImage& image, const QQuickWindow* w, const QQuickItem* item, const QColor& background)
+    {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        int n = 0;
+        for (qreal y = r.top() + 1; y < r.bottom() - 1; y += 1)
+            for (qreal x = r.left() + 1; x < r.right() - 1; x += 1)
+                n += near(pixelAt(image, w, QPointF(x, y)), background, 40) ? 0 : 1;
+        return n;
+    }
+
+    // The upgrade dialog as drawn over the main window: a frame of 54 w by
+    // 27 w in the middle of the window, in the palette's window colour with
+    // its title strip twice as dark, over a half-transparent black that dims
+    // what lies behind it (beforeDim: the colour there without the dialog).
+    // Then what its state shows: "question" with or without the "Upgrade"
+    // button, or "download" with the bar at 42 %.
+    bool dialogDrawn(const QString& state, bool upgradeOffered, const QPointF& dimPoint, const QColor& beforeDim,
+                     QString* message)
+    {
+        const QImage image = window()->grabWindow();
+        QQuickItem* frame = visualItem("upgradeDialog");
+        if (!frame) {
+            *message = state + QStringLiteral(": no dialog frame");
+            return false;
+        }
+        const qreal w = dialog()->property("_w").toReal();
+        const qreal fh = dialog()->property("_fh").toReal();
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const QPointF middle(window()->width() / 2.0, window()->height() / 2.0);
+        if (qAbs(box.width() - 54 * w) > 0.5 || qAbs(box.height() - 27 * w) > 0.5
+            || (box.center() - middle).manhattanLength() > 2) {
+            *message = QStringLiteral("%1: dialog at %2,%3 %4x%5, wanted %6x%7 in the middle")
+                           .arg(state)
+                           .arg(box.x())
+                           .arg(box.y())
+                           .arg(box.width())
+                           .arg(box.height())
+                           .arg(54 * w)
+                           .arg(27 * w);
+            return false;
+        }
+        const QColor windowColour = GenApplication::instance()->toolbox()->genPalette()->property("window").value<QColor>();
+        // Just inside the right edge: below the title strip the view's margins
+        // keep it free of controls.
+        const QColor body = pixelAt(image, window(), QPointF(box.right() - 4, box.top() + 2 * fh + fh / 4));
+        const QColor title = pixelAt(image, window(), QPointF(box.right() - 4, box.top() + fh));
+        const QColor dimmed = pixelAt(image, window(), dimPoint);
+        const QColor halfBlack
+            = QColor::fromRgbF(beforeDim.redF() * 127 / 255, beforeDim.greenF() * 127 / 255, beforeDim.blueF() * 127 / 255);
+        if (!near(body, windowColour) || !near(title, windowColour.darker(200)) || !near(dimmed, halfBlack, 4)) {
+            *message = QStringLiteral("%1: body %2 (window %3), title strip %4 (wanted %5), behind %6 (was %7, wanted %8)")
+                           .arg(state, body.name(), windowColour.name(), title.name(), windowColour.darker(200).name(),
+                                dimmed.name(), beforeDim.name(), halfBlack.name());
+            return false;
+        }
+        const auto drawn = [&](const char* name, bool wanted) {
+            QQuickItem* it = visualItem(name);
+            const bool shown = it && it->isVisible() && inkIn(image, window(), it, windowColour) > 20;
+            if (shown != wanted)
+                *message = QStringLiteral("%1: %2 %3")
+                               .arg(state, QLatin1String(name), wanted ? QStringLiteral("not drawn") : QStringLiteral("drawn"));
+            return shown == wanted;
+        };
+        if (state != QLatin1String("download"))
+            return drawn("headline", true) && drawn("cancelButton", true) && drawn("upgradeButton", upgradeOffered)
+                   && drawn("progressBar", false);
+        // The bar at 42 %: its fill well left of that mark, its track well
+        // right of it.
+        QQuickItem* bar = visualItem("progressBar");
+        if (!drawn("progressBar", true) || !drawn("downloadButton", true) || !drawn("upgradeButton", false))
+            return false;
+        const QRectF b = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        const QColor fill = pixelAt(image, window(), QPointF(b.left() + 0.2 * b.width(), b.center().y()));
+        const QColor track = pixelAt(image, window(), QPointF(b.left() + 0.8 * b.width(), b.center().y()));
+        if (!near(fill, QColor(QStringLiteral("#87D06D"))) || !near(track, QColor(QStringLiteral("#2F2E30")))) {
+            *message = QStringLiteral("download: bar fill %1, track %2").arg(fill.name(), track.name());
+            return false;
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -136,7 +233,8 @@ private slots:
         window()->setProperty("leftMenuCollapsed", collapsed);
         QQuickItem* menu = item("leftMenuRect");
         QVERIFY(menu);
-        const qreal wanted = window()->property(collapsed ? "_leftMenuCollapsedWidth" : "_leftMenuExpandedWidth").toReal();
+        // 8 w collapsed, 33 w expanded.
+        const qreal wanted = (collapsed ? 8 : 33) * window()->property("_w").toReal();
         QTRY_COMPARE(menu->width(), wanted);
         settle(300);
 
@@ -146,11 +244,16 @@ private slots:
         QMetaObject::invokeMethod(dialog(), "close");
         settle(100);
         QVERIFY2(save(QStringLiteral("main") + suffix, &message), qPrintable(message));
+        // Where the dialog's dimming is checked: the empty foot of the menu,
+        // which does not change while the dialog is open.
+        const QPointF dimPoint = menu->mapToScene(QPointF(menu->width() / 2, menu->height() - 12));
+        const QColor beforeDim = pixelAt(window()->grabWindow(), window(), dimPoint);
 
         QVERIFY(QMetaObject::invokeMethod(dialog(), "showChecking"));
         settle(150);
         QVERIFY(dialog()->property("visible").toBool());
         QVERIFY2(save(QStringLiteral("upgrade_checking") + suffix, &message), qPrintable(message));
+        QVERIFY2(dialogDrawn(QStringLiteral("checking"), false, dimPoint, beforeDim, &message), qPrintable(message));
 
         QVERIFY(QMetaObject::invokeMethod(
             dialog(), "showManualResult", Q_ARG(QVariant, true), Q_ARG(QVariant, QStringLiteral(AMPLIQ_VERSION)),
@@ -159,11 +262,13 @@ private slots:
             Q_ARG(QVariant, QStringLiteral("http://127.0.0.1:9/Ampliq-installer")), Q_ARG(QVariant, QString())));
         settle(150);
         QVERIFY2(save(QStringLiteral("upgrade_manual_result") + suffix, &message), qPrintable(message));
+        QVERIFY2(dialogDrawn(QStringLiteral("manual result"), true, dimPoint, beforeDim, &message), qPrintable(message));
 
         QVERIFY(QMetaObject::invokeMethod(dialog(), "show2", Q_ARG(QVariant, QStringLiteral("1.2.0")),
                                           Q_ARG(QVariant, QStringLiteral("Faster start-up; a clearer multimeter table."))));
         settle(150);
         QVERIFY2(save(QStringLiteral("upgrade_notice") + suffix, &message), qPrintable(message));
+        QVERIFY2(dialogDrawn(QStringLiteral("notice"), true, dimPoint, beforeDim, &message), qPrintable(message));
 
         // The download view as the worker's statuses leave it mid-transfer.
         dialog()->setProperty("_status", 1);
@@ -173,6 +278,7 @@ private slots:
         bar->setProperty("value", 42);
         settle(150);
         QVERIFY2(save(QStringLiteral("upgrade_download") + suffix, &message), qPrintable(message));
+        QVERIFY2(dialogDrawn(QStringLiteral("download"), false, dimPoint, beforeDim, &message), qPrintable(message));
         QMetaObject::invokeMethod(dialog(), "close");
     }
 

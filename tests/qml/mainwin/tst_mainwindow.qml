@@ -338,7 +338,8 @@ TestCase {
         tryCompare(icon, "visible", false)
         compare(version.text, "版本号:" + GenToolbox.version)
         compare(title.text, "主供电检测")
-        tryCompare(findChild(w.contentItem, "leftMenuRect"), "width", w._leftMenuExpandedWidth)
+        // 33 w expanded, 8 w collapsed.
+        tryCompare(findChild(w.contentItem, "leftMenuRect"), "width", 33 * unit)
 
         mouseClick(findChild(w.contentItem, "collapseButton"))
         compare(w.leftMenuCollapsed, true)
@@ -347,7 +348,7 @@ TestCase {
         compare(rights.visible, false)
         tryCompare(findChild(w.contentItem, "menuRow0"), "visible", false)
         tryCompare(icon, "visible", true)
-        tryCompare(findChild(w.contentItem, "leftMenuRect"), "width", w._leftMenuCollapsedWidth)
+        tryCompare(findChild(w.contentItem, "leftMenuRect"), "width", 8 * unit)
     }
 
     function test_one_page_loader_active() {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import GenToolbox 1.0
+import GenControl.ScreenTools 1.0
 
 // What the main window draws, read from grabs of the real window: the
 // title-bar icons, the frame's alpha with and without its shadow, the rounded
@@ -158,8 +159,9 @@ TestCase {
                       "the first page is shown")
         }
         w.leftMenuCollapsed = data.collapsed
+        // The menu is 8 w wide collapsed and 33 w expanded.
         tryCompare(findChild(w.contentItem, "leftMenuRect"), "width",
-                   data.collapsed ? w._leftMenuCollapsedWidth : w._leftMenuExpandedWidth)
+                   (data.collapsed ? 8 : 33) * ScreenTools.defaultFontPixelWidth)
         var image = grabImage(w.contentItem)
         var m = w.frameMargin
         var r = w.radiusValue

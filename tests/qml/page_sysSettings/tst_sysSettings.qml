@@ -352,29 +352,42 @@ Item {
 
         function test_device_identity_tiles() {
             openPage()
-            var link = GenToolbox.hidLink
-            // The demo instrument of the simulated hidapi answers with its
-            // identity shortly after the link opens it.
-            tryVerify(function () { return link.connected && link.deviceVersion !== "" }, 10000)
-            compare(item("hostVersionValue").text, link.deviceVersion)
-            compare(item("currentVersion").text, link.deviceVersion)
-            compare(item("hostIdValue").text, link.deviceId !== "" ? link.deviceId : "--")
+            var demo = SimScenario.demoPath()
+            // The demo instrument of the simulated hidapi sends its serial as
+            // its id and "V2.3.1" as its version shortly after it is opened.
+            tryCompare(item("hostVersionValue"), "text", "V2.3.1", 10000)
+            compare(item("hostIdValue").text, "APQ-SIM-000417")
+            compare(item("currentVersion").text, "V2.3.1")
+            verify(colourIs(item("hostIdValue"), page.accentColor))
             verify(colourIs(item("hostVersionValue"), page.accentColor))
+            // Unplugged, the link forgets the identity: dashes, in the warning
+            // colour.
+            verify(SimScenario.unplug(demo))
+            tryCompare(item("hostIdValue"), "text", "--", 10000)
+            compare(item("hostVersionValue").text, "--")
+            compare(item("currentVersion").text, "--")
+            verify(colourIs(item("hostIdValue"), page.warnColor))
+            verify(colourIs(item("hostVersionValue"), page.warnColor))
+            verify(SimScenario.replug(demo))
+            tryCompare(item("hostVersionValue"), "text", "V2.3.1", 15000)
         }
 
         function test_server_link_strip() {
             openPage()
             var line = item("serverLinkLine")
-            if (scene.manager.serverConnected)
-                compare(line.text, "在线，每 10 秒自动检测一次。")
-            else
-                compare(line.text, "离线或不可达，正在自动重试。")
-            // Point the manager at the loopback server, which answers.
-            verify(TestBench.setHttpRoute("/api/mcu/firmware_list", { body: "{\"firmware\": []}" }))
+            // Nothing listens on port 1 of the loopback: the probe is refused.
             scene.manager.setServerHost("http://127.0.0.1")
+            scene.manager.setApiPort(1)
+            tryCompare(scene.manager, "serverConnected", false, 10000)
+            compare(line.text, "离线或不可达，正在自动重试。")
+            verify(colourIs(line, "#D8C9B7"))
+            verify(colourIs(item("serverDot"), page.warnColor))
+            // The loopback server answers.
+            verify(TestBench.setHttpRoute("/api/mcu/firmware_list", { body: "{\"firmware\": []}" }))
             scene.manager.setApiPort(TestBench.httpPort())
             tryCompare(scene.manager, "serverConnected", true, 10000)
             compare(line.text, "在线，每 10 秒自动检测一次。")
+            verify(colourIs(line, "#BFEED4"))
             verify(colourIs(item("serverDot"), page.okColor))
             scene.manager.setApiPort(8078)
         }

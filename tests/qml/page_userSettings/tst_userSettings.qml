@@ -167,8 +167,27 @@ Item {
             compare(card.height, Math.max(50 * scene.unit, Math.min(flick.height, 620)))
             compare(card.x, (flick.width - card.width) / 2)
             verify(card.y >= page.pageMargin)
-            compare(page.contentScale, Math.max(0.82, Math.min(1, page.width / 1180, page.height / 680)))
-            compare(findChild(item("userHeroPanel"), "heroTitle").font.pointSize, page.scaledPoint(20))
+        }
+
+        // The page was drawn for 1180 x 680: smaller, every font shrinks with
+        // the narrower of the two ratios, down to 82 %, and never below 10
+        // points.
+        function test_fonts_follow_the_page_size_data() {
+            return [
+                { tag: "larger than drawn", w: 1368, h: 840, scale: 1, hero: 20, title: 18, line: 11 },
+                { tag: "narrower by a tenth", w: 1062, h: 840, scale: 0.9, hero: 18, title: 16.2, line: 10 },
+                { tag: "lower by a tenth", w: 1368, h: 612, scale: 0.9, hero: 18, title: 16.2, line: 10 },
+                { tag: "below the floor", w: 900, h: 500, scale: 0.82, hero: 16.4, title: 14.76, line: 10 },
+            ]
+        }
+        function test_fonts_follow_the_page_size(data) {
+            openPage(data.w, data.h)
+            fuzzyCompare(page.contentScale, data.scale, 1e-9)
+            fuzzyCompare(findChild(item("userHeroPanel"), "heroTitle").font.pointSize, data.hero, 1e-6)
+            var form = item("loginForm")
+            fuzzyCompare(findChild(form, "formTitle").font.pointSize, data.title, 1e-6)
+            fuzzyCompare(findChild(form, "formLine").font.pointSize, data.line, 1e-6)
+            fuzzyCompare(item("privacyPolicy").font.pointSize, data.line, 1e-6)
         }
 
         function test_page_in_the_main_window_follows_its_opacity() {
