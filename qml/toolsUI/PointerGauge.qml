@@ -33,7 +33,11 @@ Item {
     property real _needleCurrent: 0
     property real _glowCurrent: 0
     property real _pendingGlowCurrent: 0
-    property int _glowAnimationDuration: 260
+    // After a drop to about zero: the glow as it was at the drop, and the
+    // milliseconds since, counted by glowFallbackTimer on the animation clock.
+    // The glow is then Gauge.glowAfterDrop of the two.
+    property real _glowHeldCurrent: 0
+    property real _glowDropElapsed: 0
     property real _displayVoltage: Number(_hidLink.mainInputVoltage)
     property real _displayMah: Number(_hidLink.mainMah)
     property real _displayTimeSec: Number(_hidLink.mainTimeSec)
@@ -79,37 +83,44 @@ Item {
     function updateGlowCurrent(nextCurrent) {
         if (Gauge.glowFollows(_glowCurrent, nextCurrent)) {
             glowFallbackTimer.stop()
-            _glowAnimationDuration = 260
             _glowCurrent = nextCurrent
             _pendingGlowCurrent = nextCurrent
             return
         }
         _pendingGlowCurrent = nextCurrent
-        if (!glowFallbackTimer.running)
+        if (!glowFallbackTimer.running) {
+            _glowHeldCurrent = _glowCurrent
             glowFallbackTimer.start()
+            // With the Behavior off, this write also stops a rise still
+            // under way: the glow holds where it was at the drop.
+            _glowCurrent = _glowHeldCurrent
+        }
     }
 
     Behavior on _needleCurrent {
         enabled: root._animate
         NumberAnimation { duration: 260; easing.type: Easing.OutCubic }
     }
+    // Following; during a hold and fall the glow is set from the rule instead.
     Behavior on _glowCurrent {
-        enabled: root._animate
-        NumberAnimation {
-            duration: root._glowAnimationDuration
-            easing.type: root._glowAnimationDuration > 260 ? Easing.OutQuart : Easing.OutCubic
-        }
+        enabled: root._animate && !glowFallbackTimer.running
+        NumberAnimation { duration: Gauge.glowFollowMs; easing.type: Easing.OutCubic }
     }
 
-    Timer {
+    // Counts the milliseconds of the hold and the fall after a drop; a rise
+    // stops it. It runs on the animation clock like the following Behavior.
+    NumberAnimation {
         id: glowFallbackTimer
         objectName: "glowFallbackTimer"
-        interval: 190
-        repeat: false
-        onTriggered: {
-            root._glowAnimationDuration = 980
-            root._glowCurrent = root._pendingGlowCurrent
-        }
+        target: root
+        property: "_glowDropElapsed"
+        from: 0
+        to: Gauge.glowDropMs
+        duration: Gauge.glowDropMs
+    }
+    on_GlowDropElapsedChanged: {
+        if (glowFallbackTimer.running)
+            _glowCurrent = Gauge.glowAfterDrop(_glowHeldCurrent, _pendingGlowCurrent, _glowDropElapsed)
     }
 
     Connections {
@@ -128,7 +139,6 @@ Item {
         _rangeIndex = Gauge.clampRangeIndex(_settings.readKey(SettingsKeys.GaugeCurrentRangeIndex),
                                             _rangeOptions.length)
         _needleCurrent = _displayCurrent
-        _glowAnimationDuration = 260
         _glowCurrent = _displayCurrent
         _pendingGlowCurrent = _displayCurrent
         _animate = true

@@ -174,6 +174,33 @@ function glowFollows(glowCurrent, next) {
     return next >= glowCurrent || next > glowZeroThreshold
 }
 
+// Following a current takes this long (out-cubic, a Behavior of the page).
+var glowFollowMs = 260
+// After a drop to about zero the glow stays where it was for glowHoldMs, so
+// a current that only blinks through zero does not flash the arc, then sinks
+// over glowFallMs.
+var glowHoldMs = 190
+var glowFallMs = 980
+var glowDropMs = glowHoldMs + glowFallMs
+
+// Share of the way from the held glow to the new value, elapsedMs after the
+// drop: nothing during the hold, then out-quart (quick at first, settling
+// gently) until the fall is over.
+function glowFallProgress(elapsedMs) {
+    var t = (Number(elapsedMs) - glowHoldMs) / glowFallMs
+    if (!(t > 0))
+        return 0
+    if (t >= 1)
+        return 1
+    return 1 - Math.pow(1 - t, 4)
+}
+
+// The glow elapsedMs after the current dropped from `held` to `next`.
+function glowAfterDrop(held, next, elapsedMs) {
+    var p = glowFallProgress(elapsedMs)
+    return p >= 1 ? next : held + (next - held) * p
+}
+
 function glowVisible(ratio) {
     return ratio > glowVisibleRatio
 }

@@ -136,6 +136,38 @@ TestCase {
         compare(Gauge.glowFollows(data.glow, data.next), data.follows)
     }
 
+    // The glow after a drop to about zero, on a clock the table sets: held
+    // for 190 ms, then out-quart over 980 ms.
+    function test_glow_after_a_drop_data() {
+        return [
+            { tag: "at the drop", held: 1, next: 0, ms: 0, expect: 1 },
+            { tag: "inside the hold", held: 1, next: 0, ms: 100, expect: 1 },
+            { tag: "end of the hold", held: 1, next: 0, ms: 190, expect: 1 },
+            { tag: "a tenth into the fall", held: 1, next: 0, ms: 288, expect: 0.6561 },
+            { tag: "half way through the fall", held: 1, next: 0, ms: 680, expect: 0.0625 },
+            { tag: "nine tenths into the fall", held: 1, next: 0, ms: 1072, expect: 0.0001 },
+            { tag: "fall over", held: 1, next: 0, ms: 1170, expect: 0 },
+            { tag: "long after", held: 1, next: 0, ms: 60000, expect: 0 },
+            { tag: "to a trickle, half way", held: 2.4, next: 0.0004, ms: 680, expect: 0.150375 },
+            { tag: "to a trickle, over", held: 2.4, next: 0.0004, ms: 1170, expect: 0.0004 },
+            { tag: "clock before the drop", held: 1, next: 0, ms: -50, expect: 1 },
+            { tag: "no clock", held: 1, next: 0, ms: NaN, expect: 1 },
+        ]
+    }
+    function test_glow_after_a_drop(data) {
+        fuzzyCompare(Gauge.glowAfterDrop(data.held, data.next, data.ms), data.expect, 1e-9)
+    }
+
+    function test_glow_fall_never_turns_back() {
+        var last = 1
+        for (var ms = 0; ms <= 1300; ms += 10) {
+            var v = Gauge.glowAfterDrop(1, 0, ms)
+            verify(v <= last, ms + " ms: " + v + " after " + last)
+            last = v
+        }
+        compare(last, 0)
+    }
+
     function test_css_rgba() {
         compare(Gauge.cssRgba(64, 72, 78, 0.55, 1), "rgba(64, 72, 78, 0.55)")
         compare(Gauge.cssRgba(0, 0, 0, 0.5, 0.5), "rgba(0, 0, 0, 0.25)")

@@ -265,47 +265,91 @@ TestCase {
         verify(lowest >= 0.5, "glow fell to " + lowest)
     }
 
-    // Told by the order of events, not by the wall clock: the glow does not
-    // move while the hold runs, is still full when the hold ends, and its
-    // fall takes well over twice the animation steps of a rise of the same
-    // size (980 ms against 260 ms: about four times here).
-    function test_glow_falls_slowly_after_a_held_drop() {
+    // The hold and the fall on a clock the test sets: the page's clock is
+    // stopped right at the drop and moved by hand.
+    function test_glow_after_a_drop_on_a_set_clock_data() {
+        return [
+            { tag: "inside the hold", ms: 100, expect: 2 },
+            { tag: "end of the hold", ms: 190, expect: 2 },
+            { tag: "a tenth into the fall", ms: 288, expect: 1.3122 },
+            { tag: "half way through the fall", ms: 680, expect: 0.125 },
+            { tag: "fall over", ms: 1170, expect: 0 },
+        ]
+    }
+    function test_glow_after_a_drop_on_a_set_clock(data) {
         openPage()
-        send({ mainOutputCurrent: 0 })
-        settleOn(0)
-        var timer = findChild(page, "glowFallbackTimer")
-        verify(timer !== null)
-        var steps = 0
-        var movedDuringHold = false
-        var watch = function () {
-            steps += 1
-            if (timer.running)
-                movedDuringHold = true
-        }
-        var heldAtEnd = -1
-        var atTrigger = function () { heldAtEnd = dial().glowValue }
-        dial().glowValueChanged.connect(watch)
-        timer.triggered.connect(atTrigger)
-
-        send({ mainOutputCurrent: 1 })
-        compare(timer.running, false)
-        tryCompare(dial(), "glowValue", 1, 3000)
-        var riseSteps = steps
-        verify(riseSteps > 1, "the rise was not animated")
-
-        steps = 0
-        send({ mainOutputCurrent: 0 })
-        // The needle drops at once; the glow holds.
+        send({ mainOutputCurrent: 2 })
+        settleOn(2)
+        var timer = child("glowFallbackTimer")
+        // The clock counts milliseconds from the drop, one to one.
+        compare(timer.from, 0)
+        compare(timer.to, timer.duration)
+        compare(timer.easing.type, Easing.Linear)
+        verify(timer.duration >= 1170, "the clock stops at " + timer.duration + " ms")
+        page.updateGlowCurrent(0)
+        timer.pause()
         compare(timer.running, true)
-        compare(dial().glowValue, 1)
-        tryCompare(dial(), "glowValue", 0, 4000)
-        var fallSteps = steps
-        dial().glowValueChanged.disconnect(watch)
-        timer.triggered.disconnect(atTrigger)
-        verify(!movedDuringHold, "the glow began to fall before the hold ended")
-        compare(heldAtEnd, 1)
-        verify(fallSteps > 2 * riseSteps, "fall in " + fallSteps + " steps, rise in " + riseSteps)
+        compare(dial().glowValue, 2)
+        page._glowDropElapsed = data.ms
+        fuzzyCompare(dial().glowValue, data.expect, 1e-9)
+        // A rise within the hold or the fall is followed from where the glow is.
+        page.updateGlowCurrent(1)
+        compare(timer.running, false)
+        tryCompare(dial(), "glowValue", 1, 2000)
+    }
 
+    // A drop while the glow is still rising holds it where the rise got to.
+    function test_drop_during_a_rise_holds_the_glow() {
+        openPage()
+        send({ mainOutputCurrent: 0.5 })
+        settleOn(0.5)
+        var timer = child("glowFallbackTimer")
+        page.updateGlowCurrent(2)
+        page.updateGlowCurrent(0)
+        timer.pause()
+        var held = dial().glowValue
+        compare(page._glowHeldCurrent, held)
+        // Frames pass; neither the rise nor the fall moves the glow now.
+        wait(100)
+        compare(dial().glowValue, held)
+        timer.resume()
+        tryCompare(dial(), "glowValue", 0, 10000)
+    }
+
+    // The same in real time, by the order of events only: the drop, then the
+    // glow sinking steadily to zero with the page's clock past the hold.
+    function test_glow_falls_after_a_held_drop() {
+        openPage()
+        send({ mainOutputCurrent: 1 })
+        settleOn(1)
+        var timer = child("glowFallbackTimer")
+        var events = []
+        var onPending = function () { events.push({ what: "drop" }) }
+        var onGlow = function () {
+            events.push({ what: "glow", value: dial().glowValue, clock: page._glowDropElapsed,
+                          running: timer.running })
+        }
+        page._pendingGlowCurrentChanged.connect(onPending)
+        dial().glowValueChanged.connect(onGlow)
+        send({ mainOutputCurrent: 0 })
+        compare(page._pendingGlowCurrent, 0)
+        tryCompare(dial(), "glowValue", 0, 10000)
+        tryCompare(timer, "running", false, 10000)
+        page._pendingGlowCurrentChanged.disconnect(onPending)
+        dial().glowValueChanged.disconnect(onGlow)
+
+        compare(events[0].what, "drop")
+        verify(events.length > 1, "the glow never moved")
+        var last = 1
+        for (var i = 1; i < events.length; ++i) {
+            var e = events[i]
+            compare(e.what, "glow")
+            verify(e.running, "the glow moved with the clock stopped, to " + e.value)
+            verify(e.clock > 190, "the glow moved at " + e.clock + " ms, inside the hold")
+            verify(e.value < last, "the glow rose again, to " + e.value)
+            last = e.value
+        }
+        compare(last, 0)
         // A small current is not zero: it is followed at once.
         send({ mainOutputCurrent: 0.25 })
         compare(timer.running, false)
