@@ -24,15 +24,15 @@ Item {
     property int currentPage: loginPage
 
     readonly property real pageBackgroundOpacity: Logic.pageOpacity(Window.window)
-    readonly property color pageBgTop: "#0E1826"
-    readonly property color pageBgBottom: "#111111"
-    readonly property color heroCard: "#153044"
-    readonly property color heroAccent: "#49C6D9"
-    readonly property color formCard: "#1B1D22"
-    readonly property color formCardBorder: "#383D46"
-    readonly property color inputTextColor: "#F3F6F8"
-    readonly property color dimTextColor: "#9BA8B5"
-    readonly property color linkColor: "#9ed0ff"
+    readonly property color pageBgTop: Theme.userSettings.pageTop
+    readonly property color pageBgBottom: Theme.userSettings.pageBottom
+    readonly property color heroCard: Theme.userSettings.heroFill
+    readonly property color heroAccent: Theme.userSettings.heroAccent
+    readonly property color formCard: Theme.userSettings.formFill
+    readonly property color formCardBorder: Theme.userSettings.formBorder
+    readonly property color inputTextColor: Theme.userSettings.inputText
+    readonly property color dimTextColor: Theme.userSettings.dimText
+    readonly property color linkColor: Theme.userSettings.link
 
     readonly property real unit: ScreenTools.defaultFontPixelWidth
     property real pageMargin: 2 * unit
@@ -43,10 +43,7 @@ Item {
         return Scale.scaledPoint(size, contentScale)
     }
 
-    function bgColor(colorValue, opacity) {
-        var c = Qt.darker(colorValue, 1)
-        return Qt.rgba(c.r, c.g, c.b, Scale.panelAlpha(opacity, pageBackgroundOpacity))
-    }
+    function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
 
     PageBackground {
         anchors.fill: parent
@@ -99,7 +96,9 @@ Item {
 
                 UserHeroPanel {
                     objectName: "userHeroPanel"
-                    page: root
+                    unit: root.unit
+                    textScale: root.contentScale
+                    pageOpacity: root.pageBackgroundOpacity
                     visible: !root.compactLayout
                     Layout.preferredWidth: 0.4 * userSettingsCard.width
                     Layout.fillHeight: true
@@ -124,18 +123,24 @@ Item {
 
                         LoginForm {
                             objectName: "loginForm"
-                            page: root
+                            unit: root.unit
+                            compact: root.compactLayout
+                            textScale: root.contentScale
                             onForgotPassword: root.currentPage = root.resetPasswordPage
                             onNoAccount: root.currentPage = root.registerPage
                         }
                         RegisterForm {
                             objectName: "registerForm"
-                            page: root
+                            unit: root.unit
+                            compact: root.compactLayout
+                            textScale: root.contentScale
                             onBack: root.currentPage = root.loginPage
                         }
                         ModifyPasswordForm {
                             objectName: "modifyPasswordForm"
-                            page: root
+                            unit: root.unit
+                            compact: root.compactLayout
+                            textScale: root.contentScale
                             onBack: root.currentPage = root.loginPage
                         }
                     }

@@ -5,7 +5,10 @@ import QtQuick 2.15
 Item {
     id: form
 
-    property var page: null
+    // The page's length unit, layout and text scale.
+    property real unit: 8
+    property bool compact: false
+    property real textScale: 1
     property string title: ""
     property string line: ""
     default property alias content: body.data
@@ -14,7 +17,7 @@ Item {
     FormText {
         id: titleText
         objectName: "formTitle"
-        page: form.page
+        textScale: form.textScale
         width: parent.width
         text: form.title
         designSize: 18
@@ -27,7 +30,7 @@ Item {
         objectName: "formLine"
         anchors.top: titleText.bottom
         anchors.topMargin: 4
-        page: form.page
+        textScale: form.textScale
         width: parent.width
         text: form.line
         designSize: 11
@@ -35,7 +38,7 @@ Item {
     Column {
         id: body
         anchors.top: lineText.bottom
-        anchors.topMargin: form.page ? 2 * form.page.unit : 16
+        anchors.topMargin: 2 * form.unit
         width: parent.width
         spacing: 14
     }

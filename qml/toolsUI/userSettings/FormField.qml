@@ -1,15 +1,16 @@
 import QtQuick 2.15
 import "../../customize"
+import "../common"
 
 // One input of a form; names and e-mail have a clear button, passwords are
 // masked.
 GenTextField {
-    property var page: null
+    property real unit: 8
     property bool password: false
 
-    height: page ? 4.6 * page.unit : 36
+    height: 4.6 * unit
     focus: false
-    color: page ? page.inputTextColor : "#F3F6F8"
+    color: Theme.userSettings.inputText
     showClearButton: !password
     passwordMode: password
 }

@@ -4,10 +4,9 @@ import QtQuick 2.15
 Grid {
     id: grid
 
-    property var page: null
-    readonly property bool compact: page ? page.compactLayout : false
-    readonly property real labelWidth: page ? (compact ? Math.min(14 * page.unit, 0.3 * width)
-                                                       : Math.min(11 * page.unit, 0.2 * width)) : 100
+    property real unit: 8
+    property bool compact: false
+    readonly property real labelWidth: compact ? Math.min(14 * unit, 0.3 * width) : Math.min(11 * unit, 0.2 * width)
     readonly property real fieldWidth: Math.max(60, compact ? width - labelWidth - columnSpacing
                                                             : (width - 2 * labelWidth - 3 * columnSpacing) / 2)
 

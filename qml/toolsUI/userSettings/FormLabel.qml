@@ -1,8 +1,9 @@
 import QtQuick 2.15
+import "../common"
 
 FormText {
     designSize: 11
-    color: "#DDE6EC"
+    color: Theme.userSettings.labelText
     wrapMode: Text.NoWrap
     elide: Text.ElideRight
 }

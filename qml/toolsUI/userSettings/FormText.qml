@@ -1,12 +1,15 @@
 import QtQuick 2.15
 import "../../customize" as Customize
+import "../common"
+import "../settingsScale.js" as Scale
 
+// A text of the account forms at its design size, shrunk with the page.
 Text {
-    property var page: null
     property real designSize: 11
+    property real textScale: 1
 
     font.family: Customize.GenFontManager.mainFontFamily
-    font.pointSize: page ? page.scaledPoint(designSize) : designSize
-    color: page ? page.dimTextColor : "#9BA8B5"
+    font.pointSize: Scale.scaledPoint(designSize, textScale)
+    color: Theme.userSettings.dimText
     wrapMode: Text.WordWrap
 }

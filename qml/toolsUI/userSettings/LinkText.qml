@@ -1,16 +1,18 @@
 import QtQuick 2.15
 import "../../customize" as Customize
+import "../common"
+import "../settingsScale.js" as Scale
 
 // A text that acts as a link: the page's link colour and a pointing hand.
 Text {
     id: link
 
-    property var page: null
+    property real textScale: 1
     signal activated()
 
     font.family: Customize.GenFontManager.mainFontFamily
-    font.pointSize: page ? page.scaledPoint(12) : 12
-    color: page ? page.linkColor : "#9ed0ff"
+    font.pointSize: Scale.scaledPoint(12, textScale)
+    color: Theme.userSettings.link
 
     MouseArea {
         objectName: "linkArea"

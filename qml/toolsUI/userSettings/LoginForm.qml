@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../customize"
+import "../settingsScale.js" as Scale
 
 // Sign-in. Not connected to any account service: "Login In" does nothing.
 FormCard {
@@ -8,19 +9,20 @@ FormCard {
     signal forgotPassword()
     signal noAccount()
 
-    readonly property real _buttonWidth: page && page.compactLayout ? 116 : 160
+    readonly property real _buttonWidth: compact ? 116 : 160
 
     title: qsTranslate("UserSettings", "User Login", "用户登录")
     line: qsTranslate("UserSettings", "Use your account to access measurement and tool data.", "使用账户进入系统并访问测量与工具数据。")
 
     FormGridBase {
         id: grid
-        page: form.page
+        unit: form.unit
+        compact: form.compact
         width: parent.width
-        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "User Name:", "用户名:") }
-        FormField { objectName: "loginUserName"; page: form.page; width: grid.fieldWidth }
-        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "Password:", "密码：") }
-        FormField { objectName: "loginPassword"; page: form.page; width: grid.fieldWidth; password: true }
+        FormLabel { textScale: form.textScale; width: grid.labelWidth; text: qsTranslate("UserSettings", "User Name:", "用户名:") }
+        FormField { objectName: "loginUserName"; unit: form.unit; width: grid.fieldWidth }
+        FormLabel { textScale: form.textScale; width: grid.labelWidth; text: qsTranslate("UserSettings", "Password:", "密码：") }
+        FormField { objectName: "loginPassword"; unit: form.unit; width: grid.fieldWidth; password: true }
     }
 
     Flow {
@@ -29,16 +31,16 @@ FormCard {
         GenCheckbox {
             objectName: "rememberPassword"
             text: qsTranslate("UserSettings", "Remember The Password", "记住密码")
-            font.pointSize: form.page ? form.page.scaledPoint(11) : 11
+            font.pointSize: Scale.scaledPoint(11, form.textScale)
         }
         GenCheckbox {
             objectName: "automaticLogin"
             text: qsTranslate("UserSettings", "Automatic Login", "自动登录")
-            font.pointSize: form.page ? form.page.scaledPoint(11) : 11
+            font.pointSize: Scale.scaledPoint(11, form.textScale)
         }
         LinkText {
             objectName: "forgetPasswordLink"
-            page: form.page
+            textScale: form.textScale
             height: 40
             verticalAlignment: Text.AlignVCenter
             text: qsTranslate("UserSettings", "Forget Password?", "忘记密码？")
@@ -49,11 +51,11 @@ FormCard {
         objectName: "privacyPolicy"
         width: parent.width
         text: qsTranslate("UserSettings", "Personal Privacy Policy and Agreement", "个人隐私保护政策及协议")
-        font.pointSize: form.page ? form.page.scaledPoint(11) : 11
+        font.pointSize: Scale.scaledPoint(11, form.textScale)
     }
     LinkText {
         objectName: "noAccountLink"
-        page: form.page
+        textScale: form.textScale
         text: qsTranslate("UserSettings", "No Account?", "没有账号？")
         onActivated: form.noAccount()
     }

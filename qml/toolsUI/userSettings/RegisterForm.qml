@@ -7,23 +7,24 @@ FormCard {
 
     signal back()
 
-    readonly property real _buttonWidth: page && page.compactLayout ? 116 : 160
+    readonly property real _buttonWidth: compact ? 116 : 160
 
     title: qsTranslate("UserSettings", "User Register", "用户注册")
     line: qsTranslate("UserSettings", "Create a new account for this workstation.", "为当前工作站创建新账户。")
 
     FormGridBase {
         id: grid
-        page: form.page
+        unit: form.unit
+        compact: form.compact
         width: parent.width
-        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "User Name:", "用户名:") }
-        FormField { objectName: "registerUserName"; page: form.page; width: grid.fieldWidth }
-        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "Password:", "密码：") }
-        FormField { objectName: "registerPassword"; page: form.page; width: grid.fieldWidth; password: true }
-        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "Confirm Password:", "确认密码：") }
-        FormField { objectName: "registerConfirmPassword"; page: form.page; width: grid.fieldWidth; password: true }
-        FormLabel { page: form.page; width: grid.labelWidth; text: qsTranslate("UserSettings", "Email:", "邮箱:") }
-        FormField { objectName: "registerEmail"; page: form.page; width: grid.fieldWidth }
+        FormLabel { textScale: form.textScale; width: grid.labelWidth; text: qsTranslate("UserSettings", "User Name:", "用户名:") }
+        FormField { objectName: "registerUserName"; unit: form.unit; width: grid.fieldWidth }
+        FormLabel { textScale: form.textScale; width: grid.labelWidth; text: qsTranslate("UserSettings", "Password:", "密码：") }
+        FormField { objectName: "registerPassword"; unit: form.unit; width: grid.fieldWidth; password: true }
+        FormLabel { textScale: form.textScale; width: grid.labelWidth; text: qsTranslate("UserSettings", "Confirm Password:", "确认密码：") }
+        FormField { objectName: "registerConfirmPassword"; unit: form.unit; width: grid.fieldWidth; password: true }
+        FormLabel { textScale: form.textScale; width: grid.labelWidth; text: qsTranslate("UserSettings", "Email:", "邮箱:") }
+        FormField { objectName: "registerEmail"; unit: form.unit; width: grid.fieldWidth }
     }
 
     buttons: [

@@ -1,16 +1,18 @@
 import QtQuick 2.15
+import "../common"
 
 // The account card's introduction beside the forms.
 Rectangle {
     id: hero
 
-    property var page: null
-    readonly property real unit: page ? page.unit : 8
+    property real unit: 8
+    property real textScale: 1
+    property real pageOpacity: 1
 
     radius: 16
     gradient: Gradient {
-        GradientStop { position: 0; color: hero.page ? hero.page.bgColor(Qt.rgba(0.1, 0.27, 0.34, 1), 1) : "#1A4557" }
-        GradientStop { position: 1; color: hero.page ? hero.page.bgColor(hero.page.heroCard, 1) : "#153044" }
+        GradientStop { position: 0; color: Theme.bgColor(Qt.rgba(0.1, 0.27, 0.34, 1), 1, hero.pageOpacity) }
+        GradientStop { position: 1; color: Theme.bgColor(Theme.userSettings.heroFill, 1, hero.pageOpacity) }
     }
 
     Column {
@@ -26,32 +28,32 @@ Rectangle {
             radius: width / 2
             color: Qt.rgba(0.29, 0.78, 0.85, 0.14)
             border.width: 1
-            border.color: hero.page ? hero.page.heroAccent : "#49C6D9"
+            border.color: Theme.userSettings.heroAccent
             FormText {
                 anchors.centerIn: parent
-                page: hero.page
+                textScale: hero.textScale
                 text: "AQ"
                 designSize: 20
                 font.bold: true
-                color: hero.page ? hero.page.heroAccent : "#49C6D9"
+                color: Theme.userSettings.heroAccent
                 wrapMode: Text.NoWrap
             }
         }
         FormText {
             objectName: "heroTitle"
-            page: hero.page
+            textScale: hero.textScale
             width: parent.width
             text: qsTranslate("UserSettings", "Ampliq Account", "Ampliq 账户中心")
             designSize: 20
             color: "white"
         }
         FormText {
-            page: hero.page
+            textScale: hero.textScale
             width: parent.width
             text: qsTranslate("UserSettings", "Manage sign-in, registration and password recovery in one place.",
                               "在一个界面中完成登录、注册和密码修改。")
             designSize: 12
-            color: "#D9E6EA"
+            color: Theme.userSettings.heroLead
         }
         Rectangle {
             width: parent.width
@@ -59,11 +61,11 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.14)
         }
         FormText {
-            page: hero.page
+            textScale: hero.textScale
             width: parent.width
             text: qsTranslate("UserSettings", "Highlights", "功能亮点")
             designSize: 13
-            color: "#E9F6F8"
+            color: Theme.userSettings.heroTitle
         }
         Repeater {
             model: [
@@ -74,11 +76,11 @@ Rectangle {
                             "为后续接入账户接口预留结构，不需要再推翻界面交互。")
             ]
             delegate: FormText {
-                page: hero.page
+                textScale: hero.textScale
                 width: parent.width
                 text: "•  " + modelData
                 designSize: 11
-                color: "#BFD1D6"
+                color: Theme.userSettings.heroText
             }
         }
     }

@@ -1,8 +1,8 @@
 .pragma library
 
 // Geometry rules of the user settings page, apart from its layout. Scaling
-// and fills: see settingsScale.js.
-.import "../settingsScale.js" as Scale
+// and fills: see settingsScale.js and Theme.
+.import "../common/format.js" as Format
 
 // Below 82 units the hero panel goes and the forms use one column.
 function compactLayout(cardWidth, unit) {
@@ -31,6 +31,6 @@ function cardY(contentHeightValue, cardHeightValue, margin) {
 // The window's opacity when the page sits in a window that defines it.
 function pageOpacity(win) {
     if (win && win.windowBackgroundOpacity !== undefined)
-        return Scale.clamp01(win.windowBackgroundOpacity)
+        return Format.clamp01(win.windowBackgroundOpacity)
     return 1
 }
