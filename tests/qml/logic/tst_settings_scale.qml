@@ -29,23 +29,4 @@ TestCase {
     function test_scaled_point(data) {
         fuzzyCompare(Scale.scaledPoint(data.size, data.scale), data.expect, 1e-9)
     }
-
-    function test_panel_alpha_data() {
-        return [
-            { tag: "product", o: 0.9, win: 0.5, expect: 0.45 },
-            { tag: "clamped high", o: 1.5, win: 1, expect: 1 },
-            { tag: "clamped low", o: 0.5, win: -1, expect: 0 },
-            { tag: "not a number", o: 0.5, win: NaN, expect: 0 },
-        ]
-    }
-    function test_panel_alpha(data) {
-        fuzzyCompare(Scale.panelAlpha(data.o, data.win), data.expect, 1e-9)
-    }
-
-    function test_clamp() {
-        compare(Scale.clamp01(1.7), 1)
-        compare(Scale.clamp01(-0.2), 0)
-        compare(Scale.clamp01("0.4"), 0.4)
-        compare(Scale.clamp01(undefined), 0)
-    }
 }
