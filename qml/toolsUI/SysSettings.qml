@@ -9,6 +9,7 @@ import "sysSettings"
 import "common"
 import "sysSettings/sysSettings.js" as Logic
 import "settingsScale.js" as Scale
+import "common/format.js" as Format
 import SettingsKeys 1.0
 
 // The operator's console for everything that is not a measurement: server
@@ -22,20 +23,20 @@ Item {
     // The decorative circles reach past the page's edges.
     clip: true
 
-    readonly property color pageTopColor: "#0C1521"
-    readonly property color pageBottomColor: "#101114"
-    readonly property color frameColor: "#151A20"
-    readonly property color frameBorderColor: "#2A313A"
-    readonly property color heroCardColor: "#183244"
-    readonly property color heroAccentColor: "#4DD4E4"
-    readonly property color cardColor: "#1A1E24"
-    readonly property color cardBorderColor: "#353C46"
-    readonly property color titleColor: "#F2F6F8"
-    readonly property color textColor: "#D9E0E6"
-    readonly property color dimTextColor: "#90A0AD"
-    readonly property color okColor: "#44D37E"
-    readonly property color warnColor: "#B8BDC4"
-    readonly property color accentColor: "#3EC7DA"
+    readonly property color pageTopColor: Theme.systemSettings.pageTop
+    readonly property color pageBottomColor: Theme.systemSettings.pageBottom
+    readonly property color frameColor: Theme.systemSettings.frameFill
+    readonly property color frameBorderColor: Theme.systemSettings.frameBorder
+    readonly property color heroCardColor: Theme.systemSettings.heroFill
+    readonly property color heroAccentColor: Theme.systemSettings.heroAccent
+    readonly property color cardColor: Theme.systemSettings.cardFill
+    readonly property color cardBorderColor: Theme.systemSettings.cardBorder
+    readonly property color titleColor: Theme.systemSettings.titleText
+    readonly property color textColor: Theme.systemSettings.text
+    readonly property color dimTextColor: Theme.systemSettings.dimText
+    readonly property color okColor: Theme.systemSettings.ok
+    readonly property color warnColor: Theme.systemSettings.warning
+    readonly property color accentColor: Theme.systemSettings.accent
 
     readonly property var systemManager: GenToolbox.systemManager
     readonly property var hidLink: GenToolbox.hidLink
@@ -69,7 +70,7 @@ Item {
     readonly property string _felDriverStatus: _felDriverPromptText(_felDriverAction, _felDriverMessage)
     property string _proKeyBuffer: ""
     property bool _showProDriverTools: false
-    property real _windowBackgroundOpacity: Scale.clamp01(_settings.readKey(SettingsKeys.WindowBackgroundOpacity))
+    property real _windowBackgroundOpacity: Format.clamp01(_settings.readKey(SettingsKeys.WindowBackgroundOpacity))
     readonly property real contentScale: Scale.contentScale(width, height)
     readonly property bool showLeftPanel: Logic.showLeftPanel(settingsCard.width, settingsCard.height, unit)
     property var _languageOptions: languageOptions()
@@ -94,10 +95,7 @@ Item {
         return Scale.scaledPoint(size, contentScale)
     }
 
-    function bgColor(colorValue, opacity) {
-        var c = Qt.darker(colorValue, 1)
-        return Qt.rgba(c.r, c.g, c.b, Scale.panelAlpha(opacity, _windowBackgroundOpacity))
-    }
+    function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, _windowBackgroundOpacity) }
 
     function languageOptions() {
         return GenApp.currentLanguage === 0 ? ["中文", "English"] : ["Chinese", "English"]
@@ -133,7 +131,7 @@ Item {
     }
 
     function applyWindowBackgroundOpacity(value) {
-        _windowBackgroundOpacity = Scale.clamp01(value)
+        _windowBackgroundOpacity = Format.clamp01(value)
         _settings.writeKey(SettingsKeys.WindowBackgroundOpacity, _windowBackgroundOpacity)
         var win = Window.window
         if (win && typeof win.setWindowBackgroundOpacity === "function")

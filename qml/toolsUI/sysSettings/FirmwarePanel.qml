@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../customize"
+import "../common"
 
 // The controller's FEL state, the firmware type to write and the versions.
 SettingsSection {
@@ -26,9 +27,9 @@ SettingsSection {
         height: 3.2 * panel.unit
         width: chipRow.width + 2.4 * panel.unit
         radius: height / 2
-        color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.9) : "#151A20"
+        color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.9) : Theme.systemSettings.frameFill
         border.width: 1
-        border.color: panel.page ? panel.page.frameBorderColor : "#2A313A"
+        border.color: panel.page ? panel.page.frameBorderColor : Theme.systemSettings.frameBorder
         Row {
             id: chipRow
             anchors.centerIn: parent
@@ -37,7 +38,7 @@ SettingsSection {
                 objectName: "felChipDot"
                 anchors.verticalCenter: parent.verticalCenter
                 diameter: panel.unit
-                color: panel._fel ? panel.page.okColor : "#6D747D"
+                color: panel._fel ? panel.page.okColor : Theme.idle
             }
             PageText {
                 objectName: "felChipText"
@@ -61,9 +62,9 @@ SettingsSection {
             width: boxes._boxWidth
             height: stateGrid.height + 2 * panel.unit
             radius: 10
-            color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.85) : "#151A20"
+            color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.85) : Theme.systemSettings.frameFill
             border.width: 1
-            border.color: panel.page ? panel.page.frameBorderColor : "#2A313A"
+            border.color: panel.page ? panel.page.frameBorderColor : Theme.systemSettings.frameBorder
 
             Grid {
                 id: stateGrid
@@ -80,7 +81,7 @@ SettingsSection {
                     page: panel.page
                     width: stateGrid._labelWidth
                     text: qsTranslate("SysSettings", "Connection Status", "连接状态")
-                    color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "connectionStatus"
@@ -94,7 +95,7 @@ SettingsSection {
                     page: panel.page
                     width: stateGrid._labelWidth
                     text: qsTranslate("SysSettings", "FEL Status", "FEL 状态")
-                    color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "felStatus"
@@ -108,7 +109,7 @@ SettingsSection {
                     page: panel.page
                     width: stateGrid._labelWidth
                     text: qsTranslate("SysSettings", "Firmware Type", "固件类型")
-                    color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 GenCombobox {
                     id: typesCombobox
@@ -125,9 +126,9 @@ SettingsSection {
             width: boxes._boxWidth
             height: boxes._stacked ? versionGrid.height + 2 * panel.unit : stateBox.height
             radius: 10
-            color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.85) : "#151A20"
+            color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.85) : Theme.systemSettings.frameFill
             border.width: 1
-            border.color: panel.page ? panel.page.frameBorderColor : "#2A313A"
+            border.color: panel.page ? panel.page.frameBorderColor : Theme.systemSettings.frameBorder
 
             Grid {
                 id: versionGrid
@@ -143,13 +144,13 @@ SettingsSection {
                     page: panel.page
                     width: versionGrid._cell
                     text: qsTranslate("SysSettings", "Current Version", "当前版本号")
-                    color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 PageText {
                     page: panel.page
                     width: versionGrid._cell
                     text: qsTranslate("SysSettings", "Latest Version", "最新版本号")
-                    color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "currentVersion"
@@ -167,7 +168,7 @@ SettingsSection {
                     text: panel.page ? panel.page.orDashes(panel.page.latestFirmwareVersion(typesCombobox.currentText)) : "--"
                     designSize: 18
                     font.bold: true
-                    color: panel.page ? panel.page.accentColor : "#3EC7DA"
+                    color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
                 }
             }
         }

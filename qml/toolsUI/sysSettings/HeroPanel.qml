@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "../common"
 
 // The left panel of the system settings card: what the console is for, a
 // snapshot of the connected device and three tips.
@@ -13,8 +14,8 @@ Rectangle {
 
     radius: 16
     gradient: Gradient {
-        GradientStop { position: 0; color: hero.page ? hero.page.bgColor(Qt.rgba(0.11, 0.26, 0.34, 1), 0.95) : "#1C4257" }
-        GradientStop { position: 1; color: hero.page ? hero.page.bgColor(hero.page.heroCardColor, 0.95) : "#183244" }
+        GradientStop { position: 0; color: hero.page ? hero.page.bgColor(Qt.rgba(0.11, 0.26, 0.34, 1), 0.95) : Qt.rgba(0.11, 0.26, 0.34, 0.95) }
+        GradientStop { position: 1; color: hero.page ? hero.page.bgColor(hero.page.heroCardColor, 0.95) : Theme.systemSettings.heroFill }
     }
 
     Column {
@@ -35,14 +36,14 @@ Rectangle {
                 radius: width / 2
                 color: Qt.rgba(0.3, 0.83, 0.89, 0.14)
                 border.width: 1
-                border.color: hero.page ? hero.page.heroAccentColor : "#4DD4E4"
+                border.color: hero.page ? hero.page.heroAccentColor : Theme.systemSettings.heroAccent
                 PageText {
                     anchors.centerIn: parent
                     page: hero.page
                     text: "SYS"
                     designSize: 14
                     font.bold: true
-                    color: hero.page ? hero.page.heroAccentColor : "#4DD4E4"
+                    color: hero.page ? hero.page.heroAccentColor : Theme.systemSettings.heroAccent
                 }
             }
             Column {
@@ -80,7 +81,7 @@ Rectangle {
             width: parent.width
             height: Math.max(23 * hero.unit, snapshotColumn.height + 3 * hero.unit)
             radius: 12
-            color: hero.page ? hero.page.bgColor(Qt.rgba(0.05, 0.1, 0.14, 1), 0.55) : "#0D1A24"
+            color: hero.page ? hero.page.bgColor(Qt.rgba(0.05, 0.1, 0.14, 1), 0.55) : Qt.rgba(0.05, 0.1, 0.14, 0.55)
             border.width: 1
             border.color: Qt.rgba(0.3, 0.83, 0.89, 0.22)
             Column {
@@ -99,7 +100,7 @@ Rectangle {
                     page: hero.page
                     text: qsTranslate("SysSettings", "Connection", "连接状态")
                     designSize: 11
-                    color: hero.page ? hero.page.dimTextColor : "#90A0AD"
+                    color: hero.page ? hero.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "snapshotUsb"
@@ -115,7 +116,7 @@ Rectangle {
                     page: hero.page
                     text: qsTranslate("SysSettings", "Host ID", "主机ID")
                     designSize: 11
-                    color: hero.page ? hero.page.dimTextColor : "#90A0AD"
+                    color: hero.page ? hero.page.dimTextColor : Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "snapshotHostId"
@@ -133,7 +134,7 @@ Rectangle {
             page: hero.page
             text: qsTranslate("SysSettings", "Highlights", "操作提示")
             designSize: 14
-            color: "#E9F6F8"
+            color: Theme.systemSettings.heroTitle
         }
 
         ListView {
@@ -162,7 +163,7 @@ Rectangle {
                     width: 6
                     height: 6
                     radius: 3
-                    color: hero.page ? hero.page.heroAccentColor : "#4DD4E4"
+                    color: hero.page ? hero.page.heroAccentColor : Theme.systemSettings.heroAccent
                 }
                 PageText {
                     id: tipText
@@ -171,7 +172,7 @@ Rectangle {
                     page: hero.page
                     text: modelData
                     designSize: 11
-                    color: "#BFD1D6"
+                    color: Theme.systemSettings.heroText
                     wrapMode: Text.WordWrap
                     elide: Text.ElideNone
                     verticalAlignment: Text.AlignTop

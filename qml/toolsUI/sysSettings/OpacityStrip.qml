@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../customize"
+import "../common"
 
 // The window's background opacity, applied live while the slider moves.
 SettingsSection {
@@ -40,7 +41,7 @@ SettingsSection {
             text: strip.page ? strip.page.opacityPercentText(strip.page._windowBackgroundOpacity) : ""
             designSize: 16
             font.bold: true
-            color: strip.page ? strip.page.accentColor : "#3EC7DA"
+            color: strip.page ? strip.page.accentColor : Theme.systemSettings.accent
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../customize"
+import "../common"
 
 // Device identity, language, manuals, log export and the two switches.
 SettingsSection {
@@ -100,7 +101,7 @@ SettingsSection {
                         text: qsTranslate("SysSettings", "Chinese Manual", "中文手册")
                         designSize: 11
                         font.underline: true
-                        color: panel.page ? panel.page.accentColor : "#3EC7DA"
+                        color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
@@ -113,7 +114,7 @@ SettingsSection {
                         text: qsTranslate("SysSettings", "English Manual")
                         designSize: 11
                         font.underline: true
-                        color: panel.page ? panel.page.accentColor : "#3EC7DA"
+                        color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor

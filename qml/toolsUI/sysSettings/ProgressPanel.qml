@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../../customize"
+import "../common"
 
 // Progress of a firmware upgrade, its buttons and its state line. The page
 // owns the state; this only shows it.
@@ -31,7 +32,7 @@ SettingsSection {
         text: qsTranslate("SysSettings", "0%", "0%")
         designSize: 16
         font.bold: true
-        color: panel.page ? panel.page.accentColor : "#3EC7DA"
+        color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
     }
 
     Column {
@@ -49,7 +50,7 @@ SettingsSection {
             background: Rectangle {
                 implicitHeight: 1.1 * panel.unit
                 radius: height / 2
-                color: "#5E6470"
+                color: Theme.systemSettings.progressTrack
             }
             contentItem: Item {
                 implicitHeight: 1.1 * panel.unit
@@ -61,8 +62,8 @@ SettingsSection {
                     visible: width > 0
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#39B6D0" }
-                        GradientStop { position: 1; color: "#3DC473" }
+                        GradientStop { position: 0; color: Theme.systemSettings.progressStart }
+                        GradientStop { position: 1; color: Theme.systemSettings.progressEnd }
                     }
                 }
             }

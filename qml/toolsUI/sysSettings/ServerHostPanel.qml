@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../../customize"
+import "../common"
 
 // Where the firmware and update server lives: host, docs port, API port.
 SettingsSection {
@@ -115,14 +116,14 @@ SettingsSection {
             width: parent.width
             visible: text !== ""
             text: panel.page ? panel.page._serverConfigStatus : ""
-            color: panel.page ? panel.page.accentColor : "#3EC7DA"
+            color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
         }
         PageText {
             page: panel.page
             width: parent.width
             text: qsTranslate("SysSettings", "Configure host, docs port, and API port separately.", "可分别配置主机地址、文档端口和API端口。")
             designSize: 10
-            color: panel.page ? panel.page.dimTextColor : "#90A0AD"
+            color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
         }
     }
 }

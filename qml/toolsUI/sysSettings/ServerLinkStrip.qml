@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../common"
 
 // Whether the firmware and update server answered its last probe.
 Rectangle {
@@ -10,9 +11,9 @@ Rectangle {
 
     height: Math.max(7.8 * unit, textColumn.height + 2 * unit)
     radius: 14
-    color: page ? page.bgColor(page.cardColor, 0.9) : "#1A1E24"
+    color: page ? page.bgColor(page.cardColor, 0.9) : Theme.systemSettings.cardFill
     border.width: 1
-    border.color: page ? page.cardBorderColor : "#353C46"
+    border.color: page ? page.cardBorderColor : Theme.systemSettings.cardBorder
 
     StatusDot {
         id: dot
@@ -45,7 +46,7 @@ Rectangle {
             text: strip.online ? qsTranslate("SysSettings", "Online, checked automatically every 10 seconds.", "在线，每 10 秒自动检测一次。")
                                : qsTranslate("SysSettings", "Offline or unreachable, retrying automatically.", "离线或不可达，正在自动重试。")
             designSize: 11
-            color: strip.online ? "#BFEED4" : "#D8C9B7"
+            color: strip.online ? Theme.systemSettings.onlineText : Theme.systemSettings.offlineText
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../common"
 
 // One small setting of the "Other Settings" card: its caption above, its
 // control or value below.
@@ -11,9 +12,9 @@ Rectangle {
 
     implicitHeight: captionText.height + slot.childrenRect.height + (page ? 1.8 * page.unit : 14)
     radius: 10
-    color: page ? page.bgColor(page.frameColor, 0.85) : "#151A20"
+    color: page ? page.bgColor(page.frameColor, 0.85) : Theme.systemSettings.frameFill
     border.width: 1
-    border.color: page ? page.frameBorderColor : "#2A313A"
+    border.color: page ? page.frameBorderColor : Theme.systemSettings.frameBorder
 
     PageText {
         id: captionText
@@ -24,7 +25,7 @@ Rectangle {
         width: tile.width - 2 * x
         text: tile.caption
         designSize: 10
-        color: tile.page ? tile.page.dimTextColor : "#90A0AD"
+        color: tile.page ? tile.page.dimTextColor : Theme.systemSettings.dimText
     }
 
     Item {

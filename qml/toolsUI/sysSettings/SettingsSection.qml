@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../common"
 
 // A card of the right column: title, one explaining line, then its content.
 // The card grows with its content, but never below minHeight.
@@ -16,9 +17,9 @@ Rectangle {
 
     height: Math.max(minHeight, header.height + body.childrenRect.height + 3 * padding)
     radius: 14
-    color: page ? page.bgColor(page.cardColor, 0.9) : "#1A1E24"
+    color: page ? page.bgColor(page.cardColor, 0.9) : Theme.systemSettings.cardFill
     border.width: 1
-    border.color: page ? page.cardBorderColor : "#353C46"
+    border.color: page ? page.cardBorderColor : Theme.systemSettings.cardBorder
 
     Column {
         id: header
@@ -41,7 +42,7 @@ Rectangle {
             width: parent.width
             text: section.subtitle
             designSize: 11
-            color: section.page ? section.page.dimTextColor : "#90A0AD"
+            color: section.page ? section.page.dimTextColor : Theme.systemSettings.dimText
             wrapMode: Text.WordWrap
             visible: text !== ""
         }
