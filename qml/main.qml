@@ -10,6 +10,7 @@ import CUpgradeControl 1.0
 import "customize"
 import "ui"
 import "toolsUI"
+import "toolsUI/common"
 import "ui/windowPlacement.js" as Placement
 import SettingsKeys 1.0
 
@@ -509,7 +510,7 @@ ApplicationWindow {
                             text: mainwindows.leftMenuCollapsed ? ">" : "<"
                             font.pixelSize: 21
                             font.bold: true
-                            color: collapseArea.containsMouse ? "white" : "#36E0D0"
+                            color: collapseArea.containsMouse ? "white" : Theme.controlHover
                         }
                         MouseArea {
                             id: collapseArea

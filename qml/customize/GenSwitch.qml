@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../toolsUI/common"
 
 Rectangle {
     id: root
@@ -28,7 +29,7 @@ Rectangle {
         height: width
         radius: width / 2
         anchors.verticalCenter: parent.verticalCenter
-        color: root.checked ? "#32E8C3" : "gray"
+        color: root.checked ? Theme.switchOn : "gray"
         x: root.checked ? root.width - width - 2 : 2
         Behavior on x {
             NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import GenToolbox 1.0
 import "." as Customize
+import "../toolsUI/common"
 
 TextField {
     id: control
@@ -35,7 +36,7 @@ TextField {
         implicitWidth: 200
         implicitHeight: 40
         width: control.width
-        color: "#2b2b2b"
+        color: Theme.fieldFill
         border.width: 1
         border.color: "#666"
         radius: 4
@@ -50,7 +51,7 @@ TextField {
         height: control.height / 2
         source: control.icon
         visible: control.icon !== ""
-        color: control.activeFocus ? "#655DF5" : "black"
+        color: control.activeFocus ? Theme.fieldFocus : "black"
     }
 
     RoundButton {

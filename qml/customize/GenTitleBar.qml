@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import GenToolbox 1.0
 import "." as Customize
+import "../toolsUI/common"
 
 // Title bar of the frameless main window: drag to move, double click to
 // maximise, and the window buttons. The window it acts on is the one it is
@@ -140,7 +141,7 @@ Item {
                            : (hovered ? Qt.rgba(0.22, 0.88, 0.82, 0.18) : "transparent")
         border.width: root._onTop ? 1 : 0
         border.color: Qt.rgba(0.22, 0.88, 0.82, 0.72)
-        iconColor: (hovered || root._onTop) ? "#36E0D0" : root._textColor
+        iconColor: (hovered || root._onTop) ? Theme.controlHover : root._textColor
         tip: root._onTop ? qsTr("Cancel topmost", "取消置顶") : qsTr("Topmost", "窗口置顶")
         onClicked: if (root._window) root._window.toggleAlwaysOnTop()
     }
@@ -152,7 +153,7 @@ Item {
         anchors.rightMargin: 10
         iconSource: "qrc:/res/serching2.svg"
         color: hovered ? Qt.rgba(0.22, 0.88, 0.82, 0.22) : "transparent"
-        iconColor: hovered ? "#36E0D0" : root._textColor
+        iconColor: hovered ? Theme.controlHover : root._textColor
         tip: qsTr("Check update", "检测更新")
         onClicked: if (root._window) root._window.manualCheckUpdate()
     }

@@ -7,6 +7,7 @@ import GenControl 1.0
 import GenControl.ScreenTools 1.0
 import CUpgradeControl 1.0
 import "../customize"
+import "common"
 import SettingsKeys 1.0
 
 // The in-window dialog for application updates: the answer of a check, the
@@ -245,7 +246,7 @@ Item {
             anchors.fill: parent
             anchors.topMargin: _rootControl.uncoveredTop > 0 ? -radius : 0
             radius: _rootControl.cornerRadius
-            color: "#80000000"
+            color: Theme.dialogVeil
         }
         MouseArea {
             anchors.fill: parent
@@ -410,7 +411,7 @@ Item {
                 background: Rectangle {
                     implicitWidth: 400
                     implicitHeight: 26
-                    color: "#2F2E30"
+                    color: Theme.progressTrack
                     radius: 4
                 }
                 contentItem: Item {
@@ -420,7 +421,7 @@ Item {
                         width: _progressBar.visualPosition * parent.width
                         height: 22
                         radius: 2
-                        color: "#87D06D"
+                        color: Theme.progressFill
                     }
                 }
             }

@@ -5,6 +5,7 @@ import QtQuick.Controls 2.15 as Controls2
 import GenToolbox 1.0
 import "../customize"
 import "../customize" as Customize
+import "../toolsUI/common"
 
 // The navigation menu: one checkable button per tool page of the registry.
 Flickable {
@@ -72,7 +73,7 @@ Flickable {
         contentItem: Rectangle {
             implicitWidth: 4
             radius: width / 2
-            color: scrollBar.pressed || scrollBar.hovered ? "#36E0D0" : Qt.rgba(0.22, 0.88, 0.82, 0.55)
+            color: scrollBar.pressed || scrollBar.hovered ? Theme.controlHover : Qt.rgba(0.22, 0.88, 0.82, 0.55)
         }
     }
 
