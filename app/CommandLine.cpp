@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "AmpliqVersion.h"
+#include "core/StderrLog.h"
 #include "device/HidLink.h"
 
 #include <QCommandLineParser>
@@ -61,6 +62,12 @@ std::optional<int> handleCommandLine(int argc, char** argv)
                        "(default: the first found)."),
         QStringLiteral("ID|PATH"));
     parser.addOption(device);
+    const QCommandLineOption logStderr(
+        QStringLiteral("log-stderr"),
+        QStringLiteral("Copy the system and link logs (written while diagnostic logging is on) to standard error. "
+                       "Under systemd, whose journal stamps every line, this happens without the option and without "
+                       "the logs' own time stamps."));
+    parser.addOption(logStderr);
     addQtOptions(parser);
 
     if (!parser.parse(arguments)) {
@@ -86,6 +93,8 @@ std::optional<int> handleCommandLine(int argc, char** argv)
         print(stdout, QStringLiteral("%1 %2\n").arg(program, QStringLiteral(AMPLIQ_VERSION)));
         return 0;
     }
+    if (parser.isSet(logStderr))
+        StderrLog::setRequested(true);
     if (parser.isSet(device)) {
         const QString selector = parser.value(device).trimmed();
         if (selector.isEmpty() || selector == QLatin1String("all")) {

@@ -1,15 +1,18 @@
 #include "core/DailyLog.h"
 
 #include "core/CheckedWrite.h"
+#include "core/StderrLog.h"
 
 #include <QDir>
 
-DailyLog::DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled, QIODevice::OpenMode openMode)
+DailyLog::DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled, QIODevice::OpenMode openMode,
+                   QString stderrTag)
     : m_folder(std::move(folder))
     , m_fileNamePattern(std::move(fileNamePattern))
     , m_format(std::move(format))
     , m_enabled(std::move(enabled))
     , m_openMode(openMode)
+    , m_stderrTag(std::move(stderrTag))
 {
 }
 
@@ -25,6 +28,8 @@ bool DailyLog::append(const QDateTime& when, const QString& message) const
 
 bool DailyLog::write(const QDateTime& when, const QString& message) const
 {
+    if (!m_stderrTag.isEmpty())
+        StderrLog::write(when, m_stderrTag, message);
     const QString folder = m_folder();
     if (!QDir().mkpath(folder))
         return false;

@@ -26,8 +26,10 @@ public:
     // yyyyMMdd; format: one whole line, line end included; enabled: asked
     // for every append(), a null function means "always"; openMode: added to
     // WriteOnly | Append (QIODevice::Text where the platform's line ends are
-    // wanted).
-    DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled = {}, QIODevice::OpenMode openMode = {});
+    // wanted); stderrTag: when not empty, every line written also goes to
+    // standard error with this tag while StderrLog is enabled.
+    DailyLog(Folder folder, QString fileNamePattern, Format format, EnabledCheck enabled = {}, QIODevice::OpenMode openMode = {},
+             QString stderrTag = QString());
 
     bool enabled() const { return !m_enabled || m_enabled(); }
 
@@ -48,4 +50,5 @@ private:
     const Format m_format;
     const EnabledCheck m_enabled;
     const QIODevice::OpenMode m_openMode;
+    const QString m_stderrTag;
 };

@@ -6,7 +6,7 @@ LinkLog::LinkLog(const LinkEnvironment& env)
              [](const QDateTime& when, const QString& message) {
                  return QStringLiteral("[%1] %2\n").arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), message);
              },
-             [&env] { return env.flag(linkkeys::usbDebugEnabled()); }, QIODevice::Text)
+             [&env] { return env.flag(linkkeys::usbDebugEnabled()); }, QIODevice::Text, QStringLiteral("link"))
 {
 }
 

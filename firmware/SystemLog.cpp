@@ -12,7 +12,8 @@ SystemLog::SystemLog(QString folder, EnabledCheck enabled)
              [](const QDateTime& when, const QString& message) {
                  return QLatin1Char('[') + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ")
                         + message + QStringLiteral("\r\n");
-             })
+             },
+             {}, {}, QStringLiteral("system"))
 {
 }
 

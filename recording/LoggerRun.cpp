@@ -1,6 +1,7 @@
 #include "recording/LoggerRun.h"
 
 #include "AmpliqVersion.h"
+#include "core/StderrLog.h"
 #include "device/Testers.h"
 #include "recording/MetricsServer.h"
 #include "recording/SigrokExport.h"
@@ -13,7 +14,6 @@
 #include <csignal>
 #include <hidapi/hidapi.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,26 +32,6 @@ void onSignal(int)
 QString number(double v, int decimals)
 {
     return QString::number(v, 'f', decimals);
-}
-
-// journald stamps every line itself; systemd tells a service that its
-// standard error goes there through JOURNAL_STREAM ("device:inode" of the
-// stream), which must match stderr: a child started from that service
-// with stderr redirected elsewhere inherits the variable but not the journal.
-bool stderrIsJournal()
-{
-    const QByteArray stream = qgetenv("JOURNAL_STREAM");
-    const int colon = stream.indexOf(':');
-    if (colon <= 0)
-        return false;
-    struct stat st = {};
-    if (::fstat(STDERR_FILENO, &st) != 0)
-        return false;
-    bool okDev = false;
-    bool okIno = false;
-    const qulonglong dev = stream.left(colon).toULongLong(&okDev);
-    const qulonglong ino = stream.mid(colon + 1).toULongLong(&okIno);
-    return okDev && okIno && dev == static_cast<qulonglong>(st.st_dev) && ino == static_cast<qulonglong>(st.st_ino);
 }
 
 QString uniquePath(const QString& base, const QString& ext)
@@ -86,7 +66,7 @@ LoggerRun::LoggerRun(logger::Options options, Seams seams, QObject* parent)
     , m_options(std::move(options))
     , m_seams(std::move(seams))
     , m_err(stderr)
-    , m_timestamps(!stderrIsJournal())
+    , m_timestamps(!StderrLog::stderrIsJournal())
 {
     m_waitTimer.setSingleShot(true);
     m_durationTimer.setSingleShot(true);

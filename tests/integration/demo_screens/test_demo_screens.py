@@ -16,6 +16,9 @@ import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../common"))
+from waits import wait_until  # noqa: E402
 import urllib.request
 
 DEMO = GRAB = SERVER = OUT = None
@@ -24,16 +27,6 @@ VERSION = os.environ["AMPLIQ_VERSION"]
 
 # Window geometry stored before the start, so the menu button sits at a known place.
 WIN_X, WIN_Y, WIN_W, WIN_H = 40, 30, 1400, 860
-
-
-def wait_until(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def png_size(path):

@@ -23,13 +23,8 @@ import xml.etree.ElementTree as ET
 CMAKE = BUILD = APP_ID = VERSION = None
 
 
-def wait_until(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../common"))
+from waits import wait_until  # noqa: E402,F401  (test_package.py takes it from here too)
 
 
 def main_window(pid):

@@ -14,17 +14,11 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../common"))
+from waits import wait_until  # noqa: E402
+
 PROGRAM = None
 GUARD = "org.Ampliq.SingleInstance"
-
-
-def wait_until(predicate, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if predicate():
-            return
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def visible_windows(pid, name="Ampliq"):

@@ -1,0 +1,14 @@
+"""Waiting in the Python tests: for a condition, with a bound that only
+keeps a hung program from hanging the suite (never a timing assertion)."""
+import time
+
+
+def wait_until(predicate, timeout, what):
+    """The predicate's first true value."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
