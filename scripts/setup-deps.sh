@@ -33,6 +33,8 @@ PACKAGES=(
   qml-module-qt-labs-platform qml-module-qt-labs-settings qml-module-qttest
   # devices, archives, FEL tool
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
+  # signatures of the update answers (Ed25519 through libcrypto)
+  libssl-dev
   # the manual pages are written from the programs' --help at build time
   help2man
   # the session logger's export is checked with the real sigrok-cli

@@ -11,9 +11,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds, QObject* parent)
+CDownWorkThread::CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds,
+                                 const updatetrust::HostMap& hosts, QObject* parent)
     : QObject(parent)
     , m_bounds(bounds)
+    , m_hosts(hosts)
     , m_url(url)
     , m_folder(folder)
     , m_path(folder + QLatin1Char('/') + installerFileName())
@@ -58,7 +60,7 @@ void CDownWorkThread::processMount()
         return;
     }
 
-    QNetworkRequest request(m_url);
+    QNetworkRequest request = updatetrust::routedRequest(m_url, m_hosts);
     TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = m_manager->get(request);
     m_reply = reply;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/BoundedReply.h"
+#include "update/UpdateTrust.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,9 @@ public:
     // url: the installer URL, fixed for the worker's lifetime.
     // folder: where the installer file is written.
     // bounds: size, stall and deadline limits of the transfer.
-    CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds, QObject* parent = nullptr);
+    // hosts: the test seam of UpdateTrust.h (empty in the product).
+    CDownWorkThread(const QString& url, const QString& folder, const TransferBounds& bounds,
+                    const updatetrust::HostMap& hosts = {}, QObject* parent = nullptr);
     ~CDownWorkThread() override;
 
     // Written by the GUI thread, read by the download thread.
@@ -54,6 +57,7 @@ private:
     QPointer<QNetworkReply> m_reply;            // child of m_manager while a transfer runs
     QPointer<BoundedReply> m_guard;             // child of m_reply
     TransferBounds m_bounds;
+    updatetrust::HostMap m_hosts;
     QUrl m_url;
     QString m_folder;
     QString m_path;

@@ -59,6 +59,7 @@ UpdateEnvironment UpdateEnvironment::product()
     env.check = CUpgradeControl::defaultCheckBounds();
     env.installer = CUpgradeControl::defaultInstallerBounds();
     env.packageManaged = AMPLIQ_DISTRO_PACKAGE != 0;
+    env.updateKey = updatetrust::builtInPublicKey();
     return env;
 }
 
@@ -78,6 +79,8 @@ CUpgradeControl::CUpgradeControl(const UpdateEnvironment& env, QObject* parent)
     : QObject(parent)
     , m_checkBounds(env.check)
     , m_installerBounds(env.installer)
+    , m_updateKey(env.updateKey)
+    , m_hosts(env.hosts)
     , m_packageManaged(env.packageManaged)
 {
     if (env.autoCheckDelayMs >= 0) {
@@ -142,7 +145,7 @@ void CUpgradeControl::requestCheckUpdate(const QString& url, bool manual)
 {
     if (!m_networkManager)
         m_networkManager = new QNetworkAccessManager(this);
-    QNetworkRequest request { QUrl(url) };
+    QNetworkRequest request = updatetrust::routedRequest(QUrl(url), m_hosts);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     TransferLimits::askForPlainBody(request);
     QNetworkReply* reply = m_networkManager->post(request, checkRequestBody(installerPlatformName(), currentVersion()));
@@ -186,6 +189,12 @@ void CUpgradeControl::handleCheckReply(QNetworkReply* reply, const BoundedReply*
     m_downloadUrl = answer.url;
     m_latestVersion = answer.latestVersion;
     m_expectedSha256 = answer.sha256;
+    m_signature = updatetrust::checkSignature(
+        m_updateKey, updatetrust::offerMessage(m_latestVersion, m_downloadUrl, m_expectedSha256), answer.signature);
+    qCDebug(lcUpdate) << "signature:"
+                      << (m_signature == updatetrust::Signature::Valid     ? "valid"
+                          : m_signature == updatetrust::Signature::Invalid ? "INVALID"
+                                                                           : "none");
     qCDebug(lcUpdate) << "curVersion" << version;
     qCDebug(lcUpdate) << "new version:" << m_latestVersion;
     qCDebug(lcUpdate) << "sha256:" << m_expectedSha256;

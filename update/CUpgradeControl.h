@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/BoundedReply.h"
+#include "update/UpdateTrust.h"
 
 #include <QObject>
 #include <QString>
@@ -23,6 +24,11 @@ struct UpdateEnvironment
     // downloaded or started. The product's value is the build's
     // AMPLIQ_DISTRO_PACKAGE.
     bool packageManaged = false;
+    // The key update answers are signed with: the build's (see UpdateTrust.h).
+    QByteArray updateKey;
+    // Test seam: names routed to a loopback address (UpdateTrust.h); empty
+    // in the product.
+    updatetrust::HostMap hosts;
 
     static UpdateEnvironment product();
     // The product's, without the automatic check (tests, benches).
@@ -81,6 +87,9 @@ signals:
     void needUpdate2(const QString& version, const QString& desc);
     void manualCheckFinished(bool needUpdate, const QString& currentVersion, const QString& latestVersion, const QString& desc,
                              const QString& downloadUrl, const QString& message);
+    // startUpdate found the offer untrusted: nothing is fetched; reason says
+    // why (translated), downloadUrl is what the user may open in a browser.
+    void installRefused(const QString& reason, const QString& downloadUrl);
 
 public slots:
     void slotDownloadFinish(const QString& name);
@@ -92,6 +101,8 @@ public:
     Q_INVOKABLE void checkUpdate(const QString& apiUrl);
     Q_INVOKABLE void checkUpdateNow();
     Q_INVOKABLE void ignoreVersion(const QString& version);
+    // Why the last offer would not be installed; empty when it would.
+    Q_INVOKABLE QString installRefusalReason() const;
 
 private:
     // Calls deleteLater() instead of delete: the worker must die on its thread.
@@ -117,5 +128,8 @@ private:
     QString m_expectedSha256;
     QString m_latestVersion;
     bool m_verified = false; //!< the installer file passed the digest check
+    const QByteArray m_updateKey;
+    const updatetrust::HostMap m_hosts;
+    updatetrust::Signature m_signature = updatetrust::Signature::Absent; //!< of the last offer
     bool m_packageManaged = false;
 };

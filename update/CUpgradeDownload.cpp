@@ -23,12 +23,21 @@ void CUpgradeControl::startUpdate(const QString& url)
                           << "refused: updates come from the package manager";
         return;
     }
+    // An offer nobody vouches for is not fetched at all: the window says
+    // why and offers the download to the browser instead.
+    const QString refusal = installRefusalReason();
+    if (!refusal.isEmpty()) {
+        qCDebug(lcUpdate) << "CUpgradeControl::startUpdate"
+                          << "refused:" << refusal;
+        emit installRefused(refusal, m_downloadUrl);
+        return;
+    }
     if (!m_downloadThread) {
         m_downloadThread = std::make_unique<QThread>();
         m_downloadThread->setObjectName(QStringLiteral("CUpgradeDownload"));
     }
     if (!m_downloadWorker) {
-        m_downloadWorker.reset(new CDownWorkThread(m_downloadUrl, installerFolder(), m_installerBounds));
+        m_downloadWorker.reset(new CDownWorkThread(m_downloadUrl, installerFolder(), m_installerBounds, m_hosts));
         CDownWorkThread* worker = m_downloadWorker.get();
         connect(worker, &CDownWorkThread::sigFinished, this, &CUpgradeControl::slotDownloadFinish);
         connect(worker, &CDownWorkThread::emitdownloadProgress, this, &CUpgradeControl::emitdownloadProgress);
@@ -46,6 +55,27 @@ void CUpgradeControl::startUpdate(const QString& url)
     if (!m_downloadThread->isRunning())
         m_downloadThread->start();
     QMetaObject::invokeMethod(m_downloadWorker.get(), &CDownWorkThread::processMount, Qt::QueuedConnection);
+}
+
+QString CUpgradeControl::installRefusalReason() const
+{
+    const updatetrust::Verdict v
+        = updatetrust::judge(QUrl(m_downloadUrl), QUrl(buildCheckUrl(QStringLiteral("/api/check_version"))), m_signature);
+    switch (v.refusal) {
+    case updatetrust::Verdict::None:
+        return QString();
+    case updatetrust::Verdict::BadSignature:
+        return tr("The update's signature does not match this program's key, so it will not be installed.");
+    case updatetrust::Verdict::PlainHttp:
+        return tr("The update is not signed and its installer would come over plain HTTP from %1, so it will not be "
+                  "installed automatically.")
+            .arg(v.host);
+    case updatetrust::Verdict::OtherHost:
+        return tr("The update is not signed and its installer comes from %1, not from the configured server, so it will "
+                  "not be installed automatically.")
+            .arg(v.host);
+    }
+    return QString();
 }
 
 void CUpgradeControl::stopUpdate()
@@ -85,7 +115,7 @@ void CUpgradeControl::startInstall()
     qCDebug(lcUpdate) << "CUpgradeControl::startInstall" << m_installerPath;
     // Only a file whose digest matched is ever started, and the program
     // stays open when the installer cannot be started at all.
-    if (!m_verified || m_installerPath.isEmpty()) {
+    if (!m_verified || m_installerPath.isEmpty() || !installRefusalReason().isEmpty()) {
         qCDebug(lcUpdate) << "CUpgradeControl::startInstall"
                           << "no verified installer";
         return;

@@ -36,6 +36,7 @@ CheckAnswer parseCheckAnswer(const QByteArray& body)
     answer.latestVersion = data.value(QStringLiteral("latest_version")).toString();
     answer.sha256 = data.value(QStringLiteral("sha256")).toString();
     answer.desc = data.value(QStringLiteral("desc")).toString();
+    answer.signature = data.value(QStringLiteral("signature")).toString();
     return answer;
 }
 

@@ -36,6 +36,7 @@ struct CheckAnswer
     QString latestVersion;
     QString sha256;
     QString desc;
+    QString signature; // base64 Ed25519 over version, URL and digest (UpdateTrust.h); optional
 };
 CheckAnswer parseCheckAnswer(const QByteArray& body);
 

@@ -30,7 +30,8 @@ HttpFixture::HttpFixture(const QString& tlsCertificate, const QString& tlsKey)
     start({ QStringLiteral("--tls"), tlsCertificate, tlsKey });
 }
 
-bool HttpFixture::makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error)
+bool HttpFixture::makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error,
+                                      const QString& dnsName)
 {
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty()) {
@@ -44,8 +45,10 @@ bool HttpFixture::makeTestCertificate(const QString& folder, QString* certificat
     tool.start(openssl, { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                           QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
                           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                          QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                          *key, QStringLiteral("-out"), *certificate });
+                          QStringLiteral("-addext"),
+                          QStringLiteral("subjectAltName=IP:127.0.0.1")
+                              + (dnsName.isEmpty() ? QString() : QStringLiteral(",DNS:") + dnsName),
+                          QStringLiteral("-keyout"), *key, QStringLiteral("-out"), *certificate });
     if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         *error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(tool.readAll());
         return false;

@@ -52,9 +52,10 @@ public:
     static QString scriptPath();
 
     // Makes a throw-away self-signed certificate for 127.0.0.1 (and its key)
-    // in folder with the openssl tool. False, with a reason, when openssl is
-    // missing or fails.
-    static bool makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error);
+    // in folder with the openssl tool; dnsName, when given, is a further name
+    // it is valid for. False, with a reason, when openssl is missing or fails.
+    static bool makeTestCertificate(const QString& folder, QString* certificate, QString* key, QString* error,
+                                    const QString& dnsName = QString());
 
 private:
     // One blocking HTTP/1.0 exchange with the control interface. Returns the
