@@ -19,6 +19,7 @@
 #include "app/GenToolbox.h"
 #include "device/HidLink.h"
 #include "sim/SimScenario.h"
+#include "tests/support/SmokeSupport.h"
 
 #include <QElapsedTimer>
 #include <QJSEngine>
@@ -64,16 +65,7 @@ QByteArray measurement(float voltage, float current, float seconds)
     return QByteArray(p, sizeof p);
 }
 
-QQuickItem* visualChild(QQuickItem* parent, const QString& name)
-{
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = visualChild(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using smoke::visualChild;
 
 // Times every dial layer paint: the script wrapper marks the start, the
 // canvas's "painted" signal the end. Layers paint one after another on the

@@ -16,6 +16,7 @@
 #include "device/HidLink.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
+#include "tests/support/SmokeSupport.h"
 #include "ui_support/GenPalette.h"
 
 #include <QColor>
@@ -35,31 +36,11 @@ private:
     QQuickItem* item(const char* name) const { return window()->findChild<QQuickItem*>(QLatin1String(name)); }
 
     // Items made by a repeater have no QObject parent; search the item tree.
-    static QQuickItem* findItem(QQuickItem* root, const QString& name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    static QQuickItem* findItem(QQuickItem* root, const QString& name) { return smoke::findItem(root, name); }
 
-    // Two frames after a change, so that animations started by it have
-    // at least begun and the grab shows the new state.
-    void settle(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QSignalSpy swapped(window(), &QQuickWindow::frameSwapped);
-            window()->update();
-            swapped.wait(100);
-        }
-    }
+    // Frames for a while after a change, so that animations started by it
+    // have at least begun and the grab shows the new state.
+    void settle(int ms) { smoke::settle(window(), ms); }
 
     QQuickItem* visualItem(const char* name) const { return findItem(window()->contentItem(), QLatin1String(name)); }
 
@@ -78,32 +59,7 @@ private:
         return true;
     }
 
-    bool save(const QString& name, QString* message)
-    {
-        const QImage image = window()->grabWindow();
-        if (image.isNull() || image.width() < 100 || image.height() < 100) {
-            *message = name + QStringLiteral(": empty grab");
-            return false;
-        }
-        // Something is drawn: a frame that is one colour everywhere means
-        // the scene failed to render.
-        const QRgb corner = image.pixel(image.width() / 2, image.height() / 2);
-        bool varied = false;
-        for (int y = 0; y < image.height() && !varied; y += 7)
-            for (int x = 0; x < image.width() && !varied; x += 7)
-                varied = image.pixel(x, y) != corner;
-        if (!varied) {
-            *message = name + QStringLiteral(": uniform image");
-            return false;
-        }
-        const QString path = QStringLiteral(AMPLIQ_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-        if (!image.save(path)) {
-            *message = QStringLiteral("cannot write ") + path;
-            return false;
-        }
-        qInfo("%s", qPrintable(path));
-        return true;
-    }
+    bool save(const QString& name, QString* message) { return smoke::save(window(), name, message); }
 
     // The colour the window shows at a point of the scene.
     static QColor pixelAt(const QImage& image, const QQuickWindow* w, QPointF scenePoint)

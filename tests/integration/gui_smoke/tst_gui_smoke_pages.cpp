@@ -11,7 +11,7 @@
 #include "app/GenToolbox.h"
 #include "device/HidLink.h"
 #include "tests/common/TestEnv.h"
-#include "tests/integration/gui_smoke/SmokeSupport.h"
+#include "tests/support/SmokeSupport.h"
 
 #include <QtTest>
 

@@ -6,6 +6,7 @@
 #include "FirmwareTestSupport.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "tests/common/HttpFixture.h"
+#include "tests/support/ProcessMemory.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -25,18 +26,7 @@ QJsonObject catalogueRoute(const QJsonArray& firmware)
     return QJsonObject { { "body", QString::fromUtf8(QJsonDocument(QJsonObject { { "firmware", firmware } }).toJson()) } };
 }
 
-// Peak resident memory of the process so far, in KiB.
-qint64 peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
+using processmemory::peakKb;
 
 // Nothing a hostile case does may take this much memory: the bounds are
 // 4 MiB for the catalogue and a few MiB for the images of these tests.

@@ -13,6 +13,7 @@
 #include "tests/common/HttpFixture.h"
 #include "tests/common/TestEnv.h"
 #include "tests/common/TmpfsMount.h"
+#include "tests/support/MessageCapture.h"
 #include "update/CUpgradeControl.h"
 
 #include <QCryptographicHash>
@@ -61,42 +62,6 @@ curve::Recording recording(int samples)
     r.sampleIntervalSec = 0.08;
     return r;
 }
-
-// Debug lines of the process while an object of this class lives.
-class MessageLog
-{
-public:
-    MessageLog()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&MessageLog::handle);
-    }
-    ~MessageLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    int count(const QString& part) const
-    {
-        QMutexLocker lock(&m_mutex);
-        return int(m_lines.filter(part).size());
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (s_current) {
-            QMutexLocker lock(&s_current->m_mutex);
-            s_current->m_lines << message;
-        }
-        if (type != QtDebugMsg && s_current && s_current->m_previous)
-            s_current->m_previous(type, context, message);
-    }
-    static inline MessageLog* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
 
 } // namespace
 
@@ -294,7 +259,7 @@ void TestFullDisk::installerStopsAtTheFirstFailedWrite()
     control.checkUpdate(m_server.url("/api/check_version"));
     QTRY_COMPARE(control.downloadUrl(), m_server.url("/files/setup.bin"));
 
-    MessageLog messages;
+    MessageCapture messages;
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     control.startUpdate(QString());
     QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().at(0).toInt() == CUpgradeControl::UPC_Access, 10000);

@@ -6,6 +6,7 @@
 #include "platform/InstallerPlace.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "tests/common/HttpFixture.h"
+#include "tests/support/ProcessMemory.h"
 #include "update/CUpgradeControl.h"
 
 #include <QElapsedTimer>
@@ -48,17 +49,7 @@ bool ended(const QSignalSpy& spy)
     return false;
 }
 
-qint64 procStatusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
+using processmemory::statusKb;
 
 int modeOf(const QString& path)
 {
@@ -296,8 +287,8 @@ void TstUpgradeDownload::streamsLargeInstaller()
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     const bool reset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
     clearRefs.close();
-    const qint64 rssBefore = procStatusKb("VmRSS:");
-    const qint64 peakBefore = procStatusKb("VmHWM:");
+    const qint64 rssBefore = statusKb("VmRSS:");
+    const qint64 peakBefore = statusKb("VmHWM:");
 
     QSignalSpy status(&control, &CUpgradeControl::updateStatus);
     QElapsedTimer timer;
@@ -305,7 +296,7 @@ void TstUpgradeDownload::streamsLargeInstaller()
     control.startUpdate(QString());
     QVERIFY(QTest::qWaitFor([&] { return ended(status); }, 60000));
     const qint64 ms = timer.elapsed();
-    const qint64 peakAfter = procStatusKb("VmHWM:");
+    const qint64 peakAfter = statusKb("VmHWM:");
     QCOMPARE(folded(status), (QList<int> { S::UPC_Start, S::UPC_Download, S::UPC_Finished, S::UPC_Finished }));
     QCOMPARE(QFileInfo(installerPath()).size(), size);
 

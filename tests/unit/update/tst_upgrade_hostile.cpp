@@ -8,6 +8,8 @@
 #include "platform/InstallerPlace.h"
 #include "tests/common/AmpliqTestMain.h"
 #include "tests/common/HttpFixture.h"
+#include "tests/support/MessageCapture.h"
+#include "tests/support/ProcessMemory.h"
 #include "update/CUpgradeControl.h"
 #include "update/UpdateRules.h"
 
@@ -20,17 +22,7 @@ namespace {
 using S = CUpgradeControl;
 const QString kCheckPath = QStringLiteral("/api/check_version");
 
-qint64 peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
+using processmemory::peakKb;
 constexpr qint64 kMemoryAllowanceKb = 128 * 1024;
 
 QJsonObject answerRoute(const QJsonObject& data)
@@ -55,41 +47,6 @@ QString installerPath()
     return installerFolder() + QLatin1Char('/') + installerFileName();
 }
 
-// Debug lines of the process while an object of this class lives.
-class DebugLines
-{
-public:
-    DebugLines()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&DebugLines::handle);
-    }
-    ~DebugLines()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (s_current) {
-            QMutexLocker lock(&s_current->m_mutex);
-            s_current->m_lines << message;
-        }
-        if (type != QtDebugMsg && s_current && s_current->m_previous)
-            s_current->m_previous(type, context, message);
-    }
-    static inline DebugLines* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
 } // namespace
 
 class TstUpgradeHostile : public QObject
@@ -266,7 +223,7 @@ void TstUpgradeHostile::answerIsLoggedAsShortText()
     QVERIFY(m_server.setRoute(kCheckPath, QJsonObject { { "bodyBase64", QString::fromLatin1(binary.toBase64()) } }));
     auto control = controller();
     QSignalSpy finished(control.get(), &CUpgradeControl::manualCheckFinished);
-    DebugLines debug;
+    MessageCapture debug;
     control->checkUpdateNow();
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.at(0).at(5).toString(), CUpgradeControl::tr("Invalid update response."));

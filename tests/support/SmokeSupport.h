@@ -7,8 +7,10 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 
-// What the GUI smoke tests share: letting the window draw, saving what it
-// shows into <build>/screenshots, and finding items the way a user sees them.
+// What the GUI smoke tests and the page benchmarks share: letting the
+// window draw, saving what it shows into <build>/screenshots (for targets
+// that define AMPLIQ_SCREENSHOT_DIR), and finding items the way a user sees
+// them.
 namespace smoke {
 
 // Frames for `ms` after a change, so that animations started by it have at
@@ -24,6 +26,7 @@ inline void settle(QQuickWindow* window, int ms)
     }
 }
 
+#ifdef AMPLIQ_SCREENSHOT_DIR
 inline bool save(QQuickWindow* window, const QString& name, QString* message)
 {
     const QImage image = window->grabWindow();
@@ -50,6 +53,7 @@ inline bool save(QQuickWindow* window, const QString& name, QString* message)
     qInfo("%s", qPrintable(path));
     return true;
 }
+#endif
 
 // Delegates of repeaters are children of their visual parent only, so
 // QObject::findChild does not reach them.
@@ -62,6 +66,16 @@ inline QQuickItem* visualChild(QQuickItem* parent, const QString& name)
             return found;
     }
     return nullptr;
+}
+
+// The same, starting with `root` itself.
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    return visualChild(root, name);
 }
 
 } // namespace smoke
