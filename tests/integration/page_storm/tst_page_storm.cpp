@@ -15,7 +15,7 @@
 #include "device/PacketCodec.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
-#include "tests/integration/gui_smoke/SmokeSupport.h"
+#include "tests/support/SmokeSupport.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
