@@ -15,6 +15,21 @@ function(ampliq_add_layer folder)
   set(target ampliq_lib_${folder})
   add_library(${target} STATIC ${L_SOURCES})
   ampliq_layer_include_root(${target} ${folder})
+  # CMake 3.25's moc step under Ninja reruns only when a header it already
+  # knew changes, so a header that a folder's glob picks up (after a rebase)
+  # would get no moc output and the link would miss its meta-object. When
+  # the list of sources differs from the last configure, the step's stamp is
+  # removed and the step runs again.
+  set(_list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  string(REPLACE ";" "\n" _list "${L_SOURCES}")
+  set(_previous)
+  if(EXISTS ${_list_file})
+    file(READ ${_list_file} _previous)
+  endif()
+  if(NOT _previous STREQUAL _list)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${_list_file} "${_list}")
+  endif()
   if(L_LINKS)
     target_link_libraries(${target} PUBLIC ${L_LINKS})
   endif()
