@@ -5,7 +5,7 @@
 #include "app/Resources.h"
 #include "core/GenSettings.h"
 #include "device/HidLink.h"
-#include "recording/RecorderControl.h"
+#include "recording/SessionRecorder.h"
 #include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
@@ -83,12 +83,12 @@ void GenApplication::registerTypes()
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });
     // The session recorder on the toolbox's link; owned by the engine, which
     // is deleted before the toolbox and so before the link it listens to.
-    qmlRegisterSingletonType<RecorderControl>("Ampliq.Recording", 1, 0, "SessionRecorder",
+    qmlRegisterSingletonType<SessionRecorder>("Ampliq.Recording", 1, 0, "SessionRecorder",
                                               [](QQmlEngine*, QJSEngine*) -> QObject* {
                                                   GenApplication* app = GenApplication::instance();
                                                   GenToolbox* toolbox = app ? app->toolbox() : nullptr;
                                                   HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
-                                                  return new RecorderControl(link ? link->transport() : nullptr);
+                                                  return new SessionRecorder(link ? link->transport() : nullptr);
                                               });
     // One per wave page: hands its line series their points in one call.
     qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");

@@ -6,8 +6,8 @@
 #include "device/HidTransport.h"
 #include "recording/LoggerRun.h"
 #include "recording/MeasurementRecorder.h"
-#include "recording/RecorderControl.h"
 #include "recording/RowFormat.h"
+#include "recording/SessionRecorder.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
 #include "tests/common/TmpfsMount.h"
@@ -372,10 +372,10 @@ void TestRecorder::qmlFaceFollowsTheLinkAndUsesTheDefaultPlace()
     fixture.debug = false;
     HidLink* link = fixture.start();
     QTRY_VERIFY(link->connected());
-    RecorderControl control(link->transport());
-    QSignalSpy state(&control, &RecorderControl::stateChanged);
-    QSignalSpy file(&control, &RecorderControl::currentFileChanged);
-    QSignalSpy sessions(&control, &RecorderControl::sessionsChanged);
+    SessionRecorder control(link->transport());
+    QSignalSpy state(&control, &SessionRecorder::stateChanged);
+    QSignalSpy file(&control, &SessionRecorder::currentFileChanged);
+    QSignalSpy sessions(&control, &SessionRecorder::sessionsChanged);
     QCOMPARE(control.state(), QStringLiteral("idle"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QVERIFY(control.start());
@@ -417,10 +417,10 @@ void TestRecorder::qmlFaceAnnouncesEachClosedSession()
     // The QML face on its own recorder, beside the rig's (which is not
     // started), on the rig's virtual time.
     Rig rig;
-    RecorderControl control(rig.transport.get(), rig.virtualClock());
+    SessionRecorder control(rig.transport.get(), rig.virtualClock());
     QTRY_VERIFY(rig.transport->isConnected());
-    QSignalSpy changed(&control, &RecorderControl::sessionsChanged); // sessionCount's and lastSummary's NOTIFY
-    QSignalSpy closed(&control, &RecorderControl::sessionClosed);
+    QSignalSpy changed(&control, &SessionRecorder::sessionsChanged); // sessionCount's and lastSummary's NOTIFY
+    QSignalSpy closed(&control, &SessionRecorder::sessionClosed);
     QVERIFY(control.start(rig.path(), QStringLiteral("csv"), true));
     QCOMPARE(changed.count(), 0);
 

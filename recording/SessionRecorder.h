@@ -11,7 +11,7 @@ class HidTransport;
 // "Ampliq.Recording"): start and stop, what it is doing, which file, the
 // charge sessions so far and the last one's summary. Delegates everything
 // to MeasurementRecorder.
-class RecorderControl : public QObject
+class SessionRecorder : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
@@ -22,7 +22,7 @@ class RecorderControl : public QObject
     Q_PROPERTY(QVariantMap lastSummary READ lastSummary NOTIFY sessionsChanged)
 
 public:
-    explicit RecorderControl(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
+    explicit SessionRecorder(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
                              QObject* parent = nullptr);
 
     QString state() const { return MeasurementRecorder::stateName(m_recorder.state()); }

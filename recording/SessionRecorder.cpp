@@ -1,25 +1,25 @@
-#include "recording/RecorderControl.h"
+#include "recording/SessionRecorder.h"
 
-RecorderControl::RecorderControl(HidTransport* transport, RecorderClock clock, QObject* parent)
+SessionRecorder::SessionRecorder(HidTransport* transport, RecorderClock clock, QObject* parent)
     : QObject(parent)
     , m_recorder(std::move(clock))
 {
     m_recorder.attach(transport);
-    connect(&m_recorder, &MeasurementRecorder::stateChanged, this, &RecorderControl::stateChanged);
-    connect(&m_recorder, &MeasurementRecorder::errorOccurred, this, &RecorderControl::errorOccurred);
+    connect(&m_recorder, &MeasurementRecorder::stateChanged, this, &SessionRecorder::stateChanged);
+    connect(&m_recorder, &MeasurementRecorder::errorOccurred, this, &SessionRecorder::errorOccurred);
     connect(&m_recorder, &MeasurementRecorder::sessionClosed, this, [this](const ChargeSummary& s) {
         emit sessionsChanged();
         emit sessionClosed(s.toJson().toVariantMap());
     });
 }
 
-QVariantMap RecorderControl::lastSummary() const
+QVariantMap SessionRecorder::lastSummary() const
 {
     const QVector<ChargeSummary>& sessions = m_recorder.sessions();
     return sessions.isEmpty() ? QVariantMap() : sessions.last().toJson().toVariantMap();
 }
 
-bool RecorderControl::start(const QString& path, const QString& format, bool sessions)
+bool SessionRecorder::start(const QString& path, const QString& format, bool sessions)
 {
     RecorderOptions options;
     options.path = path;
@@ -41,7 +41,7 @@ bool RecorderControl::start(const QString& path, const QString& format, bool ses
     return ok;
 }
 
-void RecorderControl::stop()
+void SessionRecorder::stop()
 {
     m_recorder.stop();
 }
