@@ -365,7 +365,11 @@ Item {
             HeroPanel {
                 id: heroPanel
                 objectName: "heroPanel"
-                page: syssetRoot
+                unit: syssetRoot.unit
+                textScale: syssetRoot.contentScale
+                pageOpacity: syssetRoot._windowBackgroundOpacity
+                usbConnected: syssetRoot.systemManager ? syssetRoot.systemManager.usbConnected : false
+                deviceId: syssetRoot.hidLink ? syssetRoot.hidLink.deviceId : ""
                 visible: syssetRoot.showLeftPanel
                 Layout.preferredWidth: 0.34 * settingsCard.width
                 Layout.fillHeight: true
@@ -392,25 +396,46 @@ Item {
 
                     ServerLinkStrip {
                         objectName: "serverLinkStrip"
-                        page: syssetRoot
+                        unit: syssetRoot.unit
+                        textScale: syssetRoot.contentScale
+                        pageOpacity: syssetRoot._windowBackgroundOpacity
+                        online: syssetRoot.systemManager ? syssetRoot.systemManager.serverConnected : false
                         width: parent.width
                     }
                     OpacityStrip {
                         objectName: "opacityStrip"
-                        page: syssetRoot
+                        unit: syssetRoot.unit
+                        textScale: syssetRoot.contentScale
+                        pageOpacity: syssetRoot._windowBackgroundOpacity
+                        opacityValue: syssetRoot._windowBackgroundOpacity
+                        onOpacityChosen: syssetRoot.applyWindowBackgroundOpacity(value)
                         width: parent.width
                     }
                     FirmwarePanel {
                         id: firmwarePanel
                         objectName: "firmwarePanel"
-                        page: syssetRoot
+                        unit: syssetRoot.unit
+                        textScale: syssetRoot.contentScale
+                        pageOpacity: syssetRoot._windowBackgroundOpacity
+                        usbConnected: syssetRoot.systemManager ? syssetRoot.systemManager.usbConnected : false
+                        felReady: syssetRoot.systemManager ? syssetRoot.systemManager.felReady : false
+                        firmwareTypes: syssetRoot.systemManager ? syssetRoot.systemManager.mcuTypes : []
+                        currentVersion: syssetRoot.hidLink ? syssetRoot.hidLink.deviceVersion : ""
+                        latestVersion: syssetRoot.latestFirmwareVersion(typesCombobox.currentText)
                         width: parent.width
                         minHeight: 26 * syssetRoot.unit
                     }
                     ProgressPanel {
                         id: progressPanel
                         objectName: "progressPanel"
-                        page: syssetRoot
+                        unit: syssetRoot.unit
+                        textScale: syssetRoot.contentScale
+                        pageOpacity: syssetRoot._windowBackgroundOpacity
+                        busy: syssetRoot.systemManager ? syssetRoot.systemManager.felDriverInstallBusy : false
+                        upgradeEnabled: syssetRoot.systemManager ? syssetRoot.systemManager.felReady : false
+                        showDriverTools: syssetRoot._showProDriverTools
+                        stateText: syssetRoot._upgradeStateText
+                        stateColor: syssetRoot._upgradeStateColor
                         width: parent.width
                         minHeight: 22 * syssetRoot.unit
                         onUpgradeClicked: syssetRoot._startUpgrade()
@@ -420,7 +445,17 @@ Item {
                     OtherSettingsPanel {
                         id: otherPanel
                         objectName: "otherSettingsPanel"
-                        page: syssetRoot
+                        unit: syssetRoot.unit
+                        textScale: syssetRoot.contentScale
+                        pageOpacity: syssetRoot._windowBackgroundOpacity
+                        linked: syssetRoot.hidLink ? syssetRoot.hidLink.connected : false
+                        deviceId: syssetRoot.hidLink ? syssetRoot.hidLink.deviceId : ""
+                        deviceVersion: syssetRoot.hidLink ? syssetRoot.hidLink.deviceVersion : ""
+                        languageOptions: syssetRoot._languageOptions
+                        usbDebugEnabled: syssetRoot._usbDebugEnabled
+                        saveMeterHistory: syssetRoot._saveMultimeterHistoryToFile
+                        exportStatus: syssetRoot._logsArchiveStatus
+                        exportPathKnown: syssetRoot._logsArchivePath !== ""
                         width: parent.width
                         minHeight: 18 * syssetRoot.unit
                         onLanguageChosen: syssetRoot._chooseLanguage(index)
@@ -434,7 +469,16 @@ Item {
                     ServerHostPanel {
                         id: serverPanel
                         objectName: "serverHostPanel"
-                        page: syssetRoot
+                        unit: syssetRoot.unit
+                        textScale: syssetRoot.contentScale
+                        pageOpacity: syssetRoot._windowBackgroundOpacity
+                        hostText: syssetRoot._serverHostText
+                        docsPortText: syssetRoot._docsPortText
+                        apiPortText: syssetRoot._apiPortText
+                        statusText: syssetRoot._serverConfigStatus
+                        onHostEdited: syssetRoot._serverHostText = text
+                        onDocsPortEdited: syssetRoot._docsPortText = text
+                        onApiPortEdited: syssetRoot._apiPortText = text
                         width: parent.width
                         onApplyClicked: syssetRoot._applyServerSettings()
                         onResetClicked: syssetRoot._resetServerSettings()

@@ -1,15 +1,20 @@
 import QtQuick 2.15
 import "../../customize"
 import "../common"
+import "sysSettings.js" as Logic
 
 // The controller's FEL state, the firmware type to write and the versions.
 SettingsSection {
     id: panel
 
-    readonly property real unit: page ? page.unit : 8
-    readonly property var _manager: page ? page.systemManager : null
-    readonly property bool _usb: _manager ? _manager.usbConnected : false
-    readonly property bool _fel: _manager ? _manager.felReady : false
+    // What the system manager and the link report, and the catalogue.
+    property bool usbConnected: false
+    property bool felReady: false
+    property var firmwareTypes: []
+    property string currentVersion: ""
+    property string latestVersion: ""
+    readonly property bool _usb: usbConnected
+    readonly property bool _fel: felReady
     property alias typesCombobox: typesCombobox
 
     title: qsTranslate("SysSettings", "MCU Firmware Upgrade", "MCU 固件升级")
@@ -27,9 +32,9 @@ SettingsSection {
         height: 3.2 * panel.unit
         width: chipRow.width + 2.4 * panel.unit
         radius: height / 2
-        color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.9) : Theme.systemSettings.frameFill
+        color: Theme.bgColor(Theme.systemSettings.frameFill, 0.9, panel.pageOpacity)
         border.width: 1
-        border.color: panel.page ? panel.page.frameBorderColor : Theme.systemSettings.frameBorder
+        border.color: Theme.systemSettings.frameBorder
         Row {
             id: chipRow
             anchors.centerIn: parent
@@ -38,11 +43,11 @@ SettingsSection {
                 objectName: "felChipDot"
                 anchors.verticalCenter: parent.verticalCenter
                 diameter: panel.unit
-                color: panel._fel ? panel.page.okColor : Theme.idle
+                color: panel._fel ? Theme.systemSettings.ok : Theme.idle
             }
             PageText {
                 objectName: "felChipText"
-                page: panel.page
+                textScale: panel.textScale
                 text: panel._fel ? qsTranslate("SysSettings", "FEL Ready", "FEL 已就绪")
                                  : qsTranslate("SysSettings", "Waiting", "等待连接")
                 designSize: 11
@@ -62,9 +67,9 @@ SettingsSection {
             width: boxes._boxWidth
             height: stateGrid.height + 2 * panel.unit
             radius: 10
-            color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.85) : Theme.systemSettings.frameFill
+            color: Theme.bgColor(Theme.systemSettings.frameFill, 0.85, panel.pageOpacity)
             border.width: 1
-            border.color: panel.page ? panel.page.frameBorderColor : Theme.systemSettings.frameBorder
+            border.color: Theme.systemSettings.frameBorder
 
             Grid {
                 id: stateGrid
@@ -78,45 +83,45 @@ SettingsSection {
                 readonly property real _labelWidth: Math.min(15 * panel.unit, width * 0.42)
 
                 PageText {
-                    page: panel.page
+                    textScale: panel.textScale
                     width: stateGrid._labelWidth
                     text: qsTranslate("SysSettings", "Connection Status", "连接状态")
-                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "connectionStatus"
-                    page: panel.page
+                    textScale: panel.textScale
                     width: stateGrid.width - stateGrid._labelWidth - stateGrid.columnSpacing
                     text: panel._usb ? qsTranslate("SysSettings", "Connected", "已连接")
                                      : qsTranslate("SysSettings", "Not Connected", "未连接")
-                    color: panel._usb ? panel.page.okColor : panel.page.warnColor
+                    color: panel._usb ? Theme.systemSettings.ok : Theme.systemSettings.warning
                 }
                 PageText {
-                    page: panel.page
+                    textScale: panel.textScale
                     width: stateGrid._labelWidth
                     text: qsTranslate("SysSettings", "FEL Status", "FEL 状态")
-                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "felStatus"
-                    page: panel.page
+                    textScale: panel.textScale
                     width: stateGrid.width - stateGrid._labelWidth - stateGrid.columnSpacing
                     text: panel._fel ? qsTranslate("SysSettings", "Ready", "已就绪")
                                      : qsTranslate("SysSettings", "Not Ready", "未就绪")
-                    color: panel._fel ? panel.page.okColor : panel.page.warnColor
+                    color: panel._fel ? Theme.systemSettings.ok : Theme.systemSettings.warning
                 }
                 PageText {
-                    page: panel.page
+                    textScale: panel.textScale
                     width: stateGrid._labelWidth
                     text: qsTranslate("SysSettings", "Firmware Type", "固件类型")
-                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 GenCombobox {
                     id: typesCombobox
                     objectName: "typesCombobox"
                     width: stateGrid.width - stateGrid._labelWidth - stateGrid.columnSpacing
                     height: 4.4 * panel.unit
-                    model: panel._manager ? panel._manager.mcuTypes : []
+                    model: panel.firmwareTypes
                 }
             }
         }
@@ -126,9 +131,9 @@ SettingsSection {
             width: boxes._boxWidth
             height: boxes._stacked ? versionGrid.height + 2 * panel.unit : stateBox.height
             radius: 10
-            color: panel.page ? panel.page.bgColor(panel.page.frameColor, 0.85) : Theme.systemSettings.frameFill
+            color: Theme.bgColor(Theme.systemSettings.frameFill, 0.85, panel.pageOpacity)
             border.width: 1
-            border.color: panel.page ? panel.page.frameBorderColor : Theme.systemSettings.frameBorder
+            border.color: Theme.systemSettings.frameBorder
 
             Grid {
                 id: versionGrid
@@ -141,34 +146,34 @@ SettingsSection {
                 readonly property real _cell: (width - columnSpacing) / 2
 
                 PageText {
-                    page: panel.page
+                    textScale: panel.textScale
                     width: versionGrid._cell
                     text: qsTranslate("SysSettings", "Current Version", "当前版本号")
-                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 PageText {
-                    page: panel.page
+                    textScale: panel.textScale
                     width: versionGrid._cell
                     text: qsTranslate("SysSettings", "Latest Version", "最新版本号")
-                    color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "currentVersion"
-                    page: panel.page
+                    textScale: panel.textScale
                     width: versionGrid._cell
-                    text: panel.page ? panel.page.orDashes(panel.page.hidLink ? panel.page.hidLink.deviceVersion : "") : "--"
+                    text: Logic.orDashes(panel.currentVersion)
                     designSize: 18
                     font.bold: true
-                    color: panel.page ? panel.page.titleColor : "white"
+                    color: Theme.systemSettings.titleText
                 }
                 PageText {
                     objectName: "latestVersion"
-                    page: panel.page
+                    textScale: panel.textScale
                     width: versionGrid._cell
-                    text: panel.page ? panel.page.orDashes(panel.page.latestFirmwareVersion(typesCombobox.currentText)) : "--"
+                    text: Logic.orDashes(panel.latestVersion)
                     designSize: 18
                     font.bold: true
-                    color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
+                    color: Theme.systemSettings.accent
                 }
             }
         }

@@ -1,21 +1,24 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../common"
+import "sysSettings.js" as Logic
 
 // The left panel of the system settings card: what the console is for, a
 // snapshot of the connected device and three tips.
 Rectangle {
     id: hero
 
-    property var page: null
-    readonly property real unit: page ? page.unit : 8
-    readonly property var _manager: page ? page.systemManager : null
-    readonly property var _link: page ? page.hidLink : null
+    // The page's length unit, text scale and background opacity.
+    property real unit: 8
+    property real textScale: 1
+    property real pageOpacity: 1
+    property bool usbConnected: false
+    property string deviceId: ""
 
     radius: 16
     gradient: Gradient {
-        GradientStop { position: 0; color: hero.page ? hero.page.bgColor(Qt.rgba(0.11, 0.26, 0.34, 1), 0.95) : Qt.rgba(0.11, 0.26, 0.34, 0.95) }
-        GradientStop { position: 1; color: hero.page ? hero.page.bgColor(hero.page.heroCardColor, 0.95) : Theme.systemSettings.heroFill }
+        GradientStop { position: 0; color: Theme.bgColor(Qt.rgba(0.11, 0.26, 0.34, 1), 0.95, hero.pageOpacity) }
+        GradientStop { position: 1; color: Theme.bgColor(Theme.systemSettings.heroFill, 0.95, hero.pageOpacity) }
     }
 
     Column {
@@ -36,14 +39,14 @@ Rectangle {
                 radius: width / 2
                 color: Qt.rgba(0.3, 0.83, 0.89, 0.14)
                 border.width: 1
-                border.color: hero.page ? hero.page.heroAccentColor : Theme.systemSettings.heroAccent
+                border.color: Theme.systemSettings.heroAccent
                 PageText {
                     anchors.centerIn: parent
-                    page: hero.page
+                    textScale: hero.textScale
                     text: "SYS"
                     designSize: 14
                     font.bold: true
-                    color: hero.page ? hero.page.heroAccentColor : Theme.systemSettings.heroAccent
+                    color: Theme.systemSettings.heroAccent
                 }
             }
             Column {
@@ -51,14 +54,14 @@ Rectangle {
                 spacing: 4
                 PageText {
                     objectName: "heroTitle"
-                    page: hero.page
+                    textScale: hero.textScale
                     width: parent.width
                     text: qsTranslate("SysSettings", "System Console", "系统控制台")
                     designSize: 20
-                    color: hero.page ? hero.page.titleColor : "white"
+                    color: Theme.systemSettings.titleText
                 }
                 PageText {
-                    page: hero.page
+                    textScale: hero.textScale
                     width: parent.width
                     text: qsTranslate("SysSettings", "Manage firmware update, device identity and language preferences from one panel.",
                                       "在同一界面中管理固件升级、设备身份信息和语言偏好。")
@@ -81,7 +84,7 @@ Rectangle {
             width: parent.width
             height: Math.max(23 * hero.unit, snapshotColumn.height + 3 * hero.unit)
             radius: 12
-            color: hero.page ? hero.page.bgColor(Qt.rgba(0.05, 0.1, 0.14, 1), 0.55) : Qt.rgba(0.05, 0.1, 0.14, 0.55)
+            color: Theme.bgColor(Qt.rgba(0.05, 0.1, 0.14, 1), 0.55, hero.pageOpacity)
             border.width: 1
             border.color: Qt.rgba(0.3, 0.83, 0.89, 0.22)
             Column {
@@ -91,47 +94,47 @@ Rectangle {
                 width: parent.width - 3.2 * hero.unit
                 spacing: 0.8 * hero.unit
                 PageText {
-                    page: hero.page
+                    textScale: hero.textScale
                     text: qsTranslate("SysSettings", "Device Snapshot", "设备概览")
                     designSize: 14
-                    color: hero.page ? hero.page.titleColor : "white"
+                    color: Theme.systemSettings.titleText
                 }
                 PageText {
-                    page: hero.page
+                    textScale: hero.textScale
                     text: qsTranslate("SysSettings", "Connection", "连接状态")
                     designSize: 11
-                    color: hero.page ? hero.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "snapshotUsb"
-                    page: hero.page
+                    textScale: hero.textScale
                     width: parent.width
-                    readonly property bool usb: hero._manager ? hero._manager.usbConnected : false
+                    readonly property bool usb: hero.usbConnected
                     text: usb ? qsTranslate("SysSettings", "USB Connected", "USB 已连接")
                               : qsTranslate("SysSettings", "USB Not Connected", "USB 未连接")
                     designSize: 14
-                    color: usb ? hero.page.okColor : hero.page.warnColor
+                    color: usb ? Theme.systemSettings.ok : Theme.systemSettings.warning
                 }
                 PageText {
-                    page: hero.page
+                    textScale: hero.textScale
                     text: qsTranslate("SysSettings", "Host ID", "主机ID")
                     designSize: 11
-                    color: hero.page ? hero.page.dimTextColor : Theme.systemSettings.dimText
+                    color: Theme.systemSettings.dimText
                 }
                 PageText {
                     objectName: "snapshotHostId"
-                    page: hero.page
+                    textScale: hero.textScale
                     width: parent.width
-                    text: hero.page ? hero.page.orDashes(hero._link ? hero._link.deviceId : "") : "--"
+                    text: Logic.orDashes(hero.deviceId)
                     designSize: 14
-                    color: hero.page ? hero.page.titleColor : "white"
+                    color: Theme.systemSettings.titleText
                 }
             }
         }
 
         PageText {
             id: highlightsTitle
-            page: hero.page
+            textScale: hero.textScale
             text: qsTranslate("SysSettings", "Highlights", "操作提示")
             designSize: 14
             color: Theme.systemSettings.heroTitle
@@ -163,13 +166,13 @@ Rectangle {
                     width: 6
                     height: 6
                     radius: 3
-                    color: hero.page ? hero.page.heroAccentColor : Theme.systemSettings.heroAccent
+                    color: Theme.systemSettings.heroAccent
                 }
                 PageText {
                     id: tipText
                     x: dot.width + hero.unit
                     width: parent.width - x
-                    page: hero.page
+                    textScale: hero.textScale
                     text: modelData
                     designSize: 11
                     color: Theme.systemSettings.heroText

@@ -1,10 +1,15 @@
 import QtQuick 2.15
 import "../../customize"
 import "../common"
+import "sysSettings.js" as Logic
 
 // The window's background opacity, applied live while the slider moves.
 SettingsSection {
     id: strip
+
+    property real opacityValue: 0.92
+    // The slider moved (by drag or key): the new opacity.
+    signal opacityChosen(real value)
 
     title: qsTranslate("SysSettings", "Window Background Opacity", "软件背景透明度")
     subtitle: qsTranslate("SysSettings", "Adjust the main window background transparency while keeping the title bar, buttons and content cards readable.",
@@ -19,29 +24,29 @@ SettingsSection {
             objectName: "opacitySlider"
             anchors.left: parent.left
             anchors.right: percent.left
-            anchors.rightMargin: strip.page ? strip.page.unit : 8
+            anchors.rightMargin: strip.unit
             from: 0
             to: 1
             stepSize: 0.01
-            value: strip.page ? strip.page._windowBackgroundOpacity : 0.92
-            onMoved: strip.page.applyWindowBackgroundOpacity(value)
+            value: strip.opacityValue
+            onMoved: strip.opacityChosen(value)
             onValueChanged: {
                 if (pressed)
-                    strip.page.applyWindowBackgroundOpacity(value)
+                    strip.opacityChosen(value)
             }
         }
         PageText {
             id: percent
             objectName: "opacityPercent"
-            page: strip.page
+            textScale: strip.textScale
             anchors.right: parent.right
             anchors.verticalCenter: slider.verticalCenter
-            width: strip.page ? 7 * strip.page.unit : 56
+            width: 7 * strip.unit
             horizontalAlignment: Text.AlignRight
-            text: strip.page ? strip.page.opacityPercentText(strip.page._windowBackgroundOpacity) : ""
+            text: Logic.opacityPercentText(strip.opacityValue)
             designSize: 16
             font.bold: true
-            color: strip.page ? strip.page.accentColor : Theme.systemSettings.accent
+            color: Theme.systemSettings.accent
         }
     }
 }

@@ -1,14 +1,23 @@
 import QtQuick 2.15
 import "../../customize"
 import "../common"
+import "sysSettings.js" as Logic
 
 // Device identity, language, manuals, log export and the two switches.
 SettingsSection {
     id: panel
 
-    readonly property real unit: page ? page.unit : 8
-    readonly property var _link: page ? page.hidLink : null
-    readonly property bool _linked: _link ? _link.connected : false
+    // The instrument's identity while it is connected, the language
+    // choices, the two switches, and the last log export.
+    property bool linked: false
+    property string deviceId: ""
+    property string deviceVersion: ""
+    property var languageOptions: []
+    property bool usbDebugEnabled: false
+    property bool saveMeterHistory: false
+    property string exportStatus: ""
+    property bool exportPathKnown: false
+    readonly property bool _linked: linked
     property alias languageCombo: languageCombo
 
     signal languageChosen(int index)
@@ -41,39 +50,45 @@ SettingsSection {
 
             SettingTile {
                 id: hostIdTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Host ID", "主机ID")
                 PageText {
                     objectName: "hostIdValue"
-                    page: panel.page
+                    textScale: panel.textScale
                     width: parent.width
-                    text: panel.page ? panel.page.orDashes(panel._link ? panel._link.deviceId : "") : "--"
+                    text: Logic.orDashes(panel.deviceId)
                     designSize: 13
                     font.bold: true
-                    color: panel._linked ? panel.page.accentColor : panel.page.warnColor
+                    color: panel._linked ? Theme.systemSettings.accent : Theme.systemSettings.warning
                 }
             }
             SettingTile {
                 id: hostVersionTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Host Version", "主机版本号")
                 PageText {
                     objectName: "hostVersionValue"
-                    page: panel.page
+                    textScale: panel.textScale
                     width: parent.width
-                    text: panel.page ? panel.page.orDashes(panel._link ? panel._link.deviceVersion : "") : "--"
+                    text: Logic.orDashes(panel.deviceVersion)
                     designSize: 13
                     font.bold: true
-                    color: panel._linked ? panel.page.accentColor : panel.page.warnColor
+                    color: panel._linked ? Theme.systemSettings.accent : Theme.systemSettings.warning
                 }
             }
             SettingTile {
                 id: languageTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Language", "语言切换")
@@ -82,13 +97,15 @@ SettingsSection {
                     objectName: "languageCombo"
                     width: parent.width
                     height: 3.8 * panel.unit
-                    model: panel.page ? panel.page._languageOptions : []
+                    model: panel.languageOptions
                     onActivated: panel.languageChosen(index)
                 }
             }
             SettingTile {
                 id: docsTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Online Docs", "在线文档中心")
@@ -97,11 +114,11 @@ SettingsSection {
                     spacing: 1.2 * panel.unit
                     PageText {
                         objectName: "chineseManualLink"
-                        page: panel.page
+                        textScale: panel.textScale
                         text: qsTranslate("SysSettings", "Chinese Manual", "中文手册")
                         designSize: 11
                         font.underline: true
-                        color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
+                        color: Theme.systemSettings.accent
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
@@ -110,11 +127,11 @@ SettingsSection {
                     }
                     PageText {
                         objectName: "englishManualLink"
-                        page: panel.page
+                        textScale: panel.textScale
                         text: qsTranslate("SysSettings", "English Manual")
                         designSize: 11
                         font.underline: true
-                        color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
+                        color: Theme.systemSettings.accent
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
@@ -125,7 +142,9 @@ SettingsSection {
             }
             SettingTile {
                 id: exportTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Export Logs to Desktop", "日志导出到桌面")
@@ -141,7 +160,9 @@ SettingsSection {
             }
             SettingTile {
                 id: usbDebugTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "USB Debug", "USB调试")
@@ -152,13 +173,13 @@ SettingsSection {
                         id: usbDebugSwitch
                         objectName: "usbDebugSwitch"
                         anchors.verticalCenter: parent.verticalCenter
-                        checked: panel.page ? panel.page._usbDebugEnabled : false
-                        backgroundOpacity: panel.page ? panel.page._windowBackgroundOpacity : 1
+                        checked: panel.usbDebugEnabled
+                        backgroundOpacity: panel.pageOpacity
                         onToggled: panel.usbDebugToggled(checked)
                     }
                     PageText {
                         objectName: "usbDebugLine"
-                        page: panel.page
+                        textScale: panel.textScale
                         width: parent.width - usbDebugSwitch.width - parent.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         text: usbDebugSwitch.checked ? qsTranslate("SysSettings", "Detailed USB logs are enabled.", "USB详细日志已开启。")
@@ -166,13 +187,15 @@ SettingsSection {
                         designSize: 10
                         wrapMode: Text.WordWrap
                         maximumLineCount: 3
-                        color: usbDebugSwitch.checked ? panel.page.accentColor : panel.page.dimTextColor
+                        color: usbDebugSwitch.checked ? Theme.systemSettings.accent : Theme.systemSettings.dimText
                     }
                 }
             }
             SettingTile {
                 id: historyTile
-                page: panel.page
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
                 width: tiles._tileWidth
                 height: tiles._tileHeight
                 caption: qsTranslate("SysSettings", "Save Meter History", "保存万用表历史")
@@ -183,13 +206,13 @@ SettingsSection {
                         id: historySwitch
                         objectName: "meterHistorySwitch"
                         anchors.verticalCenter: parent.verticalCenter
-                        checked: panel.page ? panel.page._saveMultimeterHistoryToFile : false
-                        backgroundOpacity: panel.page ? panel.page._windowBackgroundOpacity : 1
+                        checked: panel.saveMeterHistory
+                        backgroundOpacity: panel.pageOpacity
                         onToggled: panel.meterHistoryToggled(checked)
                     }
                     PageText {
                         objectName: "meterHistoryLine"
-                        page: panel.page
+                        textScale: panel.textScale
                         width: parent.width - historySwitch.width - parent.spacing
                         anchors.verticalCenter: parent.verticalCenter
                         text: historySwitch.checked ? qsTranslate("SysSettings", "Multimeter history will be saved to file.", "万用表历史数据将保存到文件。")
@@ -197,7 +220,7 @@ SettingsSection {
                         designSize: 10
                         wrapMode: Text.WordWrap
                         maximumLineCount: 3
-                        color: historySwitch.checked ? panel.page.accentColor : panel.page.dimTextColor
+                        color: historySwitch.checked ? Theme.systemSettings.accent : Theme.systemSettings.dimText
                     }
                 }
             }
@@ -206,14 +229,14 @@ SettingsSection {
         PageText {
             id: exportStatus
             objectName: "logsArchiveStatus"
-            page: panel.page
+            textScale: panel.textScale
             width: parent.width
             visible: text !== ""
-            text: panel.page ? panel.page._logsArchiveStatus : ""
+            text: panel.exportStatus
             designSize: 11
-            readonly property bool clickable: panel.page ? panel.page._logsArchivePath !== "" : false
+            readonly property bool clickable: panel.exportPathKnown
             font.underline: clickable
-            color: panel.page ? (panel.page.exportStatusIsAccent(text) ? panel.page.accentColor : panel.page.warnColor) : "white"
+            color: Logic.exportStatusIsAccent(text) ? Theme.systemSettings.accent : Theme.systemSettings.warning
             MouseArea {
                 objectName: "logsArchiveStatusArea"
                 anchors.fill: parent

@@ -8,9 +8,14 @@ import "../common"
 SettingsSection {
     id: panel
 
-    readonly property real unit: page ? page.unit : 8
-    readonly property var _manager: page ? page.systemManager : null
-    readonly property bool _busy: _manager ? _manager.felDriverInstallBusy : false
+    // A driver action is running; FEL is ready to flash; the hidden driver
+    // buttons are shown; the state line and its colour.
+    property bool busy: false
+    property bool upgradeEnabled: false
+    property bool showDriverTools: false
+    property string stateText: ""
+    property color stateColor: "white"
+    readonly property bool _busy: busy
     property alias progressBar: progressBar
     property alias perLabel: perLabel
     property alias upgradeStateLabel: upgradeStateLabel
@@ -25,14 +30,14 @@ SettingsSection {
         id: perLabel
         objectName: "perLabel"
         parent: panel
-        page: panel.page
+        textScale: panel.textScale
         anchors.right: parent.right
         anchors.rightMargin: panel.padding
         y: panel.padding
         text: qsTranslate("SysSettings", "0%", "0%")
         designSize: 16
         font.bold: true
-        color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
+        color: Theme.systemSettings.accent
     }
 
     Column {
@@ -85,7 +90,7 @@ SettingsSection {
 
                 GenTextButton {
                     objectName: "installFelDriverButton"
-                    visible: panel.page ? panel.page._showProDriverTools : false
+                    visible: panel.showDriverTools
                     width: 17 * panel.unit
                     minHeight: 4.4 * panel.unit
                     enabled: !panel._busy
@@ -95,7 +100,7 @@ SettingsSection {
                 }
                 GenTextButton {
                     objectName: "uninstallFelDriverButton"
-                    visible: panel.page ? panel.page._showProDriverTools : false
+                    visible: panel.showDriverTools
                     width: 17 * panel.unit
                     minHeight: 4.4 * panel.unit
                     enabled: !panel._busy
@@ -108,7 +113,7 @@ SettingsSection {
                     primary: true
                     width: 14 * panel.unit
                     minHeight: 4.4 * panel.unit
-                    enabled: panel._manager ? panel._manager.felReady : false
+                    enabled: panel.upgradeEnabled
                     text: qsTranslate("SysSettings", "Upgrade", "升级")
                     onClicked: panel.upgradeClicked()
                 }
@@ -117,7 +122,7 @@ SettingsSection {
             PageText {
                 id: upgradeStateLabel
                 objectName: "upgradeStateLabel"
-                page: panel.page
+                textScale: panel.textScale
                 x: actions._inline ? buttons.width + buttons.spacing : 0
                 y: actions._inline ? 0 : buttons.height + panel.unit
                 height: actions._inline ? Math.max(buttons.height, implicitHeight) : implicitHeight
@@ -125,8 +130,8 @@ SettingsSection {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 width: actions._inline ? actions.width - x : actions.width
-                text: panel.page ? panel.page._upgradeStateText : ""
-                color: panel.page ? panel.page._upgradeStateColor : "white"
+                text: panel.stateText
+                color: panel.stateColor
                 designSize: 12
             }
         }

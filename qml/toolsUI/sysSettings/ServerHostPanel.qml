@@ -6,11 +6,19 @@ import "../common"
 SettingsSection {
     id: panel
 
-    readonly property real unit: page ? page.unit : 8
     property alias serverHostField: serverHostField
     property alias docsPortField: docsPortField
     property alias apiPortField: apiPortField
 
+    // The texts the page holds for the three fields, and what the last
+    // apply or reset did; an edit hands its text back.
+    property string hostText: ""
+    property string docsPortText: ""
+    property string apiPortText: ""
+    property string statusText: ""
+    signal hostEdited(string text)
+    signal docsPortEdited(string text)
+    signal apiPortEdited(string text)
     signal applyClicked()
     signal resetClicked()
 
@@ -26,7 +34,7 @@ SettingsSection {
             width: parent.width
             spacing: panel.unit
             PageText {
-                page: panel.page
+                textScale: panel.textScale
                 width: parent.parent._labelWidth
                 height: parent.parent._fieldHeight
                 text: qsTranslate("SysSettings", "Host", "主机地址")
@@ -39,9 +47,9 @@ SettingsSection {
                 showClearButton: true
                 color: "white"
                 focus: false
-                text: panel.page ? panel.page._serverHostText : ""
+                text: panel.hostText
                 placeholderText: qsTranslate("SysSettings", "Example: http://127.0.0.1", "例如：http://127.0.0.1")
-                onEditingFinished: panel.page._serverHostText = text
+                onEditingFinished: panel.hostEdited(text)
             }
         }
 
@@ -50,7 +58,7 @@ SettingsSection {
             spacing: panel.unit
             readonly property real _portWidth: (width - 2 * parent._labelWidth - 3 * spacing) / 2
             PageText {
-                page: panel.page
+                textScale: panel.textScale
                 width: parent.parent._labelWidth
                 height: parent.parent._fieldHeight
                 text: qsTranslate("SysSettings", "Docs Port", "文档端口")
@@ -65,12 +73,12 @@ SettingsSection {
                 focus: false
                 inputMethodHints: Qt.ImhDigitsOnly
                 validator: RegExpValidator { regExp: /[0-9]*/ }
-                text: panel.page ? panel.page._docsPortText : ""
+                text: panel.docsPortText
                 placeholderText: qsTranslate("SysSettings", "8000", "8000")
-                onEditingFinished: panel.page._docsPortText = text
+                onEditingFinished: panel.docsPortEdited(text)
             }
             PageText {
-                page: panel.page
+                textScale: panel.textScale
                 width: parent.parent._labelWidth
                 height: parent.parent._fieldHeight
                 text: qsTranslate("SysSettings", "API Port", "API端口")
@@ -85,9 +93,9 @@ SettingsSection {
                 focus: false
                 inputMethodHints: Qt.ImhDigitsOnly
                 validator: RegExpValidator { regExp: /[0-9]*/ }
-                text: panel.page ? panel.page._apiPortText : ""
+                text: panel.apiPortText
                 placeholderText: qsTranslate("SysSettings", "8078", "8078")
-                onEditingFinished: panel.page._apiPortText = text
+                onEditingFinished: panel.apiPortEdited(text)
             }
         }
 
@@ -112,18 +120,18 @@ SettingsSection {
 
         PageText {
             objectName: "serverConfigStatus"
-            page: panel.page
+            textScale: panel.textScale
             width: parent.width
             visible: text !== ""
-            text: panel.page ? panel.page._serverConfigStatus : ""
-            color: panel.page ? panel.page.accentColor : Theme.systemSettings.accent
+            text: panel.statusText
+            color: Theme.systemSettings.accent
         }
         PageText {
-            page: panel.page
+            textScale: panel.textScale
             width: parent.width
             text: qsTranslate("SysSettings", "Configure host, docs port, and API port separately.", "可分别配置主机地址、文档端口和API端口。")
             designSize: 10
-            color: panel.page ? panel.page.dimTextColor : Theme.systemSettings.dimText
+            color: Theme.systemSettings.dimText
         }
     }
 }

@@ -5,15 +5,18 @@ import "../common"
 Rectangle {
     id: strip
 
-    property var page: null
-    readonly property real unit: page ? page.unit : 8
-    readonly property bool online: page && page.systemManager ? page.systemManager.serverConnected : false
+    // The page's length unit, text scale and background opacity.
+    property real unit: 8
+    property real textScale: 1
+    property real pageOpacity: 1
+    // Whether the server answered its last probe.
+    property bool online: false
 
     height: Math.max(7.8 * unit, textColumn.height + 2 * unit)
     radius: 14
-    color: page ? page.bgColor(page.cardColor, 0.9) : Theme.systemSettings.cardFill
+    color: Theme.bgColor(Theme.systemSettings.cardFill, 0.9, pageOpacity)
     border.width: 1
-    border.color: page ? page.cardBorderColor : Theme.systemSettings.cardBorder
+    border.color: Theme.systemSettings.cardBorder
 
     StatusDot {
         id: dot
@@ -21,7 +24,7 @@ Rectangle {
         x: 1.8 * strip.unit
         anchors.verticalCenter: parent.verticalCenter
         diameter: 1.4 * strip.unit
-        color: strip.online ? strip.page.okColor : strip.page.warnColor
+        color: strip.online ? Theme.systemSettings.ok : Theme.systemSettings.warning
     }
 
     Column {
@@ -33,15 +36,15 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         PageText {
-            page: strip.page
+            textScale: strip.textScale
             width: parent.width
             text: qsTranslate("SysSettings", "Server Link", "服务器连接")
             designSize: 14
-            color: strip.page ? strip.page.titleColor : "white"
+            color: Theme.systemSettings.titleText
         }
         PageText {
             objectName: "serverLinkLine"
-            page: strip.page
+            textScale: strip.textScale
             width: parent.width
             text: strip.online ? qsTranslate("SysSettings", "Online, checked automatically every 10 seconds.", "在线，每 10 秒自动检测一次。")
                                : qsTranslate("SysSettings", "Offline or unreachable, retrying automatically.", "离线或不可达，正在自动重试。")

@@ -6,33 +6,36 @@ import "../common"
 Rectangle {
     id: tile
 
-    property var page: null
+    // The page's length unit, text scale and background opacity.
+    property real unit: 8
+    property real textScale: 1
+    property real pageOpacity: 1
     property string caption: ""
     default property alias content: slot.data
 
-    implicitHeight: captionText.height + slot.childrenRect.height + (page ? 1.8 * page.unit : 14)
+    implicitHeight: captionText.height + slot.childrenRect.height + 1.8 * unit
     radius: 10
-    color: page ? page.bgColor(page.frameColor, 0.85) : Theme.systemSettings.frameFill
+    color: Theme.bgColor(Theme.systemSettings.frameFill, 0.85, pageOpacity)
     border.width: 1
-    border.color: page ? page.frameBorderColor : Theme.systemSettings.frameBorder
+    border.color: Theme.systemSettings.frameBorder
 
     PageText {
         id: captionText
         objectName: "tileCaption"
-        page: tile.page
-        x: tile.page ? tile.page.unit : 8
-        y: tile.page ? 0.6 * tile.page.unit : 5
+        textScale: tile.textScale
+        x: tile.unit
+        y: 0.6 * tile.unit
         width: tile.width - 2 * x
         text: tile.caption
         designSize: 10
-        color: tile.page ? tile.page.dimTextColor : Theme.systemSettings.dimText
+        color: Theme.systemSettings.dimText
     }
 
     Item {
         id: slot
         x: captionText.x
         anchors.top: captionText.bottom
-        anchors.topMargin: tile.page ? 0.4 * tile.page.unit : 3
+        anchors.topMargin: 0.4 * tile.unit
         width: captionText.width
         height: childrenRect.height
     }

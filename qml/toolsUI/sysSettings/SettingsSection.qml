@@ -6,20 +6,23 @@ import "../common"
 Rectangle {
     id: section
 
-    property var page: null
+    // The page's length unit, text scale and background opacity.
+    property real unit: 8
+    property real textScale: 1
+    property real pageOpacity: 1
     property string title: ""
     property string subtitle: ""
     property real minHeight: 0
-    property real padding: page ? 1.6 * page.unit : 12
+    property real padding: 1.6 * unit
     default property alias content: body.data
     readonly property alias body: body
     property Item headerExtra: null
 
     height: Math.max(minHeight, header.height + body.childrenRect.height + 3 * padding)
     radius: 14
-    color: page ? page.bgColor(page.cardColor, 0.9) : Theme.systemSettings.cardFill
+    color: Theme.bgColor(Theme.systemSettings.cardFill, 0.9, pageOpacity)
     border.width: 1
-    border.color: page ? page.cardBorderColor : Theme.systemSettings.cardBorder
+    border.color: Theme.systemSettings.cardBorder
 
     Column {
         id: header
@@ -29,20 +32,20 @@ Rectangle {
         spacing: 2
         PageText {
             objectName: "sectionTitle"
-            page: section.page
+            textScale: section.textScale
             width: parent.width
             text: section.title
             designSize: 14
-            color: section.page ? section.page.titleColor : "white"
+            color: Theme.systemSettings.titleText
             visible: text !== ""
         }
         PageText {
             objectName: "sectionSubtitle"
-            page: section.page
+            textScale: section.textScale
             width: parent.width
             text: section.subtitle
             designSize: 11
-            color: section.page ? section.page.dimTextColor : Theme.systemSettings.dimText
+            color: Theme.systemSettings.dimText
             wrapMode: Text.WordWrap
             visible: text !== ""
         }

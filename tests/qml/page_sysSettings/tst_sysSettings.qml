@@ -15,6 +15,8 @@ Item {
     readonly property var manager: GenToolbox.systemManager
     readonly property var settings: GenToolbox.genSettings
     readonly property real unit: ScreenTools.defaultFontPixelWidth
+    // The system manager's built-in server host, which the page repeats.
+    readonly property string builtInHost: "http://127.0.0.1"
 
     SysSettingsCase {
         name: "SysSettingsPage"
@@ -39,7 +41,10 @@ Item {
             typeCode(data.keys)
             compare(item("installFelDriverButton").visible, data.shown)
             compare(item("uninstallFelDriverButton").visible, data.shown)
-            compare(page._proKeyBuffer.length <= 3, true)
+            // Only the last three keys count: after any run of other keys
+            // the code still switches the tools.
+            typeCode(["x", "q", "x", "x", "q", "z", "v"])
+            compare(item("installFelDriverButton").visible, !data.shown)
         }
 
         function test_keys_typed_into_a_field_do_not_count() {
@@ -125,7 +130,7 @@ Item {
         function test_disconnect_mid_flash_keeps_state() {
             openPage()
             plugFel()
-            page._startUpgrade()
+            click("upgradeButton")
             scene.manager.progressChanged(60)
             unplugFel()
             compare(item("perLabel").text, "60%")
@@ -139,7 +144,7 @@ Item {
             scene.manager.setDocsPort(8123)
             // The manager's change signal refreshes the field.
             compare(item("docsPortField").text, "8123")
-            compare(page._docsPortText, "8123")
+            compare(item("serverHostPanel").docsPortText, "8123")
             item("docsPortField").text = "abc"
             var host = reveal(item("serverHostField"))
             mouseClick(host)
@@ -147,7 +152,7 @@ Item {
             keyClick(Qt.Key_Delete)
             typeCode(["1", "2", "7", ".", "0", ".", "0", ".", "1", "/", "/"])
             keyClick(Qt.Key_Return)
-            compare(page._serverHostText, "127.0.0.1//")
+            compare(item("serverHostPanel").hostText, "127.0.0.1//")
             click("applyButton")
             compare(scene.manager.serverHost, "http://127.0.0.1")
             compare(item("serverHostField").text, "http://127.0.0.1")
@@ -166,12 +171,12 @@ Item {
             compare(item("serverHostField").text, "https://127.0.0.1")
             compare(item("apiPortField").text, "8079")
             compare(item("serverConfigStatus").visible, false)
-            verify(item("serverHostField").placeholderText.indexOf(page._defaultServerHost) > 0)
+            verify(item("serverHostField").placeholderText.indexOf(scene.builtInHost) > 0)
             click("resetDefaultButton")
-            compare(scene.manager.serverHost, page._defaultServerHost)
+            compare(scene.manager.serverHost, scene.builtInHost)
             compare(scene.manager.docsPort, 8000)
             compare(scene.manager.apiPort, 8078)
-            compare(item("serverHostField").text, page._defaultServerHost)
+            compare(item("serverHostField").text, scene.builtInHost)
             compare(item("docsPortField").text, "8000")
             compare(item("apiPortField").text, "8078")
             compare(item("serverConfigStatus").text, "默认服务器配置已恢复。")
@@ -206,8 +211,8 @@ Item {
             openPage()
             scene.manager.setServerHost("https://127.0.0.1")
             scene.manager.setServerHost("")
-            compare(scene.manager.serverHost, page._defaultServerHost)
-            compare(item("serverHostField").placeholderText, "例如：" + page._defaultServerHost)
+            compare(scene.manager.serverHost, scene.builtInHost)
+            compare(item("serverHostField").placeholderText, "例如：" + scene.builtInHost)
         }
 
         // ---- Log export ----
@@ -232,13 +237,14 @@ Item {
             click("exportButton")
             var status = item("logsArchiveStatus")
             verify(status.text.indexOf("已保存到：") === 0, status.text)
-            verify(/Ampliq_logs\.zip$/.test(page._logsArchivePath), page._logsArchivePath)
-            verify(TestBench.fileExists(page._logsArchivePath))
+            var path = status.text.substring("已保存到：".length)
+            verify(/Ampliq_logs\.zip$/.test(path), path)
+            verify(TestBench.fileExists(path))
             verify(colourIs(status, page.accentColor))
             compare(status.font.underline, true)
             mouseClick(status)
             tryCompare(TestBench.openedUrls, "length", 1)
-            var folder = page._logsArchivePath.substring(0, page._logsArchivePath.lastIndexOf("/"))
+            var folder = path.substring(0, path.lastIndexOf("/"))
             compare(TestBench.openedUrls[0], "file://" + folder)
         }
 
