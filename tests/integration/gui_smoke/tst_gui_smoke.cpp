@@ -353,8 +353,9 @@ private slots:
         QVERIFY(panel);
         // Shown: the table ends inside the page (on the smallest window it
         // gives way rather than push past the bottom). Hidden: nothing left.
-        QTRY_COMPARE(panel->property("_wantedHeight").toReal(),
-                     tableShown ? page->property("historyTableExpandedHeight").toReal() : 0.0);
+        QQuickItem* table = pageItem("historyTable");
+        QVERIFY(table);
+        QTRY_COMPARE(table->opacity(), tableShown ? 1.0 : 0.0);
         settle(400);
         if (tableShown) {
             QVERIFY(panel->height() > 100);

@@ -185,11 +185,11 @@ Item {
         function test_fields_follow_the_manager_data() {
             return [
                 { tag: "host", set: function (m) { m.setServerHost("https://127.0.0.1///") }, field: "serverHostField",
-                  prop: "_serverHostText", expect: "https://127.0.0.1" },
+                  prop: "hostText", expect: "https://127.0.0.1" },
                 { tag: "docs port", set: function (m) { m.setDocsPort(8456) }, field: "docsPortField",
-                  prop: "_docsPortText", expect: "8456" },
+                  prop: "docsPortText", expect: "8456" },
                 { tag: "api port", set: function (m) { m.setApiPort(8457) }, field: "apiPortField",
-                  prop: "_apiPortText", expect: "8457" },
+                  prop: "apiPortText", expect: "8457" },
             ]
         }
         function test_fields_follow_the_manager(data) {
@@ -199,7 +199,7 @@ Item {
             openPage()
             data.set(scene.manager)
             compare(item(data.field).text, data.expect)
-            compare(page[data.prop], data.expect)
+            compare(item("serverHostPanel")[data.prop], data.expect)
             scene.manager.setServerHost("http://127.0.0.1")
             scene.manager.setDocsPort(8000)
             scene.manager.setApiPort(8078)
