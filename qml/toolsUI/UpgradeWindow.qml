@@ -39,6 +39,10 @@ Item {
     property bool _checking: false
     property bool _hasUpdate: true
     property bool _loadingIgnoreState: false
+    // Why the offered installer will not be run (the controller's words),
+    // and where the user may fetch it with the browser instead.
+    property string _refusal: ""
+    property string _refusalUrl: ""
     // A copy installed by the package manager is updated by it: the dialog
     // tells about the newer version and offers no download.
     readonly property bool _fromPackage: upgradeControl ? upgradeControl.packageManaged === true : false
@@ -89,7 +93,7 @@ Item {
     // Escape: the way out that installs nothing. It does what the visible
     // button without an install does; a verified installer is left in place.
     function dismiss() {
-        if (_status === 0) {
+        if (_status === 0 || _status === 2) {
             saveIgnoreVersionState()
         } else if (!_installReady) {
             upgradeControl.stopUpdate()
@@ -230,6 +234,11 @@ Item {
         }
         function onUpdateStatus(status) {
             _rootControl._onStatus(status)
+        }
+        function onInstallRefused(reason, downloadUrl) {
+            _rootControl._refusal = reason
+            _rootControl._refusalUrl = downloadUrl
+            _rootControl._status = 2
         }
     }
 
@@ -446,6 +455,57 @@ Item {
                     else
                         _rootControl.upgradeControl.stopUpdate()
                     _rootControl.close()
+                }
+            }
+
+            Item { Layout.fillHeight: true }
+        }
+
+        // The offer is not vouched for (no valid signature, not over https
+        // from the configured server): nothing was fetched, and the user
+        // decides in the browser.
+        ColumnLayout {
+            id: _refusedView
+            objectName: "refusedView"
+            visible: _rootControl._status === 2
+            anchors.top: _titleStrip.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: _rootControl._fh / 2
+            spacing: _rootControl._fh / 2
+
+            Item { Layout.fillHeight: true }
+
+            GenLabel {
+                id: _refusalLabel
+                objectName: "refusalLabel"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: _rootControl._refusal
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: _rootControl._w
+
+                GenTextButton {
+                    id: _closeRefusedButton
+                    objectName: "closeRefusedButton"
+                    text: qsTr("Close", "关闭")
+                    onClicked: _rootControl.close()
+                }
+                GenTextButton {
+                    id: _browserButton
+                    objectName: "browserButton"
+                    primary: true
+                    visible: _rootControl._refusalUrl !== ""
+                    text: qsTr("Open the download in the browser", "在浏览器中打开下载")
+                    onClicked: {
+                        Qt.openUrlExternally(_rootControl._refusalUrl)
+                        _rootControl.close()
+                    }
                 }
             }
 

@@ -43,6 +43,16 @@
 <context>
     <name>UpgradeWindow</name>
     <message>
+        <source>Close</source>
+        <comment>关闭</comment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Open the download in the browser</source>
+        <comment>在浏览器中打开下载</comment>
+        <translation>在浏览器中打开下载</translation>
+    </message>
+    <message>
         <source>A newer version of Ampliq exists: install it with your package manager.</source>
         <comment>Ampliq 有新版本：请用系统的软件管理器安装。</comment>
         <translation>Ampliq 有新版本：请用系统的软件管理器安装。</translation>

@@ -251,4 +251,45 @@ TestCase {
             settings.setValue("language", 0)
         }
     }
+
+    // An offer whose signature the program's key does not verify (a build
+    // without a key verifies none): "Upgrade" fetches nothing, the dialog
+    // says why, and the download is left to the browser or closed.
+    function test_refused_offer_says_why_and_offers_the_browser_data() {
+        return [
+            { tag: "browser", button: "browserButton", opens: 1 },
+            { tag: "close", button: "closeRefusedButton", opens: 0 },
+        ]
+    }
+    function test_refused_offer_says_why_and_offers_the_browser(data) {
+        verify(TestBench.resetHttpServer())
+        verify(TestBench.setHttpRoute("/installer", { size: 2000, pattern: "installer-bytes;" }))
+        verify(TestBench.setHttpRoute("/api/check_version", {
+            method: "POST",
+            body: JSON.stringify({ data: { need_update: true, latest_version: "1.2.0", desc: "notes",
+                                           url: TestBench.httpBaseUrl() + "/installer",
+                                           sha256: TestBench.httpRouteSha256("/installer"),
+                                           signature: "c2lnbmVkIGJ5IHNvbWVib2R5IGVsc2U=" } })
+        }))
+        TestBench.clearOpenedUrls()
+        mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
+        tryCompare(item("upgradeButton"), "visible", true, 5000)
+        waitForRendering(upgrade())
+        seen = []
+        mouseClick(item("upgradeButton"))
+        tryCompare(item("refusedView"), "visible", true, 5000)
+        compare(item("downloadView").visible, false)
+        compare(item("questionView").visible, false)
+        compare(item("refusalLabel").text, "更新的签名与本程序的密钥不符，因此不会安装。")
+        compare(item("browserButton").text, "在浏览器中打开下载")
+        compare(seen.length, 0, "no download started: " + JSON.stringify(seen))
+        waitForRendering(upgrade())
+        mouseClick(item(data.button))
+        compare(upgrade().visible, false)
+        compare(TestBench.openedUrls.length, data.opens)
+        if (data.opens)
+            compare(TestBench.openedUrls[0], TestBench.httpBaseUrl() + "/installer")
+        var paths = TestBench.httpRequests().map(function (r) { return r.path })
+        compare(paths.filter(function (p) { return p === "/installer" }).length, 0, paths)
+    }
 }
