@@ -122,21 +122,20 @@ void TstUpgradeTrust::installerRunsOnlyWhenVouchedFor_data()
     QTest::addColumn<QString>("installerHost");  // the host of the offered URL
     QTest::addColumn<QString>("signature");      // "", "right", "wrong", "right, other URL"
     QTest::addColumn<bool>("runs");
-    QTest::addColumn<QString>("reason"); // part of the refusal
+    QTest::addColumn<QString>("reason"); // part of the refusal, in the default language (Chinese)
 
     QTest::newRow("unsigned over http from a remote host")
-        << false << kRemote << kRemote << QString() << false << QStringLiteral("plain HTTP from updates.ampliq.test");
-    QTest::newRow("signed with the wrong key") << false << kRemote << kRemote << QStringLiteral("wrong") << false
-                                               << QStringLiteral("signature does not match this program's key");
-    QTest::newRow("wrong key from this machine")
-        << false << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1") << QStringLiteral("wrong") << false
-        << QStringLiteral("signature does not match");
+        << false << kRemote << kRemote << QString() << false << QStringLiteral("未加密的 HTTP 从 updates.ampliq.test");
+    QTest::newRow("signed with the wrong key")
+        << false << kRemote << kRemote << QStringLiteral("wrong") << false << QStringLiteral("签名与本程序的密钥不符");
+    QTest::newRow("wrong key from this machine") << false << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1")
+                                                 << QStringLiteral("wrong") << false << QStringLiteral("签名与本程序的密钥不符");
     QTest::newRow("signed for another URL") << false << kRemote << kRemote << QStringLiteral("right, other URL") << false
-                                            << QStringLiteral("signature does not match");
+                                            << QStringLiteral("签名与本程序的密钥不符");
     QTest::newRow("signed with the right key") << false << kRemote << kRemote << QStringLiteral("right") << true << QString();
     QTest::newRow("https from the configured host") << true << kRemote << kRemote << QString() << true << QString();
-    QTest::newRow("https from another host") << true << kRemote << kMirror << QString() << false
-                                             << QStringLiteral("comes from mirror.ampliq.test, not from the configured server");
+    QTest::newRow("https from another host")
+        << true << kRemote << kMirror << QString() << false << QStringLiteral("来自 mirror.ampliq.test，而不是所设置的服务器");
     QTest::newRow("unsigned from this machine")
         << false << QStringLiteral("127.0.0.1") << QStringLiteral("127.0.0.1") << QString() << true << QString();
 }
