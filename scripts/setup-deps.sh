@@ -58,7 +58,7 @@ PACKAGES=(
 
 # What only the tests and the packaging add.
 TESTS_ONLY=(
-  git clang libclang-rt-14-dev clang-format qml-module-qttest
+  git clang libclang-rt-14-dev clang-format qml-module-qttest prometheus
   sigrok-cli dbus-daemon x11-utils xdotool g++-mingw-w64-x86-64-posix python3
   desktop-file-utils appstream dpkg-dev lintian openssl
 )
