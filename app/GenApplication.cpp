@@ -9,7 +9,6 @@
 #include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
 #include "ui_support/ScreenToolsController.h"
-#include "ui_support/SeriesFeeder.h"
 #include "ui_support/TintedIcons.h"
 #include "ui_support/WaveChart.h"
 #include "ui_support/WaveHistory.h"
@@ -90,8 +89,6 @@ void GenApplication::registerTypes()
                                                   HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
                                                   return new SessionRecorder(link ? link->transport() : nullptr);
                                               });
-    // One per wave page: hands its line series their points in one call.
-    qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
     // Icons in one colour; the singleton brings the image provider to its engine.
     qmlRegisterSingletonType<IconTint>("GenControl.IconTint", 1, 0, "IconTint", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
         if (!engine->imageProvider(QStringLiteral("tinted")))

@@ -151,6 +151,12 @@ void WaveChart::clearCurves(QQmlListProperty<WaveCurve>* list)
 
 // --- what changed ------------------------------------------------------------------
 
+void WaveChart::xRangeTouched()
+{
+    emit rangesChanged();
+    scheduleCurves();
+}
+
 void WaveChart::rangeTouched()
 {
     emit rangesChanged();
@@ -388,7 +394,10 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         QVector<WavePainterNode::Line> painted;
         m_builtLast.fill(-1, m_curves.size());
         if (software && !root->painter) {
+            // The software renderer takes a render node's area when the
+            // node is added and repaints only that: give it the plot first.
             root->painter = new WavePainterNode(win);
+            root->painter->setLines({}, m_plot);
             root->appendChildNode(root->painter);
         }
         if (!software && !root->clip) {

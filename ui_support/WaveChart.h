@@ -16,8 +16,9 @@ class WaveSeriesSource;
 // WaveSeriesSource. It draws what the power wave page needs and nothing
 // else, at the cost of what changed:
 // - the plot fill, grid and axis labels are one texture, painted again only
-//   when the size, a range, a colour, the font or the language changes
-//   (backgroundBuilds counts it);
+//   when the size, a value range, a colour, the font or the language changes
+//   (backgroundBuilds counts it); the time range moves the curves only, as
+//   the time grid is evenly spaced whatever it shows;
 // - the curves are rebuilt when their visible samples, the ranges or the
 //   size change (curveBuilds counts it), with at most two points per pixel
 //   column (min/max decimation), so 864,000 samples cost what 2,000 do.
@@ -98,8 +99,8 @@ public:
         m_##name = v;                              \
         signal();                                  \
     }
-    WAVE_CHART_FIELD(double, xMin, XMin, rangeTouched)
-    WAVE_CHART_FIELD(double, xMax, XMax, rangeTouched)
+    WAVE_CHART_FIELD(double, xMin, XMin, xRangeTouched)
+    WAVE_CHART_FIELD(double, xMax, XMax, xRangeTouched)
     WAVE_CHART_FIELD(double, leftMin, LeftMin, rangeTouched)
     WAVE_CHART_FIELD(double, leftMax, LeftMax, rangeTouched)
     WAVE_CHART_FIELD(double, rightMin, RightMin, rangeTouched)
@@ -165,6 +166,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void xRangeTouched();
     void rangeTouched();
     void lookTouched();
     void onSourceChanged();

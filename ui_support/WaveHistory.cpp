@@ -484,6 +484,17 @@ void WaveHistory::resetStandardCurve()
     announce(before);
 }
 
+QVariantList WaveHistory::samples(int channel) const
+{
+    QVariantList out;
+    const double* data = channelData(channel);
+    const int n = channelSize(channel);
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out.append(std::isnan(data[i]) ? 0.0 : data[i]);
+    return out;
+}
+
 // --- geometry for the panels ---------------------------------------------------------
 
 double WaveHistory::bandWidth(double plotWidth) const

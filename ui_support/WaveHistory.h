@@ -151,6 +151,14 @@ public:
     Q_INVOKABLE bool setStandardCurve(const QVariantList& values);
     Q_INVOKABLE void resetStandardCurve();
 
+    // The samples of a channel as a list (for saving an archive).
+    Q_INVOKABLE QVariantList samples(int channel) const;
+    // How many time labels fit in a width (unit: the page's spacing unit).
+    Q_INVOKABLE int tickCountFor(double pixelWidth, int maxCount, int minCount, double unit) const
+    {
+        return waverules::responsiveTickCount(pixelWidth, maxCount, minCount, unit);
+    }
+
     // Geometry helpers for the panels, over the current history and view.
     Q_INVOKABLE double bandWidth(double plotWidth) const;
     Q_INVOKABLE double bandX(double plotX, double plotWidth) const;

@@ -11,12 +11,16 @@ void WavePainterNode::render(const RenderState* state)
     if (!painter)
         return;
     painter->save();
-    painter->setTransform(matrix()->toTransform());
-    painter->setOpacity(inheritedOpacity());
+    // The renderer's clip is in window coordinates: apply it before moving
+    // to the item's, where the plot clip is given.
+    painter->resetTransform();
     const QRegion* clipRegion = state->clipRegion();
-    if (clipRegion && !clipRegion->isEmpty())
+    const bool clipped = clipRegion && !clipRegion->isEmpty();
+    if (clipped)
         painter->setClipRegion(*clipRegion, Qt::ReplaceClip);
-    painter->setClipRect(m_clip, clipRegion && !clipRegion->isEmpty() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter->setTransform(matrix()->toTransform());
+    painter->setClipRect(m_clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter->setOpacity(inheritedOpacity());
     painter->setRenderHint(QPainter::Antialiasing, true);
     for (const Line& line : m_lines) {
         QPen pen(line.color, line.width, line.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);

@@ -31,7 +31,7 @@ public:
     {
         m_lines = std::move(lines);
         m_clip = clip;
-        markDirty(DirtyMaterial);
+        markDirty(DirtyMaterial | DirtyGeometry);
     }
 
     void render(const RenderState* state) override;

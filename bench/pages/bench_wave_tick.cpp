@@ -1,27 +1,42 @@
-// The wave page's 80 ms tick with a full history (3000 samples, view 60,
-// preview rebuilt on every fifth tick), fed two ways in one run:
-//   append  - each series cleared and appended point by point from QML
-//   native  - the page's own rebuild, one QXYSeries::replace() per series
-// Prints the GUI-thread CPU time of the rebuild call per tick and the ratio.
+// The wave page's cost per sample, and the chart with a day of samples.
 //
-//   bench_wave_tick [ticks]        (default 500 per way)
-//   bench_wave_tick --cpu [sec]    the whole program (main window, demo
-//                                  instrument) with the wave page shown:
-//                                  GUI-thread CPU share over sec (default 60)
+// Per sample, from the new sample to the frame that shows it: the GUI
+// thread's CPU and the whole process's (render thread and llvmpipe too;
+// QSG_RENDER_LOOP=basic moves the drawing onto the GUI thread), with a
+// 3000-sample history and the preview every fifth sample, in one run and in
+// alternating rounds so a busy machine weighs on all alike:
+//   page            today's page (scene-graph chart, C++ model), view 60
+//   page, view 3000 the same page with the whole history in the main chart
+//   qtcharts        the page's charts as it built them with Qt Charts,
+//                   fed by QXYSeries::replace() with the axes assigned
+//   qtcharts append the same charts rebuilt the literal way: clear and
+//                   append point by point
+// Then a 24-hour history (864,000 samples) in one chart: the first frame,
+// and zoom steps in and out (wall time and GUI CPU to the frame).
 //
-// Needs a display (run under xvfb-run).
+//   ampliq_bench_wave_tick [ticks per way = 300]
+//
+// Run under an X server (xvfb-run -a -s "-screen 0 1920x1080x24"), once as
+// is (OpenGL, llvmpipe there) and once with QT_QUICK_BACKEND=software.
+// Nothing here asserts a time.
+#include "SeriesFeeder.h"
 #include "app/GenApplication.h"
 #include "tests/common/TestEnv.h"
+#include "ui_support/ColumnDecimation.h"
+#include "ui_support/WaveHistory.h"
 
 #include <QElapsedTimer>
-#include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTimer>
+#include <QQuickView>
+#include <QSGRendererInterface>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -31,6 +46,14 @@ double threadCpuMs()
 {
     timespec ts {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Every thread of the process: the render thread and llvmpipe's included.
+double processCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -53,102 +76,219 @@ Stats stats(std::vector<double> v)
     return s;
 }
 
-void drain()
+// Runs the event loop until the window has shown a new frame (or 500 ms
+// passed: nothing changed). Answers whether a frame came.
+bool waitFrame(QQuickWindow* window)
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bool swapped = false;
+    const auto c = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    QElapsedTimer t;
+    t.start();
+    while (!swapped && t.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QObject::disconnect(c);
+    return swapped;
 }
 
-int tickBench(int ticks)
+struct Way
 {
-    QQmlApplicationEngine engine;
+    const char* name = "";
+    std::unique_ptr<QQuickView> view;
+    QObject* target = nullptr;  // the page's history, or the Qt Charts host
+    const char* tick = nullptr; // Qt Charts: the host's function
+    std::vector<double> cpu;
+    std::vector<double> all;
+    int frames = 0;
+};
+
+QVariantList wave(int n, double base, double swing, double period)
+{
+    QVariantList out;
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out.append(base + swing * std::sin(i / period));
+    return out;
+}
+
+std::unique_ptr<QQuickView> makeView(QQmlEngine* engine, const QUrl& source)
+{
+    auto view = std::make_unique<QQuickView>(engine, nullptr);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1600, 1000);
+    view->setSource(source);
+    view->show();
+    return view;
+}
+
+const char* backendName(QQuickWindow* w)
+{
+    return w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software" : "OpenGL";
+}
+
+int run(int ticks)
+{
+    QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("GenApp"), GenApplication::instance());
-    engine.load(QUrl::fromLocalFile(QStringLiteral(AMPLIQ_BENCH_DIR "/wave_tick_bench.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    QObject* host = engine.rootObjects().constFirst();
-    QVariant ok;
-    QMetaObject::invokeMethod(host, "load", Q_RETURN_ARG(QVariant, ok));
-    if (!ok.toBool())
-        return 1;
-    QMetaObject::invokeMethod(host, "fill", Q_ARG(QVariant, 3000));
 
-    // Both ways in alternating rounds, so a busy machine weighs on both alike.
-    std::vector<double> append;
-    std::vector<double> native;
+    std::vector<Way> ways(5);
+    ways[0].name = "page (scene graph), view 60";
+    ways[1].name = "page (scene graph), view 3000";
+    ways[2].name = "Qt Charts, replace + axes";
+    ways[3].name = "Qt Charts, clear + append";
+    ways[4].name = "bare window, one Text";
+    for (int i = 0; i < 2; ++i) {
+        Way& w = ways[size_t(i)];
+        w.view = makeView(&engine, QUrl(QStringLiteral("qrc:/qml/toolsUI/PoweWaveAnalysis.qml")));
+        QObject* page = w.view->rootObject();
+        if (!page)
+            return 1;
+        page->setProperty("sampling", false);
+        w.target = page->property("history").value<QObject*>();
+        if (i == 1) {
+            w.target->setProperty("defaultViewCount", 3000);
+            QMetaObject::invokeMethod(w.target, "resetViewToLatest");
+        }
+        QMetaObject::invokeMethod(w.target, "appendSamples", Q_ARG(QVariantList, wave(3000, 5, 0.2, 17)),
+                                  Q_ARG(QVariantList, wave(3000, 1, 0.5, 23)));
+    }
+    for (int i = 2; i < 4; ++i) {
+        Way& w = ways[size_t(i)];
+        w.view = makeView(&engine, QUrl::fromLocalFile(QStringLiteral(AMPLIQ_BENCH_DIR "/qtcharts/QtChartsWave.qml")));
+        w.target = w.view->rootObject();
+        if (!w.target)
+            return 1;
+        QMetaObject::invokeMethod(w.target, "fill", Q_ARG(QVariant, 3000));
+        w.tick = i == 2 ? "replaceTick" : "appendTick";
+    }
+    {
+        // What any frame of a window this size costs: one text changes.
+        Way& w = ways[4];
+        QQmlComponent bare(&engine);
+        bare.setData("import QtQuick 2.15\n"
+                     "Rectangle { color: '#101820'; property int serial: 0\n"
+                     "  function tick(s) { serial = s }\n"
+                     "  Text { x: 40; y: 40; color: 'white'; font.pixelSize: 20; text: 'sample ' + parent.serial } }\n",
+                     QUrl());
+        w.view = std::make_unique<QQuickView>(&engine, nullptr);
+        w.view->setResizeMode(QQuickView::SizeRootObjectToView);
+        w.view->resize(1600, 1000);
+        auto* item = qobject_cast<QQuickItem*>(bare.create());
+        if (!item)
+            return 1;
+        item->setParentItem(w.view->contentItem());
+        item->setSize(QSizeF(1600, 1000));
+        w.view->show();
+        w.target = item;
+        w.tick = "bareTick";
+    }
+    for (Way& w : ways)
+        waitFrame(w.view.get());
+
     const int rounds = 5;
+    int serial = 3000;
     for (int round = 0; round < rounds; ++round) {
-        for (const bool useNative : { false, true }) {
+        for (Way& w : ways) {
             for (int t = 0; t < ticks / rounds; ++t) {
-                const bool preview = (t + 1) % 5 == 0;
+                ++serial;
                 const double before = threadCpuMs();
-                QMetaObject::invokeMethod(host, useNative ? "nativeTick" : "appendTick", Q_ARG(QVariant, preview));
-                const double spent = threadCpuMs() - before;
-                (useNative ? native : append).push_back(spent);
-                drain();
+                const double beforeAll = processCpuMs();
+                if (w.tick && std::strcmp(w.tick, "bareTick") == 0) {
+                    QMetaObject::invokeMethod(w.target, "tick", Q_ARG(QVariant, serial));
+                } else if (w.tick) {
+                    QMetaObject::invokeMethod(w.target, w.tick, Q_ARG(QVariant, serial), Q_ARG(QVariant, serial % 5 == 0));
+                } else {
+                    QMetaObject::invokeMethod(w.target, "append", Q_ARG(double, 5 + 0.2 * std::sin(serial / 17.0)),
+                                              Q_ARG(double, 1 + 0.5 * std::sin(serial / 23.0)));
+                }
+                w.frames += waitFrame(w.view.get()) ? 1 : 0;
+                w.cpu.push_back(threadCpuMs() - before);
+                w.all.push_back(processCpuMs() - beforeAll);
             }
         }
     }
-    const Stats a = stats(append);
-    const Stats n = stats(native);
-    std::printf("wave tick, 3000 samples, view 60, preview every 5th tick, %zu ticks per way\n", append.size());
-    std::printf("  clear+append from QML : mean %.3f ms  median %.3f ms  p95 %.3f ms per tick\n", a.mean, a.median, a.p95);
-    std::printf("  native replace        : mean %.3f ms  median %.3f ms  p95 %.3f ms per tick\n", n.mean, n.median, n.p95);
-    std::printf("  ratio (mean)          : %.1fx\n", n.mean > 0 ? a.mean / n.mean : 0.0);
-    return 0;
-}
+    std::printf("wave page per sample, from the new sample to its frame (%s, %s render loop), 3000 samples, "
+                "preview every 5th, %d samples per way\n",
+                backendName(ways[0].view.get()), qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? "basic" : "default",
+                int(ways[0].cpu.size()));
+    std::printf("  %-32s %-34s %-22s %s\n", "", "GUI thread CPU", "all threads CPU", "frames");
+    // Against the bare window: what the page adds to any frame.
+    const double reference = stats(ways[4].cpu).mean;
+    for (const Way& w : ways) {
+        const Stats s = stats(w.cpu);
+        const Stats a = stats(w.all);
+        std::printf("  %-32s mean %7.3f ms  p95 %7.3f ms  %5.1fx bare   mean %7.3f ms        %d\n", w.name, s.mean, s.p95,
+                    reference > 0 ? s.mean / reference : 0.0, a.mean, w.frames);
+    }
+    ways.clear();
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-int cpuShare(int seconds)
-{
-    GenApplication* app = GenApplication::instance();
-    if (!app->init())
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(app->mainWindow());
-    if (!window)
-        return 1;
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 2500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QObject* menu = window->findChild<QObject*>(QStringLiteral("menuTool"));
-    if (!menu || !QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 1), Q_ARG(QVariant, true)))
-        return 1;
-    QQuickItem* page = nullptr;
-    while (!(page = findItem(window->contentItem(), QStringLiteral("powerAnalys"))) && wait.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!page)
-        return 1;
-    // Let the first samples and the first preview in before measuring.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-
-    const int samplesBefore = page->property("_voltageSamples").toList().size();
-    const double cpuBefore = threadCpuMs();
+    // --- a day of samples ------------------------------------------------------
+    const int daySamples = 864000;
+    WaveHistory day;
+    day.setMaxSamples(0);
+    day.appendSamples(wave(daySamples, 5, 0.3, 900), wave(daySamples, 1, 0.8, 1300));
+    engine.rootContext()->setContextProperty(QStringLiteral("dayHistory"), &day);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\n"
+                      "import Ampliq.Wave 1.0\n"
+                      "WaveChart { width: 1600; height: 600; source: dayHistory; xMin: 0; xMax: 863999\n"
+                      "  leftMin: 0; leftMax: 6; rightMin: 0; rightMax: 7; leftSuffix: ' V'; rightSuffix: ' A'\n"
+                      "  plotColor: '#0D1319'\n"
+                      "  WaveCurve { channel: WaveHistory.Voltage; color: 'cyan'; width: 1.4 }\n"
+                      "  WaveCurve { channel: WaveHistory.Current; axis: WaveCurve.Right; color: '#ff4952'; width: 1.4 }\n"
+                      "}\n",
+                      QUrl());
+    QQuickView view(&engine, nullptr);
+    view.resize(1600, 600);
+    view.show();
+    waitFrame(&view);
     QElapsedTimer wall;
     wall.start();
-    QTimer::singleShot(seconds * 1000, &QCoreApplication::quit);
-    QCoreApplication::exec();
-    const double cpu = threadCpuMs() - cpuBefore;
-    const double ms = wall.elapsed();
-    const int samples = page->property("_voltageSamples").toList().size() - samplesBefore;
-    std::printf("whole program, wave page shown, demo instrument, %.1f s\n", ms / 1000);
-    std::printf("  GUI thread CPU %.0f ms = %.1f %% of one core; %d samples taken (%.1f per s)\n", cpu, 100.0 * cpu / ms, samples,
-                samples * 1000.0 / ms);
-    std::printf("  GUI thread CPU per sample %.2f ms\n", samples > 0 ? cpu / samples : 0.0);
+    double cpu = threadCpuMs();
+    auto* chart = qobject_cast<QQuickItem*>(component.create());
+    if (!chart) {
+        std::printf("%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    chart->setParentItem(view.contentItem());
+    waitFrame(&view);
+    std::printf("24-hour history, %d samples, one chart 1600 x 600 (%s)\n", daySamples, backendName(&view));
+    std::printf("  first frame             %7.1f ms wall, %7.1f ms GUI CPU\n", double(wall.elapsed()), threadCpuMs() - cpu);
+    // The decimation alone: every sample of the day into 1600 columns.
+    {
+        decimation::Mapping map;
+        map.xMin = 0;
+        map.xMax = daySamples - 1;
+        map.yMax = 6;
+        map.plot = QRectF(0, 0, 1600, 600);
+        QElapsedTimer t;
+        t.start();
+        const int repeats = 20;
+        int points = 0;
+        for (int r = 0; r < repeats; ++r)
+            points += decimation::polyline(day.channelData(WaveHistory::Voltage), daySamples, 0, map).size();
+        std::printf("  min/max decimation      %7.2f ms per curve (%d points from %d samples)\n",
+                    double(t.nsecsElapsed()) / 1e6 / repeats, points / repeats, daySamples);
+    }
+    std::vector<double> zoomWall, zoomCpu;
+    double lo = 0, hi = daySamples - 1;
+    for (int step = 0; step < 20; ++step) {
+        const double centre = (lo + hi) / 2;
+        const double half = (hi - lo) / 2 * (step < 10 ? 0.82 : 1 / 0.82);
+        lo = std::max(0.0, centre - half);
+        hi = std::min(daySamples - 1.0, centre + half);
+        wall.restart();
+        cpu = threadCpuMs();
+        chart->setProperty("xMin", lo);
+        chart->setProperty("xMax", hi);
+        waitFrame(&view);
+        zoomWall.push_back(double(wall.elapsed()));
+        zoomCpu.push_back(threadCpuMs() - cpu);
+    }
+    const Stats zw = stats(zoomWall), zc = stats(zoomCpu);
+    std::printf("  zoom step (20, in and out) mean %6.1f ms wall (p95 %6.1f), %6.1f ms GUI CPU (p95 %6.1f)\n", zw.mean, zw.p95,
+                zc.mean, zc.p95);
+    delete chart;
     return 0;
 }
 
@@ -160,8 +300,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     GenApplication app(argc, argv);
     GenApplication::registerTypes();
+    qmlRegisterType<SeriesFeeder>("GenControl.SeriesFeeder", 1, 0, "SeriesFeeder");
     const QStringList args = app.arguments();
-    if (args.size() > 1 && args.at(1) == QLatin1String("--cpu"))
-        return cpuShare(args.size() > 2 ? args.at(2).toInt() : 60);
-    return tickBench(args.size() > 1 ? std::max(10, args.at(1).toInt()) : 500);
+    return run(args.size() > 1 ? std::max(10, args.at(1).toInt()) : 300);
 }

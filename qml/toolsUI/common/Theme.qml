@@ -77,6 +77,29 @@ QtObject {
         readonly property color handle: "#ADADAD"
     }
 
+    // ---- power wave page ------------------------------------------------
+    readonly property QtObject wave: QtObject {
+        readonly property color stripTop: Qt.rgba(0.11, 0.16, 0.2, 1)
+        readonly property color capacity: "#7FE36D"
+        readonly property color mutedText: "#8EA0AE"
+        readonly property color idleValue: "#A3ABB5"
+        readonly property color voltageCurve: "cyan"
+        readonly property color standardCurve: "#3A7AFE"
+        readonly property color timeGrid: "#25313A"
+        readonly property color valueGrid: "#26313B"
+        readonly property color timeLabel: "#B8C4CF"
+        readonly property color previewLabel: "#A9B8C4"
+        readonly property color previewTick: "#5E7380"
+        readonly property color cursorLine: "#C8F7EE"
+        readonly property color voltageDotRim: "#E8FDFC"
+        readonly property color currentDot: "#FF6B6B"
+        readonly property color currentDotRim: "#FFE8E8"
+        readonly property color tipText: "#E8FDFC"
+        readonly property color toggleText: "#BFE6EA"
+        readonly property color statusLink: "#67B7FF"
+        readonly property color buttonBorder: "gray"
+    }
+
     // ---- system settings page -------------------------------------------
     readonly property QtObject systemSettings: QtObject {
         readonly property color pageTop: "#0C1521"

@@ -1,13 +1,17 @@
 import QtQuick 2.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
+import "../common"
 
 // Saving the whole recorded history as an archive, and importing an archive
 // as the standard curve.
 Row {
     id: row
 
-    property Item page
+    property real pageOpacity: 1
+    signal importPressed()
+    signal archivePressed()
+
     readonly property real _w: ScreenTools.defaultFontPixelWidth
 
     spacing: 40
@@ -18,9 +22,9 @@ Row {
         height: 3.6 * row._w
         iconSource: "qrc:/res/importImg.svg"
         text: qsTranslate("PoweWaveAnalysis", "Standard curve import", "标准曲线导入")
-        defaultBorderColor: "gray"
-        backgroundOpacity: row.page.pageBackgroundOpacity
-        onClicked: row.page.openArchiveDialog()
+        defaultBorderColor: Theme.wave.buttonBorder
+        backgroundOpacity: row.pageOpacity
+        onClicked: row.importPressed()
     }
     GenButton {
         objectName: "archiveBtn"
@@ -28,8 +32,8 @@ Row {
         height: 3.6 * row._w
         iconSource: "qrc:/res/saveImg.svg"
         text: qsTranslate("PoweWaveAnalysis", "Current curve archive", "当前曲线存档")
-        defaultBorderColor: "gray"
-        backgroundOpacity: row.page.pageBackgroundOpacity
-        onClicked: row.page.archiveCurve()
+        defaultBorderColor: Theme.wave.buttonBorder
+        backgroundOpacity: row.pageOpacity
+        onClicked: row.archivePressed()
     }
 }

@@ -2,74 +2,82 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
-import "waveMath.js" as WaveMath
+import "../common"
+import "../common/format.js" as Format
 
-// The row of five live value cards above the chart.
+// The row of five live value cards above the chart. The page hands in the
+// values it took with its last sample, so the cards change in the same
+// frame as the curves.
 Rectangle {
     id: strip
 
-    property Item page
+    property bool connected: false
+    property var current: NaN
+    property var voltage: NaN
+    property var capacity: NaN
+    property var elapsedSec: NaN
+    property real pageOpacity: 1
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property var _link: page.hidLink
 
     radius: 14
     gradient: Gradient {
-        GradientStop { position: 0; color: strip.page.bgColor(Qt.rgba(0.11, 0.16, 0.2, 1), 1) }
-        GradientStop { position: 1; color: strip.page.bgColor(strip.page.panelBg, 1) }
+        GradientStop { position: 0; color: Theme.bgColor(Theme.wave.stripTop, 1, strip.pageOpacity) }
+        GradientStop { position: 1; color: Theme.bgColor(Theme.panelFill, 1, strip.pageOpacity) }
     }
     border.width: 1
-    border.color: page.bgColor(page.panelBorder, 1)
+    border.color: Theme.bgColor(Theme.panelBorder, 1, pageOpacity)
 
     Rectangle {
         x: strip.radius
         width: parent.width - 2 * strip.radius
         height: 1
-        color: Qt.rgba(0.2, 0.91, 0.76, 0.35 * strip.page.pageBackgroundOpacity)
+        color: Theme.bgColor(Theme.voltage, 0.35, strip.pageOpacity)
     }
 
     GridLayout {
         anchors.fill: parent
-        anchors.margins: 0.9 * _w
+        anchors.margins: 0.9 * strip._w
         columns: 5
-        rowSpacing: 1 * _w
-        columnSpacing: 1.2 * _w
+        rowSpacing: 1 * strip._w
+        columnSpacing: 1.2 * strip._w
 
         WaveValueCard {
             objectName: "statusCard"
-            page: strip.page
+            pageOpacity: strip.pageOpacity
             title: qsTranslate("PoweWaveAnalysis", "Device Status", "设备状态")
             showDot: true
-            dotColor: strip._link.connected ? "#7DE78E" : "#6D747D"
-            valueText: strip._link.connected ? qsTranslate("PoweWaveAnalysis", "Connected", "已连接") : qsTranslate("PoweWaveAnalysis", "Not Connected", "未连接")
-            valueColor: strip._link.connected ? "#7DE78E" : "#A3ABB5"
+            dotColor: strip.connected ? Theme.accentGreen : Theme.idle
+            valueText: strip.connected ? qsTranslate("PoweWaveAnalysis", "Connected", "已连接")
+                                       : qsTranslate("PoweWaveAnalysis", "Not Connected", "未连接")
+            valueColor: strip.connected ? Theme.accentGreen : Theme.wave.idleValue
         }
         WaveValueCard {
             objectName: "currentCard"
-            page: strip.page
+            pageOpacity: strip.pageOpacity
             title: qsTranslate("PoweWaveAnalysis", "Output Current", "输出电流")
-            valueText: WaveMath.formatValue(strip._link.mainOutputCurrent, 3, "A")
-            valueColor: strip.page.currentColor
+            valueText: Format.formatMetric(strip.current, " A", 3, "-- A")
+            valueColor: Theme.current
         }
         WaveValueCard {
             objectName: "voltageCard"
-            page: strip.page
+            pageOpacity: strip.pageOpacity
             title: qsTranslate("PoweWaveAnalysis", "Input Voltage", "输入电压")
-            valueText: WaveMath.formatValue(strip._link.mainInputVoltage, 3, "V")
-            valueColor: strip.page.highlightTextColor
+            valueText: Format.formatMetric(strip.voltage, " V", 3, "-- V")
+            valueColor: Theme.voltage
         }
         WaveValueCard {
             objectName: "capacityCard"
-            page: strip.page
+            pageOpacity: strip.pageOpacity
             title: qsTranslate("PoweWaveAnalysis", "Capacity", "容量")
-            valueText: WaveMath.formatValue(strip._link.mainMah, 3, "mAh")
-            valueColor: "#7FE36D"
+            valueText: Format.formatMetric(strip.capacity, " mAh", 3, "-- mAh")
+            valueColor: Theme.wave.capacity
         }
         WaveValueCard {
             objectName: "timeCard"
-            page: strip.page
+            pageOpacity: strip.pageOpacity
             title: qsTranslate("PoweWaveAnalysis", "Elapsed Time", "累计时间")
-            valueText: strip.page.formatSeconds(strip.page._mainRuntimeSec)
-            valueColor: "#F0D36A"
+            valueText: Format.formatSeconds(strip.elapsedSec, "--:--:--")
+            valueColor: Theme.warning
         }
     }
 }

@@ -2,21 +2,37 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
 import "../../customize"
-import SettingsKeys 1.0
+import "../common"
 
 // The collapsible control panel under the charts: curve switches, axis
-// scaling, current range, playback and the legend.
+// scaling, current range, playback and the legend. It shows the state it
+// is given and reports what the user pressed; the page decides.
 Item {
     id: wrapper
 
-    property Item page
-    readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property real _op: page.pageBackgroundOpacity
-    readonly property real _buttonHeight: 3.6 * _w
-    readonly property bool _canStep: !page._chartRunning && page._voltageSamples.length > 0
+    property bool collapsed: false
+    property bool showVoltage: true
+    property bool showStandard: false
+    property bool autoScale: false
+    property int rangeIndex: 3
+    property bool running: true
+    property bool canStep: false
+    property real switchWidth: 6 * _w
+    property real pageOpacity: 1
 
-    Layout.preferredHeight: page._controlPanelCollapsed ? 0 : Math.max(8 * _w, controlPanelContent.implicitHeight + 2 * _w)
-    opacity: page._controlPanelCollapsed ? 0 : 1
+    signal voltageToggled(bool checked)
+    signal standardToggled(bool checked)
+    signal autoScaleToggled(bool checked)
+    signal rangeChosen(int index)
+    signal playPressed()
+    signal stepPressed(int delta)
+    signal clearPressed()
+
+    readonly property real _w: ScreenTools.defaultFontPixelWidth
+    readonly property real _buttonHeight: 3.6 * _w
+
+    Layout.preferredHeight: collapsed ? 0 : Math.max(8 * _w, controlPanelContent.implicitHeight + 2 * _w)
+    opacity: collapsed ? 0 : 1
     visible: opacity > 0 || Layout.preferredHeight > 0
     clip: true
     Behavior on Layout.preferredHeight { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
@@ -29,16 +45,16 @@ Item {
         width: parent.width - 1.4 * wrapper._w
         height: parent.height - 0.55 * wrapper._w
         radius: 12
-        color: wrapper.page.bgColor(wrapper.page.panelBgDeep, 0.78)
+        color: Theme.bgColor(Theme.panelDeep, 0.78, wrapper.pageOpacity)
         border.width: 1
-        border.color: Qt.rgba(0.2, 0.91, 0.76, 0.2 * wrapper._op)
+        border.color: Theme.bgColor(Theme.voltage, 0.2, wrapper.pageOpacity)
         clip: true
 
         Rectangle {
             x: parent.radius
             width: parent.width - 2 * parent.radius
             height: 1
-            color: Qt.rgba(0.2, 0.91, 0.76, 0.32 * wrapper._op)
+            color: Theme.bgColor(Theme.voltage, 0.32, wrapper.pageOpacity)
         }
 
         Row {
@@ -61,51 +77,38 @@ Item {
                 GenSwitch {
                     id: voltageSwitch
                     objectName: "voltageSwitch"
-                    switchWidth: wrapper.page._switchWidth
-                    backgroundOpacity: wrapper._op
-                    onToggled: {
-                        wrapper.page._showVoltageCurve = checked
-                        wrapper.page.saveViewSetting(SettingsKeys.WaveShowVoltageCurve, checked)
-                    }
+                    switchWidth: wrapper.switchWidth
+                    backgroundOpacity: wrapper.pageOpacity
+                    onToggled: wrapper.voltageToggled(checked)
                 }
                 GenLabel { text: qsTranslate("PoweWaveAnalysis", "Standard Curves", "标准曲线") }
                 GenSwitch {
                     id: standardSwitch
                     objectName: "standardSwitch"
-                    switchWidth: wrapper.page._switchWidth
-                    backgroundOpacity: wrapper._op
-                    onToggled: wrapper.page.setShowStandardCurve(checked)
+                    switchWidth: wrapper.switchWidth
+                    backgroundOpacity: wrapper.pageOpacity
+                    onToggled: wrapper.standardToggled(checked)
                 }
                 GenLabel { text: qsTranslate("PoweWaveAnalysis", "Auto Scale", "自动量程") }
                 GenSwitch {
                     id: autoScaleSwitch
                     objectName: "autoScaleSwitch"
-                    switchWidth: wrapper.page._switchWidth
-                    backgroundOpacity: wrapper._op
-                    onToggled: {
-                        wrapper.page._autoScaleAxis = checked
-                        wrapper.page.saveViewSetting(SettingsKeys.WaveAutoScaleAxis, checked)
-                        wrapper.page.rebuildSeries()
-                    }
+                    switchWidth: wrapper.switchWidth
+                    backgroundOpacity: wrapper.pageOpacity
+                    onToggled: wrapper.autoScaleToggled(checked)
                 }
                 GenLabel {
                     objectName: "currentRangeLabel"
                     text: qsTranslate("PoweWaveAnalysis", "Current Range", "电流量程")
-                    visible: !wrapper.page._autoScaleAxis
+                    visible: !wrapper.autoScale
                 }
                 GenCombobox {
                     id: currentRangeBox
                     objectName: "currentRangeBox"
-                    visible: !wrapper.page._autoScaleAxis
+                    visible: !wrapper.autoScale
                     Layout.preferredWidth: 10 * wrapper._w
                     model: ["0.7A", "1.4A", "3.5A", "7.0A"]
-                    onActivated: {
-                        var p = wrapper.page
-                        p._currentRangeIndex = index
-                        p._currentAxisMax = p._currentRangeOptions[index]
-                        p.saveViewSetting(SettingsKeys.WaveCurrentRangeIndex, index)
-                        p.rebuildSeries()
-                    }
+                    onActivated: wrapper.rangeChosen(index)
                 }
             }
 
@@ -116,48 +119,45 @@ Item {
                 spacing: 1.8 * wrapper._w
 
                 GenButton {
-                    id: leftBtn
                     objectName: "leftBtn"
                     height: wrapper._buttonHeight
                     width: height
                     iconSource: "qrc:/res/leftArrow.svg"
-                    defaultBorderColor: "gray"
-                    backgroundOpacity: wrapper._op
-                    enabled: wrapper._canStep
-                    onClicked: wrapper.page.movePausedCursor(-1)
+                    defaultBorderColor: Theme.wave.buttonBorder
+                    backgroundOpacity: wrapper.pageOpacity
+                    enabled: wrapper.canStep
+                    onClicked: wrapper.stepPressed(-1)
                 }
                 GenButton {
-                    id: oprationBtn
                     objectName: "oprationBtn"
                     height: wrapper._buttonHeight
                     width: 2 * height
-                    iconSource: wrapper.page._chartRunning ? "qrc:/res/puse.svg" : "qrc:/res/play.svg"
-                    text: wrapper.page._chartRunning ? qsTranslate("PoweWaveAnalysis", "Pause", "暂停") : qsTranslate("PoweWaveAnalysis", "Play", "继续")
-                    defaultBorderColor: "gray"
-                    backgroundOpacity: wrapper._op
-                    onClicked: wrapper.page.togglePlayback()
+                    iconSource: wrapper.running ? "qrc:/res/puse.svg" : "qrc:/res/play.svg"
+                    text: wrapper.running ? qsTranslate("PoweWaveAnalysis", "Pause", "暂停")
+                                          : qsTranslate("PoweWaveAnalysis", "Play", "继续")
+                    defaultBorderColor: Theme.wave.buttonBorder
+                    backgroundOpacity: wrapper.pageOpacity
+                    onClicked: wrapper.playPressed()
                 }
                 GenButton {
-                    id: rightBtn
                     objectName: "rightBtn"
                     height: wrapper._buttonHeight
                     width: height
                     iconSource: "qrc:/res/rightArrow.svg"
-                    defaultBorderColor: "gray"
-                    backgroundOpacity: wrapper._op
-                    enabled: wrapper._canStep
-                    onClicked: wrapper.page.movePausedCursor(1)
+                    defaultBorderColor: Theme.wave.buttonBorder
+                    backgroundOpacity: wrapper.pageOpacity
+                    enabled: wrapper.canStep
+                    onClicked: wrapper.stepPressed(1)
                 }
                 GenButton {
-                    id: clearBtn
                     objectName: "clearBtn"
                     height: wrapper._buttonHeight
                     width: 2 * height
                     iconSource: "qrc:/res/clearImg.svg"
                     text: qsTranslate("PoweWaveAnalysis", "Clear", "清除")
-                    defaultBorderColor: "gray"
-                    backgroundOpacity: wrapper._op
-                    onClicked: wrapper.page.clearSamples()
+                    defaultBorderColor: Theme.wave.buttonBorder
+                    backgroundOpacity: wrapper.pageOpacity
+                    onClicked: wrapper.clearPressed()
                 }
             }
 
@@ -169,9 +169,9 @@ Item {
 
                 Repeater {
                     model: [
-                        { colour: "#32E8C3", text: qsTranslate("PoweWaveAnalysis", "Real-time Voltage", "实时电压") },
-                        { colour: "#3A7AFE", text: qsTranslate("PoweWaveAnalysis", "Standard Voltage", "标准电压") },
-                        { colour: String(wrapper.page.currentColor), text: qsTranslate("PoweWaveAnalysis", "Output Current", "输出电流") }
+                        { colour: String(Theme.voltage), text: qsTranslate("PoweWaveAnalysis", "Real-time Voltage", "实时电压") },
+                        { colour: String(Theme.wave.standardCurve), text: qsTranslate("PoweWaveAnalysis", "Standard Voltage", "标准电压") },
+                        { colour: String(Theme.current), text: qsTranslate("PoweWaveAnalysis", "Output Current", "输出电流") }
                     ]
                     Row {
                         spacing: 5
@@ -188,11 +188,11 @@ Item {
         }
     }
 
-    // The page's state drives the controls; a click changes the state and the
-    // bindings here put the control back in step (also after an import turns
-    // the standard curve on).
-    Binding { target: voltageSwitch; property: "checked"; value: wrapper.page._showVoltageCurve }
-    Binding { target: standardSwitch; property: "checked"; value: wrapper.page._showStandardCurve }
-    Binding { target: autoScaleSwitch; property: "checked"; value: wrapper.page._autoScaleAxis }
-    Binding { target: currentRangeBox; property: "currentIndex"; value: wrapper.page._currentRangeIndex }
+    // The given state drives the controls; a click reports a wish, and the
+    // bindings put the control back in step with what the page decided (also
+    // after an import turns the standard curve on).
+    Binding { target: voltageSwitch; property: "checked"; value: wrapper.showVoltage }
+    Binding { target: standardSwitch; property: "checked"; value: wrapper.showStandard }
+    Binding { target: autoScaleSwitch; property: "checked"; value: wrapper.autoScale }
+    Binding { target: currentRangeBox; property: "currentIndex"; value: wrapper.rangeIndex }
 }

@@ -1,72 +1,81 @@
 import QtQuick 2.15
 import GenControl.ScreenTools 1.0
-import "waveMath.js" as WaveMath
+import "../common"
+import "../common/format.js" as Format
 
 // The read-out of the paused main chart: a cursor line, a dot on each curve
 // and a tip with index, time and the two values.
 Item {
     id: marks
 
-    property Item page
-    property var chart
+    property bool shown: false
+    property rect plot
+    property real cursorX: 0
+    property real voltageY: 0
+    property real currentY: 0
+    property bool showVoltage: true
+    property real anchorY: 0
+    property int index: 0
+    property real timeSec: 0
+    property real voltage: 0
+    property real current: 0
+    property real pageOpacity: 1
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property bool _shown: page._hoverActive && !page._chartRunning && !page.resizingWindow
-    readonly property var _plot: chart.plotArea
 
     Rectangle {
         objectName: "hoverLine"
-        visible: marks._shown
-        x: marks.page._hoverChartX
-        y: marks._plot.y
+        visible: marks.shown
+        x: marks.cursorX
+        y: marks.plot.y
         width: 1
-        height: marks._plot.height
-        color: "#C8F7EE"
+        height: marks.plot.height
+        color: Theme.wave.cursorLine
         opacity: 0.7
     }
 
     Rectangle {
         objectName: "hoverVoltageDot"
-        visible: marks._shown && marks.page._showVoltageCurve
+        visible: marks.shown && marks.showVoltage
         width: 8
         height: 8
         radius: 4
-        x: marks.page._hoverChartX - width / 2
-        y: marks.page._hoverVoltageChartY - height / 2
-        color: "#32E8C3"
+        x: marks.cursorX - width / 2
+        y: marks.voltageY - height / 2
+        color: Theme.voltage
         border.width: 1
-        border.color: "#E8FDFC"
+        border.color: Theme.wave.voltageDotRim
     }
 
     Rectangle {
         objectName: "hoverCurrentDot"
-        visible: marks._shown
+        visible: marks.shown
         width: 8
         height: 8
         radius: 4
-        x: marks.page._hoverChartX - width / 2
-        y: marks.page._hoverCurrentChartY - height / 2
-        color: "#FF6B6B"
+        x: marks.cursorX - width / 2
+        y: marks.currentY - height / 2
+        color: Theme.wave.currentDot
         border.width: 1
-        border.color: "#FFE8E8"
+        border.color: Theme.wave.currentDotRim
     }
 
     Rectangle {
         id: hoverTip
         objectName: "hoverTip"
-        visible: marks._shown
+        visible: marks.shown
         width: 20 * marks._w
         height: 14 * marks._w
-        readonly property var _pos: WaveMath.tipPosition(marks.page._hoverMouseX, marks.page._hoverMouseY,
-                                                        width, height, marks.width, marks.height, 8)
+        // 14 px from the anchor, at least 8 px inside the chart.
+        readonly property real _x: Math.max(8, Math.min(marks.cursorX + 14, marks.width - width - 8))
+        readonly property real _y: Math.max(8, Math.min(marks.anchorY + 14, marks.height - height - 8))
         // Whole pixels keep the 1 px border and the texts crisp.
-        x: Math.round(_pos.x)
-        y: Math.round(_pos.y)
+        x: Math.round(_x)
+        y: Math.round(_y)
         z: 5
         radius: 8
-        color: Qt.rgba(marks.page.cardBg.r, marks.page.cardBg.g, marks.page.cardBg.b,
-                       Math.max(0.35, 0.93 * marks.page.pageBackgroundOpacity))
+        color: Theme.bgColor(Theme.cardFill, Math.max(0.35, 0.93 * marks.pageOpacity))
         border.width: 1
-        border.color: "#32E8C3"
+        border.color: Theme.voltage
 
         Column {
             anchors.fill: parent
@@ -74,26 +83,26 @@ Item {
             spacing: 4
             Text {
                 objectName: "hoverIndexText"
-                text: qsTranslate("PoweWaveAnalysis", "Index: ", "位置:") + Math.max(marks.page._hoverSampleIndex, 0)
-                color: "#E8FDFC"
+                text: qsTranslate("PoweWaveAnalysis", "Index: ", "位置:") + marks.index
+                color: Theme.wave.tipText
                 font.family: ScreenTools.normalFontFamily
             }
             Text {
                 objectName: "hoverTimeText"
-                text: qsTranslate("PoweWaveAnalysis", "Time: ", "时间:") + marks.page.formatHoverSeconds(marks.page._hoverTimeSec)
-                color: "#E8FDFC"
+                text: qsTranslate("PoweWaveAnalysis", "Time: ", "时间:") + Format.formatSeconds(marks.timeSec, "--:--:--")
+                color: Theme.wave.tipText
                 font.family: ScreenTools.normalFontFamily
             }
             Text {
                 objectName: "hoverVoltageText"
-                text: qsTranslate("PoweWaveAnalysis", "Voltage: ", "电压:") + Number(marks.page._hoverVoltageValue).toFixed(3) + " V"
-                color: "#32E8C3"
+                text: qsTranslate("PoweWaveAnalysis", "Voltage: ", "电压:") + Format.formatMetric(marks.voltage, " V", 3)
+                color: Theme.voltage
                 font.family: ScreenTools.normalFontFamily
             }
             Text {
                 objectName: "hoverCurrentText"
-                text: qsTranslate("PoweWaveAnalysis", "Current: ", "电流:") + Number(marks.page._hoverCurrentValue).toFixed(3) + " A"
-                color: "#FF6B6B"
+                text: qsTranslate("PoweWaveAnalysis", "Current: ", "电流:") + Format.formatMetric(marks.current, " A", 3)
+                color: Theme.wave.currentDot
                 font.family: ScreenTools.normalFontFamily
             }
         }

@@ -431,7 +431,9 @@ private slots:
         if (!recording.isValid())
             recording.start();
         QVERIFY(waitFor([&] { return recording.elapsed() >= 20000; }, 30000));
-        QVERIFY(page->property("_voltageSamples").toList().size() >= 20);
+        QObject* history = page->property("history").value<QObject*>();
+        QVERIFY(history);
+        QVERIFY(history->property("count").toInt() >= 20);
 
         const QSize normal = window()->size();
         if (compact) {
@@ -445,7 +447,11 @@ private slots:
         QString message;
 
         auto setPanelOpen = [&](bool open) {
-            page->setProperty("_controlPanelCollapsed", !open);
+            // What a click on the panel toggle does.
+            QObject* toggle = page->findChild<QObject*>(QStringLiteral("controlPanelToggle"));
+            QVERIFY(toggle);
+            if (toggle->property("collapsed").toBool() == open)
+                QVERIFY(QMetaObject::invokeMethod(toggle, "toggled"));
             QQuickItem* wrapper = visualItem("controlPanelWrapper");
             QTRY_VERIFY(open ? wrapper->height() > 40 : !wrapper->isVisible());
             settle(250);
@@ -464,8 +470,7 @@ private slots:
 
         // The pointer off the charts (over the preview it would pause the view).
         QTest::mouseMove(window(), QPoint(window()->width() / 2, 5));
-        page->setProperty("_chartRunning", true);
-        QMetaObject::invokeMethod(page, "rebuildSeries");
+        history->setProperty("running", true);
         setPanelOpen(true);
         QVERIFY(visualItem("clearBtn")->isVisible());
         QVERIFY2(save(QStringLiteral("wave_running_panel_open") + suffix, &message), qPrintable(message));
@@ -479,7 +484,7 @@ private slots:
         // point at the plot.
         setPanelOpen(true);
         QVERIFY(QMetaObject::invokeMethod(page, "togglePlayback"));
-        QVERIFY(!page->property("_chartRunning").toBool());
+        QVERIFY(!history->property("running").toBool());
         const QRectF plot = chart->property("plotArea").toRectF();
         const QPointF target = chart->mapToScene(plot.center() - QPointF(plot.width() / 6, 0));
         QTest::mouseMove(window(), (target - QPointF(10, 10)).toPoint());
@@ -499,7 +504,7 @@ private slots:
         QVERIFY2(borderFound, "no tip border at its left edge");
 
         QVERIFY(QMetaObject::invokeMethod(page, "togglePlayback"));
-        QVERIFY(page->property("_chartRunning").toBool());
+        QVERIFY(history->property("running").toBool());
         if (compact) {
             window()->resize(normal);
             QTRY_COMPARE(window()->size(), normal);

@@ -31,30 +31,32 @@ Item {
             var component = Qt.createComponent("qrc:/qml/toolsUI/PoweWaveAnalysis.qml")
             compare(component.status, Component.Ready, component.errorString())
             var page = component.createObject(root, { width: root.width, height: root.height })
-            page._samplingTimer.running = false
+            page.sampling = false
             var v = []
             var a = []
             for (var i = 0; i < 600; ++i) {
                 v.push(3)       // half of the 0..6 V axis
                 a.push(1.75)    // a quarter of the 0..7 A axis
             }
-            page._voltageSamples = v
-            page._currentSamples = a
-            page.rebuildSeries()
-            page.rebuildPreviewSeries()
+            page.history.appendSamples(v, a)
             var chart = findChild(page, "chartView")
             var preview = findChild(page, "previewChart")
+            tryVerify(function () { return chart.softwarePath && preview.softwarePath }, 5000, "the painter path is taken")
             var red = function (c) { return c.r > 0.8 && c.g < 0.45 && c.b < 0.45 }
             var cyan = function (c) { return c.r < 0.3 && c.g > 0.7 && c.b > 0.7 }
-            // A chart renders its scene a frame or more after its series
-            // change; wait for the drawing rather than for a fixed time.
+            // The preview's thin line, also where the shade outside the
+            // view band darkens it.
+            var dimRed = function (c) { return c.r > 0.4 && c.r > 2 * c.g && c.r > 2 * c.b }
+            // The charts draw a frame after their samples change; wait for
+            // the drawing rather than for a fixed time.
             tryVerify(function () {
                 var image = grabImage(page)
                 return curvePixels(image, page, chart, 0.75, red) > 0
                     && curvePixels(image, page, chart, 0.5, cyan) > 0
                     // The preview's y axes follow the main ones: same heights.
-                    && curvePixels(image, page, preview, 0.75, red) > 0
+                    && curvePixels(image, page, preview, 0.75, dimRed) > 0
             }, 10000, "both curves drawn in both charts")
+
             page.destroy()
         }
     }

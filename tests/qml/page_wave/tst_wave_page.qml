@@ -75,8 +75,6 @@ Item {
 
         function child(name) {
             var c = findChild(root.page, name)
-            if (!c)
-                c = root.page["_" + name] // series and axes of the charts
             verify(c, "no item " + name)
             return c
         }
@@ -84,17 +82,15 @@ Item {
         // A history of n samples (voltage 5 + i/1000, current 0.5) without
         // waiting 80 ms for each; sampling is stopped so nothing else arrives.
         function fill(n, voltageOf, currentOf) {
-            root.page._samplingTimer.running = false
+            root.page.sampling = false
             var v = []
             var a = []
             for (var i = 0; i < n; ++i) {
                 v.push(voltageOf ? voltageOf(i) : 5 + i / 1000)
                 a.push(currentOf ? currentOf(i) : 0.5)
             }
-            root.page._voltageSamples = v
-            root.page._currentSamples = a
-            root.page.rebuildSeries()
-            root.page.rebuildPreviewSeries()
+            root.page.history.clear()
+            root.page.history.appendSamples(v, a)
         }
 
         function click(name) {
@@ -108,30 +104,30 @@ Item {
         // --- sampling ----------------------------------------------------
 
         function test_samplesOnlyWhileConnected() {
-            var p = root.page
-            tryVerify(function () { return p._voltageSamples.length >= 3 }, 3000)
-            compare(p._voltageSamples[0], root.simVoltage)
-            compare(p._currentSamples[0], root.simCurrent)
-            verify(p._sampleSerial >= 3)
+            var h = root.page.history
+            tryVerify(function () { return h.count >= 3 }, 3000)
+            compare(h.voltageAt(0), root.simVoltage)
+            compare(h.currentAt(0), root.simCurrent)
+            verify(h.sampleSerial >= 3)
 
             verify(SimScenario.unplug(root.simPath))
             tryVerify(function () { return !GenToolbox.hidLink.connected }, 5000)
-            var before = p._voltageSamples.slice()
+            var before = h.count
+            var first = h.voltageAt(0)
             tickSpy.clear()
-            tickSpy.target = p._samplingTimer
+            tickSpy.target = child("samplingTimer")
             for (var t = 0; t < 5; ++t)
                 tickSpy.wait(1000)
-            compare(p._voltageSamples.length, before.length, "no samples while disconnected")
+            compare(h.count, before, "no samples while disconnected")
             compare(child("statusCard").valueText, tr("Not Connected", "未连接"))
 
             root.simVoltage = 9.0
             verify(SimScenario.replug(root.simPath))
             tryVerify(function () { return GenToolbox.hidLink.connected }, 10000)
-            tryVerify(function () { return p._voltageSamples.length > before.length + 2 }, 3000)
+            tryVerify(function () { return h.count > before + 2 }, 3000)
             // The same history goes on: nothing lost, no gap marker.
-            compare(p._voltageSamples.slice(0, before.length), before)
-            compare(p._voltageSamples.length, p._currentSamples.length)
-            tryVerify(function () { return p._voltageSamples[p._voltageSamples.length - 1] === 9 }, 3000)
+            compare(h.voltageAt(0), first)
+            tryVerify(function () { return h.voltageAt(h.count - 1) === 9 }, 3000)
             compare(child("statusCard").valueText, tr("Connected", "已连接"))
             root.simVoltage = 5.0
         }
@@ -172,16 +168,16 @@ Item {
             ]
         }
         function test_trimAtThe3001stSample(data) {
-            var p = root.page
+            var h = root.page.history
             fill(3000, function (i) { return i })
-            p._chartRunning = false
-            p._viewStartIndex = data.start
-            p._takeSample()
-            compare(p._voltageSamples.length, 2701)
-            compare(p._currentSamples.length, 2701)
-            compare(p._voltageSamples[0], 300)
-            compare(p._voltageSamples[2700], root.simVoltage)
-            compare(p._viewStartIndex, data.expectedStart)
+            h.centerOn((data.start + 30) / 2999)
+            compare(h.viewStart, data.start)
+            root.page.takeSample()
+            compare(h.count, 2701)
+            compare(h.voltageAt(0), 300)
+            compare(h.voltageAt(2700), root.simVoltage)
+            compare(h.viewStart, data.expectedStart)
+            compare(child("chartView").xMin, data.expectedStart)
         }
 
         // --- axes --------------------------------------------------------
@@ -194,20 +190,19 @@ Item {
             ]
         }
         function test_autoScale(data) {
-            var p = root.page
             fill(60, function (i) { return i === 30 ? data.high : data.low }, function (i) { return i === 10 ? data.current : 0.1 })
-            compare(child("voltageAxis").max, 6)
-            compare(child("currentAxis").max, 7)
+            var chart = child("chartView")
+            compare(chart.leftMax, 6)
+            compare(chart.rightMax, 7)
             verify(child("currentRangeBox").visible)
             click("autoScaleSwitch")
-            compare(p._autoScaleAxis, true)
+            compare(child("controlPanelWrapper").autoScale, true)
             compare(GenToolbox.genSettings.bValue("autoScaleAxis", false, group), true)
-            compare(child("voltageAxis").min, 0)
-            compare(child("voltageAxis").max, data.vmax)
-            fuzzyCompare(child("currentAxis").max, data.amax, 1e-9)
+            compare(chart.leftMin, 0)
+            compare(chart.leftMax, data.vmax)
+            fuzzyCompare(chart.rightMax, data.amax, 1e-9)
             // The preview takes the main chart's ranges.
-            p.rebuildPreviewSeries()
-            compare(child("previewVoltageAxis").max, data.vmax)
+            compare(child("previewChart").leftMax, data.vmax)
             // The range picked for the data is not stored, and the box is gone.
             compare(GenToolbox.genSettings.iValue("currentRangeIndex", -1, group), 3)
             verify(!child("currentRangeBox").visible)
@@ -215,7 +210,6 @@ Item {
         }
 
         function test_currentRangeChosenAndStored() {
-            var p = root.page
             fill(60)
             var box = child("currentRangeBox")
             mouseClick(box)
@@ -224,8 +218,8 @@ Item {
             keyClick(Qt.Key_Up)
             keyClick(Qt.Key_Return)
             tryCompare(box.popup, "visible", false)
-            compare(p._currentRangeIndex, 1)
-            compare(child("currentAxis").max, 1.4)
+            compare(child("controlPanelWrapper").rangeIndex, 1)
+            compare(child("chartView").rightMax, 1.4)
             compare(GenToolbox.genSettings.iValue("currentRangeIndex", -1, group), 1)
         }
 
@@ -238,17 +232,61 @@ Item {
         function test_storedRangeClamped(data) {
             GenToolbox.genSettings.setValue("currentRangeIndex", data.stored, group)
             var p = createPage()
-            compare(p._currentRangeIndex, data.index)
-            compare(p._currentAxisMax, data.max)
+            compare(findChild(p, "controlPanelWrapper").rangeIndex, data.index)
+            fuzzyCompare(findChild(p, "chartView").rightMax, data.max, 1e-9)
             p.destroy()
+        }
+
+        // A curve above the fixed 0-6 V axis: a mark at the plot's top edge
+        // with the value while it is there, gone when the curve comes back.
+        function test_offScaleMark() {
+            fill(60, function (i) { return 5 })
+            var mark = child("voltageOffScaleMark")
+            verify(!mark.visible)
+            root.page.history.append(9, 0.5)
+            verify(mark.visible)
+            compare(findChild(mark, "markText").text, "9.0 V")
+            compare(mark.direction, 1)
+            var chart = child("chartView")
+            var plot = chart.plotArea
+            var top = mark.mapToItem(chart, 0, 0)
+            verify(top.y >= plot.y && top.y < plot.y + plot.height / 4, "at the top edge: " + top.y)
+            verify(top.x >= plot.x && top.x + mark.width <= plot.x + plot.width / 2, "on the voltage side: " + top.x)
+            // The current curve above its range: its own mark, on its side.
+            var currentMark = child("currentOffScaleMark")
+            verify(!currentMark.visible)
+            root.page.history.append(9, 8)
+            verify(currentMark.visible)
+            compare(findChild(currentMark, "markText").text, "8.00 A")
+            verify(currentMark.mapToItem(chart, 0, 0).x > plot.x + plot.width / 2)
+            // The mark is drawn: its border and text in the voltage colour.
+            var image = grabImage(root.page)
+            var corner = mark.mapToItem(root.page, 0, 0)
+            var lit = 0
+            for (var y = Math.round(corner.y); y < corner.y + mark.height; ++y)
+                for (var x = Math.round(corner.x); x < corner.x + mark.width; ++x) {
+                    var c = image.pixel(x, y)
+                    if (c.g > 0.7 && c.b > 0.55 && c.r < 0.4)
+                        ++lit
+                }
+            verify(lit > 20, "voltage-coloured pixels in the mark: " + lit)
+            root.page.history.append(5, 0.5)
+            verify(!mark.visible)
+            verify(!currentMark.visible)
+            // With the voltage curve hidden there is nothing to mark.
+            root.page.history.append(12, 0.5)
+            verify(mark.visible)
+            click("voltageSwitch")
+            verify(!mark.visible)
+            click("voltageSwitch")
         }
 
         // --- switches and panel -------------------------------------------
 
         function test_curveSwitchesAreStored() {
-            var p = root.page
-            var voltage = child("voltageSeries")
-            var standard = child("standardSeries")
+            fill(60)
+            var voltage = child("voltageCurve")
+            var standard = child("standardCurve")
             verify(voltage.visible)
             verify(!standard.visible)
             click("voltageSwitch")
@@ -257,27 +295,27 @@ Item {
             click("standardSwitch")
             verify(standard.visible)
             compare(GenToolbox.genSettings.bValue("showStandardCurve", false, group), true)
-            compare(standard.count, 60)
+            tryCompare(standard, "pointCount", 60)
             // A new page starts with what was stored.
             var again = createPage()
-            compare(again._showVoltageCurve, false)
-            compare(again._showStandardCurve, true)
+            compare(findChild(again, "controlPanelWrapper").showVoltage, false)
+            compare(findChild(again, "standardCurve").visible, true)
             again.destroy()
         }
 
         function test_panelToggle() {
-            var p = root.page
             var wrapper = child("controlPanelWrapper")
-            compare(p._controlPanelCollapsed, false)
+            var toggle = child("controlPanelToggle")
+            compare(toggle.collapsed, false)
             tryVerify(function () { return wrapper.height > 0 })
             compare(child("controlPanelToggleText").text, qsTranslate("PoweWaveAnalysis", "Hide", "隐藏"))
-            mouseClick(child("controlPanelToggle"))
-            compare(p._controlPanelCollapsed, true)
+            mouseClick(toggle)
+            compare(toggle.collapsed, true)
             compare(GenToolbox.genSettings.bValue("controlPanelCollapsed", false, group), true)
             tryVerify(function () { return !wrapper.visible })
             verify(!child("clearBtn").visible)
             compare(child("controlPanelToggleText").text, qsTranslate("PoweWaveAnalysis", "Show", "显示"))
-            mouseClick(child("controlPanelToggle"))
+            mouseClick(toggle)
             compare(GenToolbox.genSettings.bValue("controlPanelCollapsed", true, group), false)
             tryVerify(function () { return wrapper.height > 0 })
         }
@@ -285,139 +323,143 @@ Item {
         // --- playback ----------------------------------------------------
 
         function test_pauseStepAndClear() {
-            var p = root.page
+            var h = root.page.history
+            var chart = child("chartView")
             fill(200)
-            compare(p._viewStartIndex, 140)
+            compare(chart.xMin, 140)
             verify(!child("leftBtn").enabled)
             click("oprationBtn")
-            compare(p._chartRunning, false)
+            compare(h.running, false)
             compare(child("oprationBtn").text, tr("Play", "继续"))
             // The cursor sits on the last visible sample.
-            compare(p._hoverActive, true)
-            compare(p._hoverSampleIndex, 199)
             verify(child("hoverTip").visible)
+            compare(child("hoverIndexText").text, tr("Index: ", "位置:") + 199)
             verify(child("leftBtn").enabled && child("rightBtn").enabled)
 
             click("leftBtn")
-            compare(p._viewStartIndex, 120)
-            compare(p._hoverSampleIndex, 150)
+            compare(chart.xMin, 120)
+            compare(child("hoverIndexText").text, tr("Index: ", "位置:") + 150)
             for (var i = 0; i < 8; ++i)
                 click("leftBtn")
-            compare(p._viewStartIndex, 0, "clamped at the start")
-            compare(child("voltageSeries").at(0).x, 0)
+            compare(chart.xMin, 0, "clamped at the start")
             for (i = 0; i < 9; ++i)
                 click("rightBtn")
-            compare(p._viewStartIndex, p.maxViewStart(), "clamped at the end")
-            compare(p._viewStartIndex, 140)
+            compare(chart.xMin, 140, "clamped at the end")
 
             click("clearBtn")
-            compare(p._voltageSamples.length, 0)
-            compare(p._currentSamples.length, 0)
-            compare(child("voltageSeries").count, 0)
-            compare(child("currentSeries").count, 0)
-            compare(child("previewVoltageSeries").count, 0)
-            compare(p._viewStartIndex, 0)
-            compare(p._sampleSerial, 0)
-            verify(!p._hoverActive)
+            compare(h.count, 0)
+            tryCompare(child("voltageCurve"), "pointCount", 0)
+            tryCompare(child("currentCurve"), "pointCount", 0)
+            tryCompare(child("previewVoltageCurve"), "pointCount", 0)
+            compare(chart.xMin, 0)
+            compare(h.sampleSerial, 0)
+            verify(!child("hoverTip").visible)
             verify(!child("leftBtn").enabled)
             verify(!child("rightBtn").enabled)
-            compare(p._chartRunning, false, "clearing keeps the pause")
+            compare(h.running, false, "clearing keeps the pause")
 
             click("oprationBtn")
-            compare(p._chartRunning, true)
+            compare(h.running, true)
             compare(child("oprationBtn").text, tr("Pause", "暂停"))
         }
 
         // --- navigation ----------------------------------------------------
 
         function test_zoomWithTheWheel() {
-            var p = root.page
+            var h = root.page.history
+            var chart = child("chartView")
             var area = child("chartMouseArea")
             fill(0)
             mouseWheel(area, area.width / 2, area.height / 2, 0, 120)
-            compare(p._viewSampleCount, 60, "nothing to zoom without samples")
-            compare(p._chartRunning, true)
+            compare(h.viewCount, 60, "nothing to zoom without samples")
+            compare(h.running, true)
             fill(500)
             var steps = []
             for (var i = 0; i < 8; ++i) {
                 mouseWheel(area, area.width / 2, area.height / 2, 0, 120)
-                steps.push(p._viewSampleCount)
+                steps.push(chart.xMax - chart.xMin + 1)
             }
             compare(steps, [49, 40, 33, 27, 22, 18, 15, 15])
-            compare(p._chartRunning, false)
-            compare(child("voltageSeries").count, 15)
-            verify(p._hoverActive)
+            compare(h.running, false)
+            tryCompare(child("voltageCurve"), "pointCount", 15)
+            verify(child("hoverTip").visible)
             for (i = 0; i < 6; ++i)
                 mouseWheel(area, area.width / 2, area.height / 2, 0, -120)
-            compare(p._viewSampleCount, 49)
-            compare(p._chartRunning, false)
+            compare(h.viewCount, 49)
+            compare(h.running, false)
             mouseWheel(area, area.width / 2, area.height / 2, 0, -120)
-            compare(p._viewSampleCount, 60)
-            compare(p._chartRunning, true, "zooming fully out resumes running")
-            compare(p._viewStartIndex, 440)
+            compare(h.viewCount, 60)
+            compare(h.running, true, "zooming fully out resumes running")
+            compare(chart.xMin, 440)
         }
 
         function test_dragNeedsMoreSamplesThanTheView() {
-            var p = root.page
+            var h = root.page.history
+            var chart = child("chartView")
             var area = child("chartMouseArea")
             fill(30)
             mousePress(area, 400, 200)
             mouseMove(area, 600, 200)
             mouseRelease(area, 600, 200)
-            compare(p._chartRunning, true, "no drag, no pause")
-            compare(p._draggingChart, false)
+            compare(h.running, true, "no drag, no pause")
+            compare(h.dragging, false)
 
             fill(500)
-            var plot = child("chartView").plotArea
+            var plot = chart.plotArea
             mousePress(area, 400, 200)
-            verify(p._draggingChart)
-            compare(p._chartRunning, false)
+            verify(h.dragging)
+            compare(h.running, false)
             // A tenth of the plot to the right: six samples older.
             mouseMove(area, 400 + plot.width / 10, 200)
-            compare(p._viewStartIndex, 434)
-            compare(child("voltageSeries").at(0).x, 434)
+            compare(chart.xMin, 434)
             mouseRelease(area, 400 + plot.width / 10, 200)
-            compare(p._draggingChart, false)
-            compare(p._lastDragViewIndex, -1)
+            compare(h.dragging, false)
         }
 
         function test_previewHoverMovesTheView() {
-            var p = root.page
+            var h = root.page.history
             fill(1000)
             var preview = child("previewChart")
             var area = child("previewMouseArea")
             var plot = preview.plotArea
             // Moving over the preview without pressing.
             mouseMove(area, plot.x + plot.width / 4, plot.y + plot.height / 2)
-            compare(p._chartRunning, false)
+            compare(h.running, false)
             var centre = Math.round(0.25 * 999)
-            compare(p._viewStartIndex, centre - 30)
+            compare(child("chartView").xMin, centre - 30)
             // The band follows: its left edge sits a quarter of the free run in.
             var band = child("previewRange")
             verify(band.visible)
             fuzzyCompare(band.width, plot.width * 60 / 1000, 0.5)
             fuzzyCompare(band.x, plot.x + (plot.width - band.width) * (centre - 30) / 940, 0.5)
             mousePress(area, plot.x + plot.width, plot.y + 2)
-            compare(p._viewStartIndex, 940)
+            compare(child("chartView").xMin, 940)
             mouseRelease(area, plot.x + plot.width, plot.y + 2)
         }
 
+        // One sample: the main labels still span the view width (4.72 s);
+        // six labels 0.944 s apart show tenths, so no two neighbours read
+        // the same. The preview shows no labels until there is a span.
         function test_oneSampleTimeLabels() {
-            var p = root.page
             fill(1)
-            compare(p._mainTimeTicks.length, 6)
-            compare(child("mainTimeLabel0").text, "00:00:00")
-            compare(child("mainTimeLabel5").text, "00:00:04")
-            compare(p._previewTimeTicks.length, 0)
-            compare(findChild(p, "previewTimeLabel0"), null)
+            compare(child("mainTimeLabel0").text, "00:00:00.0")
+            compare(child("mainTimeLabel1").text, "00:00:00.9")
+            compare(child("mainTimeLabel5").text, "00:00:04.7")
+            for (var k = 1; k < 6; ++k)
+                verify(child("mainTimeLabel" + k).text !== child("mainTimeLabel" + (k - 1)).text)
+            compare(findChild(root.page, "mainTimeLabel6"), null)
+            compare(findChild(root.page, "previewTimeLabel0"), null)
             // The labels sit under the plot, inside its width.
             var plot = child("chartView").plotArea
             var last = child("mainTimeLabel5")
             verify(last.y > plot.y + plot.height)
             verify(last.x + last.width <= plot.x + plot.width + 0.5)
             fill(100)
-            verify(p._previewTimeTicks.length >= 3)
-            compare(p._previewTimeTicks[p._previewTimeTicks.length - 1].label, "00:00:07")
+            tryVerify(function () { return findChild(root.page, "previewTimeLabel2") !== null })
+            var n = 0
+            while (findChild(root.page, "previewTimeLabel" + (n + 1)))
+                ++n
+            compare(child("previewTimeLabel" + n).text, "00:00:07")
         }
 
         function test_hoverTipStaysInside_data() {
@@ -428,7 +470,6 @@ Item {
             ]
         }
         function test_hoverTipStaysInside(data) {
-            var p = root.page
             fill(200, function (i) { return 5 }, function (i) { return i / 100 })
             click("oprationBtn")
             var chart = child("chartView")
@@ -444,14 +485,14 @@ Item {
             verify(tip.y + tip.height <= chart.height - 8, "tip bottom edge " + (tip.y + tip.height))
             verify(tip.x >= 8 && tip.y >= 8)
             // The cursor reads the sample under the pointer.
-            var index = p._hoverSampleIndex
-            compare(index, 140 + Math.round(data.fx * 59))
+            var index = 140 + Math.round(data.fx * 59)
             compare(child("hoverIndexText").text, tr("Index: ", "位置:") + index)
             compare(child("hoverCurrentText").text, tr("Current: ", "电流:") + (index / 100).toFixed(3) + " A")
             compare(child("hoverVoltageText").text, tr("Voltage: ", "电压:") + "5.000 V")
             var dot = child("hoverCurrentDot")
             verify(dot.visible)
-            fuzzyCompare(dot.x + dot.width / 2, p._hoverChartX, 0.01)
+            fuzzyCompare(dot.x + dot.width / 2, chart.mapToPosition(index, 0, 0).x, 0.01)
+            fuzzyCompare(dot.y + dot.height / 2, chart.mapToPosition(index, index / 100, 1).y, 0.01)
             // Leaving the chart turns the read-out off.
             mouseMove(root, 2, root.height - 2)
             verify(!tip.visible)
@@ -462,75 +503,69 @@ Item {
         function test_noRebuildWhileResizing() {
             var p = root.page
             fill(50)
-            var panel = child("chartPanel")
             var chart = child("chartView")
+            var curve = child("voltageCurve")
+            tryCompare(curve, "pointCount", 50)
+            waitForRendering(chart)
+            var builds = chart.curveBuilds
             p.resizingWindow = true
-            compare(p._frozenMainChartWidth, panel.width)
-            compare(p._frozenPreviewHeight, child("previewPanel").height)
-            verify(!chart.antialiasing)
-            p._takeSample()
-            compare(p._voltageSamples.length, 51, "still recorded")
-            compare(child("voltageSeries").count, 50, "not drawn")
-            verify(p._pendingResizeRebuild)
+            verify(chart.frozen)
+            p.takeSample()
+            compare(p.history.count, 51, "still recorded")
             p.width = root.width - 200
-            // The chart keeps its size and is stretched by a scale transform.
-            compare(chart.width, p._frozenMainChartWidth)
-            verify(chart.width > panel.width)
+            waitForRendering(p)
+            compare(chart.curveBuilds, builds, "not drawn while resizing")
+            compare(curve.pointCount, 50)
             p.resizingWindow = false
-            compare(p._frozenMainChartWidth, 0)
-            tryCompare(p, "_pendingResizeRebuild", false)
-            compare(child("voltageSeries").count, 51)
-            compare(chart.width, panel.width)
-            verify(chart.antialiasing)
+            tryCompare(curve, "pointCount", 51)
+            verify(chart.curveBuilds > builds)
         }
 
         // --- archive -----------------------------------------------------
 
         function test_archiveThenImportRoundTrip() {
             var p = root.page
+            var h = p.history
             fill(90, function (i) { return 4 + i / 100 }, function (i) { return 0.25 })
             click("archiveBtn")
-            var path = p._loadedArchivePath
-            verify(path !== "")
-            verify(SimScenario.fileExists(path))
-            compare(p._archiveStatusText, tr("Saved: ", "已保存:") + path)
             var status = child("archiveStatus")
             verify(status.visible)
-            compare(status.text, p._archiveStatusText)
+            var saved = tr("Saved: ", "已保存:")
+            verify(status.text.indexOf(saved) === 0, status.text)
+            var path = status.text.substring(saved.length)
+            verify(SimScenario.fileExists(path))
             // The status reveals the file.
             var revealed = []
-            p._revealPath = function (f) { revealed.push(f); return true }
+            p.revealPath = function (f) { revealed.push(f); return true }
             mouseClick(status)
             compare(revealed, [path])
 
             click("clearBtn")
-            compare(p._standardSamples.length, 60)
+            compare(h.standardCount, 60)
             click("importBtn")
-            var dialog = p._archiveFileDialog
+            var dialog = child("archiveFileDialog")
             tryCompare(dialog, "visible", true)
             dialog.currentFile = "file://" + path
             dialog.accept()
             tryCompare(dialog, "visible", false)
-            compare(p._archiveStatusText, tr("Imported: ", "已导入:") + path)
-            compare(p._standardSamples.length, 90)
-            fuzzyCompare(p._standardSamples[89], 4.89, 1e-6)
-            compare(p._showStandardCurve, true)
+            compare(status.text, tr("Imported: ", "已导入:") + path)
+            compare(h.standardCount, 90)
+            fuzzyCompare(h.standardAt(89), 4.89, 1e-6)
+            compare(child("controlPanelWrapper").showStandard, true)
             compare(GenToolbox.genSettings.bValue("showStandardCurve", true, group), false, "not stored")
-            var standard = child("standardSeries")
+            var standard = child("standardCurve")
             verify(standard.visible)
             // Cut to the view width, from the view's left edge.
-            compare(standard.count, 60)
-            fuzzyCompare(standard.at(59).y, 4.59, 1e-6)
+            tryCompare(standard, "pointCount", 60)
 
             // New samples do not replace the imported curve ...
-            fill(10)
-            compare(p._standardSamples.length, 90)
-            compare(standard.count, 60)
+            h.appendSamples([5, 5, 5], [0.5, 0.5, 0.5])
+            compare(h.standardCount, 90)
             // ... the standard switch off and on does.
             click("standardSwitch")
             click("standardSwitch")
-            compare(p._standardSamples.length, 60)
-            fuzzyCompare(p._standardSamples[0], 4.6, 1e-9)
+            compare(h.standardCount, 60)
+            fuzzyCompare(h.standardAt(0), 4.6, 1e-9)
         }
 
         function test_importOfABrokenFile_data() {
@@ -544,17 +579,22 @@ Item {
         }
         function test_importOfABrokenFile(data) {
             var p = root.page
-            var folder = String(p._archiveFileDialog.folder).replace("file://", "")
+            fill(20)
+            // An archive saved before: the status keeps revealing it.
+            click("archiveBtn")
+            var saved = child("archiveStatus").text.substring(tr("Saved: ", "已保存:").length)
+            var folder = String(child("archiveFileDialog").folder).replace("file://", "")
             var path = folder + "/broken_" + data.tag.replace(/ /g, "_") + ".json"
             if (data.text !== null)
                 verify(SimScenario.writeTextFile(path, data.text))
-            var before = p._standardSamples.slice()
-            p._loadedArchivePath = "/some/earlier.json"
             verify(!p.importCurveArchive("file://" + path))
-            compare(p._archiveStatusText, tr("Import failed", "导入失败"))
-            compare(p._standardSamples, before)
-            compare(p._showStandardCurve, false)
-            compare(p._loadedArchivePath, "/some/earlier.json")
+            compare(child("archiveStatus").text, tr("Import failed", "导入失败"))
+            compare(p.history.standardCount, 60)
+            compare(child("controlPanelWrapper").showStandard, false)
+            var revealed = []
+            p.revealPath = function (f) { revealed.push(f); return true }
+            mouseClick(child("archiveStatus"))
+            compare(revealed, [saved])
         }
 
         // --- drawing -----------------------------------------------------
@@ -579,7 +619,6 @@ Item {
                 }
                 return red
             }
-            // The chart renders its scene a frame or more after the change.
             tryVerify(function () { return redPixels() > 50 }, 10000, "current curve pixels in the plot")
         }
     }

@@ -9,15 +9,17 @@ import Ampliq.Wave 1.0
 // when.
 Item {
     id: root
-    width: 700
-    height: 420
+    width: 760
+    height: 480
 
     WaveHistory { id: history }
 
     WaveChart {
         id: chart
-        x: 0
-        y: 0
+        // Away from the window's corner, so a clip in the wrong
+        // coordinates shows.
+        x: 60
+        y: 40
         width: 600
         height: 400
         source: history
@@ -78,11 +80,19 @@ Item {
         function isRed(c) { return c.r > 0.6 && c.g < 0.3 && c.b < 0.3 }
         function isGreen(c) { return c.g > 0.6 && c.r < 0.3 && c.b < 0.3 }
 
+        // The window as drawn; pixel() below reads it in chart coordinates.
+        function grabChart() {
+            return grabImage(root)
+        }
+        function pixel(image, x, y) {
+            return image.pixel(x + chart.x, y + chart.y)
+        }
+
         // The middle of the run of matching pixels in column x, or -1.
         function centreInColumn(image, x, match) {
             var first = -1, last = -1
             for (var y = 0; y < chart.height; ++y) {
-                if (match(image.pixel(x, y))) {
+                if (match(pixel(image, x, y))) {
                     if (first < 0)
                         first = y
                     last = y
@@ -115,7 +125,7 @@ Item {
             var expected = chart.mapToPosition(dataX, dataX / 59 * 6, WaveCurve.Left).y
             var image
             tryVerify(function () {
-                image = grabImage(chart)
+                image = grabChart()
                 return centreInColumn(image, x, isRed) >= 0
             }, 5000, "the ramp is drawn in column " + x)
             var found = centreInColumn(image, x, isRed)
@@ -133,10 +143,10 @@ Item {
             chart.xMax = 4
             settled()
             var plot = chart.plotArea
-            var image = grabImage(chart)
+            var image = grabChart()
             for (var x = Math.round(plot.x); x < plot.x + plot.width; x += 7) {
                 for (var y = 0; y < Math.floor(plot.y) - 1; ++y)
-                    verify(!isRed(image.pixel(x, y)), "curve above the plot at " + x + "," + y)
+                    verify(!isRed(pixel(image, x, y)), "curve above the plot at " + x + "," + y)
             }
         }
 
@@ -155,12 +165,12 @@ Item {
             verify(voltageCurve.pointCount > plot.width / 2)
             // The one-sample spike reaches the top of the plot.
             var spikeX = Math.floor(chart.mapToPosition(1234, 0, WaveCurve.Left).x)
-            var image = grabImage(chart)
+            var image = grabChart()
             var top = Math.round(chart.mapToPosition(1234, 5.8, WaveCurve.Left).y)
             var seen = false
             for (var dx = -1; dx <= 1; ++dx)
                 for (var dy = -1; dy <= 1; ++dy)
-                    seen = seen || isRed(image.pixel(spikeX + dx, top + dy))
+                    seen = seen || isRed(pixel(image, spikeX + dx, top + dy))
             verify(seen, "spike drawn near " + spikeX + "," + top)
             history.maxSamples = 3000
         }
@@ -178,6 +188,13 @@ Item {
             }
             tryVerify(function () { return chart.curveBuilds >= curves + 10 }, 3000, "a curve build per sample")
             compare(chart.backgroundBuilds, backgrounds, "no grid or label repaint per sample")
+            // A view that follows the samples moves the time range only.
+            for (i = 0; i < 5; ++i) {
+                chart.xMin += 1
+                chart.xMax += 1
+                settled()
+            }
+            compare(chart.backgroundBuilds, backgrounds, "no grid or label repaint when the view scrolls")
 
             chart.width = 500
             settled()

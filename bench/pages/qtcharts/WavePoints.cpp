@@ -1,4 +1,4 @@
-#include "ui_support/WavePoints.h"
+#include "WavePoints.h"
 
 #include <algorithm>
 

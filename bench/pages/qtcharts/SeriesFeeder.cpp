@@ -1,6 +1,6 @@
-#include "ui_support/SeriesFeeder.h"
+#include "SeriesFeeder.h"
 
-#include "ui_support/WavePoints.h"
+#include "WavePoints.h"
 
 #include <QXYSeries>
 #include <cmath>
