@@ -135,12 +135,13 @@ Item {
         // The preview is redrawn on every fifth sample, not on each: what it
         // shows grows by five samples from one refresh to the next.
         function test_previewFollowsEveryFifthSample() {
-            var preview = child("previewVoltageSeries")
+            // Fewer samples than pixels: the preview draws one point each.
+            var preview = child("previewVoltageCurve")
             var shown = []
-            var refreshed = function () { shown.push(preview.count) }
-            preview.pointsReplaced.connect(refreshed)
+            var refreshed = function () { shown.push(preview.pointCount) }
+            preview.pointCountChanged.connect(refreshed)
             tryVerify(function () { return shown.length >= 4 }, 30000, "the preview refreshes while sampling")
-            preview.pointsReplaced.disconnect(refreshed)
+            preview.pointCountChanged.disconnect(refreshed)
             for (var i = 0; i < shown.length; ++i) {
                 compare(shown[i] % 5, 0, JSON.stringify(shown))
                 if (i > 0)
