@@ -23,9 +23,26 @@ void WavePainterNode::render(const RenderState* state)
     painter->setOpacity(inheritedOpacity());
     painter->setRenderHint(QPainter::Antialiasing, true);
     for (const Line& line : m_lines) {
-        QPen pen(line.color, line.width, line.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+        if (line.dashed || line.points.size() < 2) {
+            QPen pen(line.color, line.width, line.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+            painter->setPen(pen);
+            painter->drawPolyline(line.points.constData(), line.points.size());
+            continue;
+        }
+        // A wide pen makes the raster engine outline and fill a polygon of
+        // the whole line, several times dearer than the one-pixel
+        // (cosmetic) lines it draws directly; the width is made of
+        // one-pixel lines side by side instead.
+        QPen pen(line.color, 0);
+        pen.setCosmetic(true);
         painter->setPen(pen);
-        painter->drawPolyline(line.points.constData(), line.points.size());
+        const double half = (line.width - 1) / 2;
+        for (const QPointF offset : { QPointF(0, -half), QPointF(0, half), QPointF(-half, 0), QPointF(half, 0) }) {
+            painter->save();
+            painter->translate(offset);
+            painter->drawPolyline(line.points.constData(), line.points.size());
+            painter->restore();
+        }
     }
     painter->restore();
 }
