@@ -46,6 +46,9 @@ HidLink::HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env,
     connect(m_transport.get(), &HidTransport::errorOccurred, this, &HidLink::errorOccurred);
     connect(m_transport.get(), &HidTransport::packetReceived, this, &HidLink::dispatch);
     connect(m_transport.get(), &HidTransport::closed, this, &HidLink::resetConnectionState);
+    m_measurementTimer.setSingleShot(true);
+    m_measurementTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_measurementTimer, &QTimer::timeout, this, &HidLink::flushMeasurement);
 }
 
 namespace {
@@ -153,6 +156,33 @@ void HidLink::dispatch(const QByteArray& packet, bool debug)
 void HidLink::handleMeasurement(const QByteArray& packet)
 {
     m_values = packet::measurementValues(packet);
+    ++m_measurementCount;
+    announceMeasurement();
+}
+
+// The first packet after a quiet frame is announced once the GUI thread has
+// handled what is already queued (a burst read in one go becomes one
+// announcement with its newest values); packets within a frame of the last
+// announcement wait for the frame's end.
+void HidLink::announceMeasurement()
+{
+    if (m_measurementPending)
+        return;
+    m_measurementPending = true;
+    const qint64 frameMs = m_transport->timings().measurementFrameMs;
+    const qint64 waitMs = m_sinceMeasurementChanged.isValid() ? frameMs - m_sinceMeasurementChanged.elapsed() : 0;
+    if (waitMs <= 0)
+        QMetaObject::invokeMethod(this, &HidLink::flushMeasurement, Qt::QueuedConnection);
+    else
+        m_measurementTimer.start(static_cast<int>(waitMs));
+}
+
+void HidLink::flushMeasurement()
+{
+    if (!m_measurementPending)
+        return;
+    m_measurementPending = false;
+    m_sinceMeasurementChanged.start();
     emit measurementChanged();
 }
 

@@ -9,6 +9,8 @@
 #include "device/PacketCodec.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
@@ -37,6 +39,9 @@ class HidLink : public GenTool
     Q_PROPERTY(float typeCCC2Voltage READ typeCCC2Voltage NOTIFY measurementChanged)
     Q_PROPERTY(float typeCMah READ typeCMah NOTIFY measurementChanged)
     Q_PROPERTY(float typeCTimeSec READ typeCTimeSec NOTIFY measurementChanged)
+    // Measurement packets handled since start; between two announcements it
+    // counts the packets the announcement stands for.
+    Q_PROPERTY(quint64 measurementCount READ measurementCount NOTIFY measurementChanged)
     Q_PROPERTY(int multimeterMode READ multimeterMode NOTIFY multimeterChanged)
     Q_PROPERTY(QString multimeterValue READ multimeterValue NOTIFY multimeterChanged)
     Q_PROPERTY(QString multimeterNumericValue READ multimeterNumericValue NOTIFY multimeterChanged)
@@ -129,6 +134,7 @@ public:
     void appendLinkLog(const QString& message) const { m_linkLog.append(message); }
     void appendDeviceLog(const QString& text);
     HidTransport* transport() const { return m_transport.get(); }
+    quint64 measurementCount() const { return m_measurementCount; }
     const LinkEnvironment& environment() const { return m_env; }
 
 signals:
@@ -156,6 +162,8 @@ private:
     // debug: the link log's flag as the transport read it for this packet.
     void dispatch(const QByteArray& packet, bool debug);
     void handleMeasurement(const QByteArray& packet);
+    void announceMeasurement();
+    void flushMeasurement();
     void handleDeviceInformation(const QByteArray& packet);
     void handleUiControl(const QByteArray& packet, bool debug);
     void handleMultimeter(const QByteArray& packet, bool debug);
@@ -170,6 +178,13 @@ private:
     QString m_deviceId;
     QString m_deviceVersion;
     packet::MeasurementValues m_values {};
+    // A fast tester (1000 packets a second) would otherwise re-evaluate every
+    // page binding per packet; the pages see the newest values once a frame,
+    // the recorder still every packet (it listens to the transport).
+    quint64 m_measurementCount = 0;
+    bool m_measurementPending = false;
+    QElapsedTimer m_sinceMeasurementChanged;
+    QTimer m_measurementTimer;
     // Declared last: it is shut down first, while the parts above still exist.
     std::unique_ptr<HidTransport> m_transport;
 };

@@ -290,12 +290,12 @@ void HidTransport::stopReader()
 // the queued calls it posts; a read returns within workerReadTimeoutMs, so
 // clearing m_readerRunning ends the loop promptly.
 //
-// Every packet becomes one queued call, in read order. A packet that follows
-// a quiet spell is posted at once. When packets come faster than one per
+// Every packet reaches the GUI thread in read order. A packet that follows a
+// quiet spell is posted at once. When packets come faster than one per
 // burstCoalesceMs, each post would wake the GUI thread separately, and those
 // wake-ups cost far more than handling the packet; so packets of a burst are
-// held for at most burstCoalesceMs and posted back to back, and the GUI
-// thread takes them in one wake-up.
+// held for at most burstCoalesceMs and posted as one call, which the GUI
+// thread takes in one wake-up.
 void HidTransport::readLoop(quint64 session)
 {
     struct Read
@@ -316,10 +316,28 @@ void HidTransport::readLoop(quint64 session)
             },
             Qt::QueuedConnection);
     };
+    // A burst is one queued call: one event to allocate and dispatch for
+    // all its packets, handled in read order.
     const auto flush = [&] {
-        for (const Read& read : burst)
-            post(read);
-        burst.clear();
+        if (burst.empty())
+            return;
+        if (burst.size() == 1) {
+            post(burst.front());
+            burst.clear();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, reads = std::move(burst)] {
+                for (const Read& read : reads) {
+                    if (m_stopping)
+                        return;
+                    handleIncomingPacket(read.bytes, read.atMs);
+                }
+            },
+            Qt::QueuedConnection);
+        burst = std::vector<Read>();
+        burst.reserve(64);
     };
 
     while (m_readerRunning.load()) {

@@ -14,5 +14,11 @@ struct TransportTimings
     int probeReadTimeoutMs = 100;
     int probeReads = 3;
     int workerReadTimeoutMs = 25; // bounds how long closeDevice() waits for the worker
-    int burstCoalesceMs = 2;      // packets closer than this are posted together, at most this late; 0: never
+    // Packets closer than this are posted together, at most this late (one
+    // displayed frame: a fast tester wakes the GUI thread once a frame, not
+    // once a packet); 0: never.
+    int burstCoalesceMs = 16;
+    // The measurement properties announce a change at most this often (one
+    // displayed frame); the values themselves follow every packet.
+    int measurementFrameMs = 16;
 };

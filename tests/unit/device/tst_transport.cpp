@@ -345,16 +345,19 @@ void TestTransport::dispatchByTypeAndSize()
     QSignalSpy meter(link, &HidLink::multimeterChanged);
 
     link->handleIncomingPacket(measurement(3.0f, 58));
-    QCOMPARE(measured.count(), 0);
+    QCOMPARE(link->measurementCount(), quint64(0));
     link->handleIncomingPacket(measurement(3.0f, 59));
     link->handleIncomingPacket(measurement(3.0f, 59));
-    QCOMPARE(measured.count(), 2); // also when nothing changed
+    QCOMPARE(link->measurementCount(), quint64(2)); // also when nothing changed
+    // Both packets came in one turn of the event loop: one announcement.
+    QTRY_COMPARE(measured.count(), 1);
+    measured.clear();
     QCOMPARE(link->mainInputVoltage(), 3.0f);
     QCOMPARE(link->mainOutputCurrent(), 4.0f);
     QCOMPARE(link->typeCCC2Voltage(), 14.0f);
     QCOMPARE(link->typeCTimeSec(), 16.0f);
     link->clearTypeCMahandSec();
-    QCOMPARE(measured.count(), 3);
+    QCOMPARE(measured.count(), 1);
     QCOMPARE(link->typeCMah(), 0.0f);
     QCOMPARE(link->typeCTimeSec(), 0.0f);
     QCOMPARE(link->typeCCC2Voltage(), 14.0f);
@@ -390,11 +393,14 @@ void TestTransport::dispatchByTypeAndSize()
     QCOMPARE(link->multimeterCurrentTable().size(), 1);
 
     // Unknown kinds and fragments change nothing and do not crash.
+    const quint64 handled = link->measurementCount();
     for (int size = 0; size <= 64; ++size) {
         link->handleIncomingPacket(QByteArray(size, '\xFF'));
         link->handleIncomingPacket(blank(0x03, size));
     }
-    QCOMPARE(measured.count(), 3);
+    QCOMPARE(link->measurementCount(), handled);
+    QCoreApplication::processEvents();
+    QCOMPARE(measured.count(), 1);
 }
 
 void TestTransport::uiControlPacketsAreSentAndReceived()

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <hidapi/hidapi.h>
 #include <sys/resource.h>
@@ -138,6 +139,7 @@ private slots:
     void reconnectSoakKeepsOneFileAndEveryRow();
     void simulatedInterfaceHandsEveryReportToEveryHandle();
     void linkAndRecorderReadTheSameInterfaceSideBySide();
+    void burstIsOneAnnouncementButEveryRow();
     void jsonLinesRecordingHoldsTheSameRows();
     void qmlFaceFollowsTheLinkAndUsesTheDefaultPlace();
     void qmlFaceAnnouncesEachClosedSession();
@@ -312,6 +314,42 @@ void TestRecorder::simulatedInterfaceHandsEveryReportToEveryHandle()
     QCOMPARE(ampliqsim::openHandleCount(kA), 0);
 }
 
+// A thousand packets handled in one turn of the event loop (a fast tester,
+// or a GUI thread that was busy): the pages get one announcement carrying the
+// newest values, the recorder on the same transport every row.
+void TestRecorder::burstIsOneAnnouncementButEveryRow()
+{
+    LinkFixture fixture;
+    fixture.debug = false;
+    HidLink* link = fixture.start();
+    Rig rig;
+    MeasurementRecorder recorder(rig.virtualClock());
+    recorder.attach(link->transport());
+    RecorderOptions o;
+    o.path = rig.dir.filePath(QStringLiteral("burst.csv"));
+    o.sessions = false;
+    QVERIFY(recorder.start(o));
+
+    QSignalSpy announced(link, &HidLink::measurementChanged);
+    const quint64 before = link->measurementCount();
+    for (int k = 0; k < 1000; ++k)
+        link->handleIncomingPacket(packetOf(0.001f * k, 0.0f, k));
+    QCOMPARE(announced.count(), 0);
+    QCOMPARE(link->mainTimeSec(), 999.0f); // the values follow every packet
+    QTRY_COMPARE(announced.count(), 1);
+    QCOMPARE(link->measurementCount(), before + 1000);
+    QCOMPARE(link->mainTimeSec(), 999.0f);
+    // Nothing more is announced once the burst is told.
+    QTest::qWait(50);
+    QCOMPARE(announced.count(), 1);
+
+    QCOMPARE(recorder.rowsRecorded(), quint64(1000));
+    recorder.stop();
+    const rowformat::ParsedSession file = rowformat::readSessionFile(o.path);
+    QCOMPARE(file.rows.size(), 1000);
+    QCOMPARE(file.rows.last().values[4], 999.0f);
+}
+
 void TestRecorder::linkAndRecorderReadTheSameInterfaceSideBySide()
 {
     LinkFixture fixture;
@@ -330,15 +368,17 @@ void TestRecorder::linkAndRecorderReadTheSameInterfaceSideBySide()
     connect(link, &HidLink::measurementChanged, &listening, [&] { seenByLink.append(link->mainTimeSec()); });
     rig.queue(500, 1.0f);
     QTRY_COMPARE(rig.recorder->rowsRecorded(), quint64(500));
-    QTRY_COMPARE(seenByLink.size(), 500);
+    QTRY_COMPARE(link->measurementCount(), quint64(500));
+    // The link announces its newest values at most once a frame; what it
+    // announced came in order and ends with the last packet.
+    QTRY_VERIFY(!seenByLink.isEmpty() && seenByLink.last() == 499.0f);
+    QVERIFY(std::is_sorted(seenByLink.begin(), seenByLink.end()));
     rig.recorder->stop();
 
     const rowformat::ParsedSession file = rowformat::readSessionFile(rig.path());
     QCOMPARE(file.rows.size(), 500);
-    for (int k = 0; k < 500; ++k) {
-        QCOMPARE(seenByLink[k], static_cast<float>(k));
+    for (int k = 0; k < 500; ++k)
         QCOMPARE(file.rows[k].values[4], static_cast<float>(k));
-    }
     // The recorder only reads.
     QVERIFY(ampliqsim::writtenReports(kA).isEmpty());
 }
