@@ -182,6 +182,18 @@ QString QmlTestBench::installerPath() const
     return installerFolder() + QLatin1Char('/') + installerFileName();
 }
 
+QString QmlTestBench::placePackagedUdevRule(bool present)
+{
+    SystemManager* m = manager();
+    const QString rule = m_dir.path() + QStringLiteral("/system/usr/lib/udev/rules.d/70-ampliq.rules");
+    if (!m || (present && !writeTestFile(rule, "# the package's rule\n", false)))
+        return QString();
+    FirmwareEnvironment env = m->environment();
+    env.packagedUdevRules = present ? QStringList { rule } : QStringList();
+    m->setEnvironment(env);
+    return rule;
+}
+
 bool QmlTestBench::setPackageManaged(QObject* upgradeControl, bool managed)
 {
     auto* control = qobject_cast<CUpgradeControl*>(upgradeControl);

@@ -32,6 +32,9 @@ public:
     // installExitCode, uninstall 0.
     Q_INVOKABLE bool useFirmwareBench();
     Q_INVOKABLE bool setDriverScriptExitCode(bool install, int exitCode);
+    // The package's udev rule where the manager looks for it (present), or
+    // nowhere (the bench's default); answers the rule's path, "" on failure.
+    Q_INVOKABLE QString placePackagedUdevRule(bool present);
     // Adds or removes the FEL device (1f3a:efe8) in the fake sysfs tree and
     // reports it as a device change, as the udev monitor would.
     Q_INVOKABLE bool plugFelDevice(bool present);

@@ -126,6 +126,24 @@ Item {
             verify(TestBench.setDriverScriptExitCode(data.install, 0))
         }
 
+        // With the package's rule in place the install asks for no
+        // permission and writes nothing: the page says so at once.
+        function test_driver_install_with_the_package_rule_in_place() {
+            var rule = TestBench.placePackagedUdevRule(true)
+            verify(rule !== "")
+            try {
+                openPage()
+                typeCode(["q", "z", "v"])
+                var label = item("upgradeStateLabel")
+                click("installFelDriverButton")
+                compare(label.text, "The package's udev rule is already in place: " + rule)
+                verify(colourIs(label, page.okColor))
+                compare(scene.manager.felDriverInstallBusy, false)
+            } finally {
+                TestBench.placePackagedUdevRule(false)
+            }
+        }
+
         function test_language_switch_from_the_page_rewords_the_window() {
             var component = Qt.createComponent("qrc:/qml/main.qml")
             compare(component.status, Component.Ready, component.errorString())
