@@ -28,6 +28,7 @@ const char* const kDescription = "Records the measurements of a USB power and ch
                                  "\n"
                                  "Export: --export-sr OUT.sr [--rate HZ] SESSION.csv converts a recorded\n"
                                  "session into a sigrok session file for PulseView and sigrok-cli.\n"
+                                 "--sessions SESSION.csv prints the charge sessions of a recorded session.\n"
                                  "\n"
                                  "Exit codes: 0 done, 1 bad arguments, 2 no instrument within the wait time,\n"
                                  "3 file error, 4 the metrics address cannot be served.";
@@ -107,7 +108,7 @@ Parsed parse(const QStringList& arguments)
         QStringLiteral("ADDRESS:PORT"));
     parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr, rate, list,
                         device, metrics });
-    parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr: the recording."),
+    parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr or --sessions: the recording."),
                                  QStringLiteral("[SESSION.csv]"));
 
     const QString usage = parser.helpText();
@@ -149,8 +150,10 @@ Parsed parse(const QStringList& arguments)
                         program);
         return p;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()), program);
+    // One recording after --sessions: its charge sessions, nothing recorded.
+    const QStringList rest = parser.positionalArguments();
+    if (!rest.isEmpty() && !(parser.isSet(sessions) && rest.size() == 1))
+        return fail(QStringLiteral("Unexpected argument: %1").arg(rest.first()), program);
     if (parser.isSet(rate))
         return fail(QStringLiteral("--rate belongs to --export-sr."), program);
 
@@ -181,6 +184,11 @@ Parsed parse(const QStringList& arguments)
     if (o.thresholds.stopBelowA > o.thresholds.startAboveA)
         return fail(QStringLiteral("--stop-below must not be above --start-above."), program);
     o.thresholds.gapLimitMs = static_cast<qint64>(std::llround(gapS * 1000.0));
+    if (!rest.isEmpty()) {
+        o.mode = Options::Mode::SessionsOfFile;
+        o.exportSource = rest.first();
+        return p;
+    }
 
     o.device = parser.value(device).trimmed();
     if (parser.isSet(device) && o.device.isEmpty())

@@ -25,7 +25,8 @@ struct Options
     {
         Record,
         ExportSigrok,
-        List
+        List,
+        SessionsOfFile // --sessions SESSION.csv: the charge sessions of a recording
     };
     Mode mode = Mode::Record;
     QString output; // empty: the default session path; "-": standard output
@@ -36,7 +37,7 @@ struct Options
     SessionThresholds thresholds;
     bool quiet = false;
     QString exportPath;   // OUT.sr
-    QString exportSource; // SESSION.csv
+    QString exportSource; // SESSION.csv (of --export-sr or of --sessions)
     int rateHz = 10;
     // Which tester: empty for the first found, "all" for every one (each
     // into its own file), else an identity, port or path from --list.

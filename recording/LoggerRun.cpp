@@ -4,6 +4,7 @@
 #include "core/StderrLog.h"
 #include "device/Testers.h"
 #include "recording/MetricsServer.h"
+#include "recording/SessionReader.h"
 #include "recording/SigrokExport.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,66 @@ void onSignal(int)
 QString number(double v, int decimals)
 {
     return QString::number(v, 'f', decimals);
+}
+
+// One charge session as the summary lists it.
+QString sessionLine(const ChargeSummary& s)
+{
+    return QStringLiteral("  #%1 %2 .. %3: %4 s, %5 mAh (instrument %6 mAh), %7 Wh, "
+                          "V %8/%9, A %10/%11 (peak/mean), %12 packets/s, %13 repeated rows, %14\n")
+        .arg(s.index)
+        .arg(rowformat::wallTimeText(s.startWallMs), rowformat::wallTimeText(s.endWallMs), number(s.durationS(), 1),
+             number(s.chargeMah, 1), number(s.instrumentMah, 1), number(s.energyWh, 3), number(s.voltage.peak, 3),
+             number(s.voltage.mean, 3))
+        .arg(number(s.current.peak, 3), number(s.current.mean, 3), number(s.packetRateHz(), 1))
+        .arg(s.repeatedRows)
+        .arg(s.endReason);
+}
+
+// --sessions SESSION.csv: the charge sessions of a recording, found as the
+// recorder finds them while it records. Lines that do not parse are said
+// (even with --quiet); a row back in time stops the reading.
+int sessionsOfFile(const logger::Options& o, QTextStream& out, QTextStream& err)
+{
+    rowformat::SessionReader reader;
+    if (!reader.open(o.exportSource)) {
+        err << reader.error() << '\n';
+        return logger::ExitFileError;
+    }
+    ChargeSessionTracker tracker(o.thresholds);
+    QVector<ChargeSummary> found;
+    SessionRow row;
+    qint64 rows = 0;
+    qint64 lastMs = 0;
+    qint64 lastLine = 0;
+    int code = logger::ExitDone;
+    while (reader.next(&row)) {
+        if (rows > 0 && row.elapsedMs < lastMs) {
+            err << rowformat::backwardsLineText(reader.lineNumber(), row.elapsedMs, lastMs, lastLine) << '\n';
+            code = logger::ExitFileError;
+            break;
+        }
+        if (const auto closed = tracker.addRow(row))
+            found.append(*closed);
+        ++rows;
+        lastMs = row.elapsedMs;
+        lastLine = reader.lineNumber();
+    }
+    const QString skipped = rowformat::skippedLinesText(reader.badLines(), reader.firstBadLine(), o.exportSource);
+    if (!skipped.isEmpty())
+        err << skipped << '\n';
+    if (!reader.error().isEmpty()) {
+        err << reader.error() << '\n';
+        code = logger::ExitFileError;
+    }
+    if (code != logger::ExitDone)
+        return code;
+    if (const auto closed = tracker.finish(QStringLiteral("end of the file")))
+        found.append(*closed);
+    out << QStringLiteral("%1: %2 rows, charge sessions: %3\n").arg(o.exportSource).arg(rows).arg(found.size());
+    for (const ChargeSummary& s : qAsConst(found))
+        out << sessionLine(s);
+    return logger::ExitDone;
 }
 
 QString uniquePath(const QString& base, const QString& ext)
@@ -365,17 +426,8 @@ void LoggerRun::printSummary()
         if (!m_options.sessions)
             continue;
         m_err << who + QStringLiteral("Charge sessions: %1\n").arg(r.sessions().size());
-        for (const ChargeSummary& s : r.sessions()) {
-            m_err << QStringLiteral("  #%1 %2 .. %3: %4 s, %5 mAh (instrument %6 mAh), %7 Wh, "
-                                    "V %8/%9, A %10/%11 (peak/mean), %12 packets/s, %13 repeated rows, %14\n")
-                         .arg(s.index)
-                         .arg(rowformat::wallTimeText(s.startWallMs), rowformat::wallTimeText(s.endWallMs),
-                              number(s.durationS(), 1), number(s.chargeMah, 1), number(s.instrumentMah, 1), number(s.energyWh, 3),
-                              number(s.voltage.peak, 3), number(s.voltage.mean, 3))
-                         .arg(number(s.current.peak, 3), number(s.current.mean, 3), number(s.packetRateHz(), 1))
-                         .arg(s.repeatedRows)
-                         .arg(s.endReason);
-        }
+        for (const ChargeSummary& s : r.sessions())
+            m_err << sessionLine(s);
         // Named only when it is there: a full disk may have refused it.
         if (!r.summaryPath().isEmpty() && r.summaryWritten() && QFileInfo::exists(r.summaryPath()))
             m_err << who + QStringLiteral("Summaries: %1\n").arg(r.summaryPath());
@@ -429,6 +481,12 @@ int runLoggerMain(int argc, char** argv)
     const logger::Options& o = parsed.options;
     if (o.mode == logger::Options::Mode::List)
         return listTesters(out, err);
+    if (o.mode == logger::Options::Mode::SessionsOfFile) {
+        const int code = sessionsOfFile(o, out, err);
+        out.flush();
+        err.flush();
+        return code;
+    }
     if (o.mode == logger::Options::Mode::ExportSigrok) {
         const sigrokexport::Result r = sigrokexport::exportSession(o.exportSource, o.exportPath, o.rateHz);
         // Skipped lines are data that did not make it: said even with --quiet.

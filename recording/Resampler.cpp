@@ -1,5 +1,7 @@
 #include "recording/Resampler.h"
 
+#include "recording/SessionReader.h"
+
 #include <limits>
 
 Resampler::Resampler(int rateHz, qint64 maxSamples, Sink sink)
@@ -54,11 +56,7 @@ bool Resampler::add(const SessionRow& row, qint64 line)
         m_firstMs = row.elapsedMs;
     if (m_rows > 0 && row.elapsedMs < m_lastMs) {
         m_failed = true;
-        m_error = QStringLiteral("Line %1 goes back in time (elapsed_ms %2 after %3 on line %4); the rows must be in time order.")
-                      .arg(line)
-                      .arg(row.elapsedMs)
-                      .arg(m_lastMs)
-                      .arg(m_lastLine);
+        m_error = rowformat::backwardsLineText(line, row.elapsedMs, m_lastMs, m_lastLine);
         return false;
     }
     qint64 count = 0;

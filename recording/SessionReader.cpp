@@ -599,6 +599,15 @@ bool SessionReader::next(SessionRow* row)
     }
 }
 
+QString backwardsLineText(qint64 line, qint64 elapsedMs, qint64 previousMs, qint64 previousLine)
+{
+    return QStringLiteral("Line %1 goes back in time (elapsed_ms %2 after %3 on line %4); the rows must be in time order.")
+        .arg(line)
+        .arg(elapsedMs)
+        .arg(previousMs)
+        .arg(previousLine);
+}
+
 QString skippedLinesText(qint64 badLines, qint64 firstBadLine, const QString& name)
 {
     if (badLines <= 0)

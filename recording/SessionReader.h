@@ -104,6 +104,10 @@ private:
     qint64 m_firstBadLine = 0;
 };
 
+// "Line 4 goes back in time (elapsed_ms 50 after 100 on line 3); ...": a
+// row out of order, which nothing that reads a session in time can take.
+QString backwardsLineText(qint64 line, qint64 elapsedMs, qint64 previousMs, qint64 previousLine);
+
 // "Skipped 2 lines that do not parse (the first is line 7) in s.csv", or
 // empty when nothing was skipped.
 QString skippedLinesText(qint64 badLines, qint64 firstBadLine, const QString& name);

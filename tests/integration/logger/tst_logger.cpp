@@ -33,6 +33,8 @@ private slots:
     void exportSaysWhatItSkippedAndWhatItRefuses_data();
     void exportSaysWhatItSkippedAndWhatItRefuses();
     void failedStartPrintsNoSummary_data();
+    void sessionsOfARecordingSayWhatTheySkipped_data();
+    void sessionsOfARecordingSayWhatTheySkipped();
     void failedStartPrintsNoSummary();
 };
 
@@ -324,6 +326,53 @@ void TestLogger::failedStartPrintsNoSummary()
     QVERIFY2(!err.contains(QStringLiteral("Recorded ")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("Charge sessions")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("Summaries")), qPrintable(err));
+}
+
+void TestLogger::sessionsOfARecordingSayWhatTheySkipped_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    // 1 A for 5 s, rows 100 ms apart: one session to the end of the file.
+    QByteArray rows;
+    for (int k = 0; k <= 50; ++k)
+        rows += QByteArray::number(k * 100) + ",2026-12-18T18:29:23.000+00:00,5,1,5,0,0,0,0,0,0,0,0,0,0,0,\r\n";
+    const QByteArray header = rowformat::csvHeader();
+    QByteArray broken = rows;
+    broken[broken.indexOf("500,")] = '\0'; // the row at 500 ms, line 7
+    QTest::newRow("whole") << header + rows << 0 << QStringLiteral("51 rows, charge sessions: 1\n") << QString();
+    QTest::newRow("a NUL byte in a row") << header + broken << 0 << QStringLiteral("50 rows, charge sessions: 1\n")
+                                         << QStringLiteral("Skipped 1 line that does not parse (line 7) in ");
+    QTest::newRow("a row back in time") << header + rows.left(rows.indexOf("300,"))
+                                               + "50,2026-12-18T18:29:23.000+00:00,5,1,5,0,0,0,0,0,0,0,0,0,0,0,\r\n"
+                                        << 3 << QString()
+                                        << QStringLiteral("Line 5 goes back in time (elapsed_ms 50 after 200 on line 4)");
+}
+
+void TestLogger::sessionsOfARecordingSayWhatTheySkipped()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    Logger logger;
+    QFile csv(logger.path(QStringLiteral("s.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write(content);
+    csv.close();
+    QVERIFY(logger.run({ QStringLiteral("--sessions"), QStringLiteral("-q"), csv.fileName() }));
+    QCOMPARE(logger.process.exitCode(), exitCode);
+    const QString printed = QString::fromLocal8Bit(logger.process.readAllStandardOutput());
+    const QString said = logger.err();
+    if (!out.isEmpty()) {
+        QVERIFY2(printed.startsWith(csv.fileName() + QStringLiteral(": ") + out), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral(", end of the file\n")), qPrintable(printed));
+    }
+    if (err.isEmpty())
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    else
+        QVERIFY2(said.contains(err), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestLogger)
