@@ -98,6 +98,7 @@ struct Way
     const char* tick = nullptr; // Qt Charts: the host's function
     std::vector<double> cpu;
     std::vector<double> all;
+    std::vector<double> call; // the sample's own call, before any frame
     int frames = 0;
 };
 
@@ -201,6 +202,7 @@ int run(int ticks)
                     QMetaObject::invokeMethod(w.target, "append", Q_ARG(double, 5 + 0.2 * std::sin(serial / 17.0)),
                                               Q_ARG(double, 1 + 0.5 * std::sin(serial / 23.0)));
                 }
+                w.call.push_back(threadCpuMs() - before);
                 w.frames += waitFrame(w.view.get()) ? 1 : 0;
                 w.cpu.push_back(threadCpuMs() - before);
                 w.all.push_back(processCpuMs() - beforeAll);
@@ -211,14 +213,16 @@ int run(int ticks)
                 "preview every 5th, %d samples per way\n",
                 backendName(ways[0].view.get()), qEnvironmentVariableIsSet("QSG_RENDER_LOOP") ? "basic" : "default",
                 int(ways[0].cpu.size()));
-    std::printf("  %-32s %-34s %-22s %s\n", "", "GUI thread CPU", "all threads CPU", "frames");
+    std::printf("  %-32s %-42s %-20s %-16s %s\n", "", "GUI thread CPU to the frame", "all threads CPU", "the call alone",
+                "frames");
     // Against the bare window: what the page adds to any frame.
     const double reference = stats(ways[4].cpu).mean;
     for (const Way& w : ways) {
         const Stats s = stats(w.cpu);
         const Stats a = stats(w.all);
-        std::printf("  %-32s mean %7.3f ms  p95 %7.3f ms  %5.1fx bare   mean %7.3f ms        %d\n", w.name, s.mean, s.p95,
-                    reference > 0 ? s.mean / reference : 0.0, a.mean, w.frames);
+        const Stats c = stats(w.call);
+        std::printf("  %-32s mean %7.3f ms  p95 %7.3f ms  %5.1fx bare   mean %7.3f ms     mean %6.3f ms   %d\n", w.name, s.mean,
+                    s.p95, reference > 0 ? s.mean / reference : 0.0, a.mean, c.mean, w.frames);
     }
     ways.clear();
 
