@@ -1,6 +1,6 @@
 // Runs the Qt Quick tests of one folder against the real application object
-// and toolbox (linked against the simulated instrument). Charts need a
-// QApplication, which GenApplication is.
+// and toolbox (linked against the simulated instrument). GenApplication is
+// a QApplication, as the program's widgets-based pieces (file dialogs) need.
 #include "AmpliqVersion.h"
 #include "app/GenApplication.h"
 #include "tests/common/QmlSimScenario.h"
