@@ -46,39 +46,48 @@ QVector<QPointF> polyline(const double* data, int size, double xOffset, const Ma
         return out;
     }
     out.reserve(2 * columns + 2);
+    // Column c holds the samples whose x falls in [c, c + 1) pixels from
+    // the plot's left edge; its first index is found by arithmetic, so the
+    // inner loop is a plain scan of a contiguous run. The samples just past
+    // the edges belong to the edge columns.
     const double left = map.plot.left();
-    int column = -1;
-    int lowIndex = -1;
-    int highIndex = -1;
-    auto flush = [&]() {
-        if (lowIndex < 0)
-            return;
-        const double cx = left + column + 0.5;
-        const int a = std::min(lowIndex, highIndex);
-        const int b = std::max(lowIndex, highIndex);
-        out.append(QPointF(cx, map.y(data[a])));
-        if (b != a)
-            out.append(QPointF(cx, map.y(data[b])));
+    const double perPixel = (map.xMax - map.xMin) / map.plot.width();
+    auto columnStart = [&](int c) {
+        if (c <= 0)
+            return span.first;
+        if (c >= columns)
+            return span.last + 1;
+        const double j = std::ceil(map.xMin - xOffset + c * perPixel - 1e-9);
+        return std::max(span.first, std::min(span.last + 1, int(j)));
     };
-    for (int j = span.first; j <= span.last; ++j) {
-        const double v = data[j];
-        if (std::isnan(v))
-            continue;
-        // The samples just past the edges (and the one at the right edge
-        // itself) belong to the edge columns.
-        const int c = std::max(0, std::min(columns - 1, int(std::floor(map.x(xOffset + j) - left))));
-        if (c != column) {
-            flush();
-            column = c;
-            lowIndex = highIndex = j;
-            continue;
+    int a = columnStart(0);
+    for (int c = 0; c < columns; ++c) {
+        const int b = columnStart(c + 1);
+        int low = -1;
+        int high = -1;
+        for (int j = a; j < b; ++j) {
+            const double v = data[j];
+            if (std::isnan(v))
+                continue;
+            if (low < 0) {
+                low = high = j;
+                continue;
+            }
+            if (v < data[low])
+                low = j;
+            if (v > data[high])
+                high = j;
         }
-        if (v < data[lowIndex])
-            lowIndex = j;
-        if (v > data[highIndex])
-            highIndex = j;
+        a = b;
+        if (low < 0)
+            continue;
+        const double cx = left + c + 0.5;
+        const int first = std::min(low, high);
+        const int second = std::max(low, high);
+        out.append(QPointF(cx, map.y(data[first])));
+        if (second != first)
+            out.append(QPointF(cx, map.y(data[second])));
     }
-    flush();
     return out;
 }
 
