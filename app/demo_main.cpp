@@ -1,5 +1,6 @@
 // Entry of ampliq-demo: the same program against the simulated instrument,
-// which also takes "--sim-devices N" (N simulated testers).
+// which also takes the simulated instrument's options (--sim-devices,
+// --unplug-after, --replug-after, --scenario; see SimScenario.h).
 #include "app/AppMain.h"
 #include "sim/SimScenario.h"
 

@@ -110,9 +110,11 @@ ApplicationWindow {
     }
 
     // The geometry to restore from the stored values, or null when they
-    // must be ignored. The position is used as stored unless the title bar
-    // would then lie on no screen (screens: their available areas; none
-    // given, the position is not checked); see windowPlacement.js.
+    // must be ignored. The size is limited as on a first run; then the
+    // window is moved into the available area of its screen (screens: their
+    // available areas; none given, the position is not checked) and shrunk
+    // only if it still does not fit, never below the minimum size: a window
+    // saved on a larger screen opens whole; see windowPlacement.js.
     function restoredGeometry(valid, storedX, storedY, storedWidth, storedHeight,
                               availableWidth, availableHeight, minWidth, minHeight, screens) {
         if (valid !== true || !(storedWidth > 0) || !(storedHeight > 0))
@@ -124,11 +126,8 @@ ApplicationWindow {
             height: Math.round(fitHeight(storedHeight, availableHeight, minHeight))
         }
         // A restored window is a normal one, so its frame has the margin.
-        var bar = Placement.titleBarRect(g.x, g.y, g.width, 1 * _w, _titleBarHeight)
-        var shift = Placement.reachableShift(bar, screens)
-        g.x += Math.round(shift.dx)
-        g.y += Math.round(shift.dy)
-        return g
+        var f = Placement.fitInto(g, screens, minWidth, minHeight, 1 * _w, _titleBarHeight)
+        return { x: Math.round(f.x), y: Math.round(f.y), width: Math.round(f.width), height: Math.round(f.height) }
     }
 
     // Geometry for a drag resize. A dragged right or bottom edge follows the

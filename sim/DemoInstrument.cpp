@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -29,14 +30,9 @@ void putText(QByteArray& p, int offset, int width, const QByteArray& text)
     std::memcpy(p.data() + offset, text.constData(), static_cast<size_t>(qMin(width, text.size())));
 }
 
-// The supply steps through 5, 9 and 12 V (20 s each); the load through
-// 0.5, 1.2, 2.0 and 0.8 A (5 s each).
-float supplyVoltage(qint64 elapsedMs)
-{
-    static const float steps[] = { 5.0f, 9.0f, 12.0f };
-    return steps[(elapsedMs / 20000) % 3];
-}
+std::atomic<int> g_supply { static_cast<int>(DemoInstrument::Supply::Steps) };
 
+// The load steps through 0.5, 1.2, 2.0 and 0.8 A (5 s each).
 float loadCurrent(qint64 elapsedMs)
 {
     static const float steps[] = { 0.5f, 1.2f, 2.0f, 0.8f };
@@ -44,6 +40,50 @@ float loadCurrent(qint64 elapsedMs)
 }
 
 } // namespace
+
+void DemoInstrument::setSupply(Supply supply)
+{
+    g_supply = static_cast<int>(supply);
+}
+
+DemoInstrument::Supply DemoInstrument::supply()
+{
+    return static_cast<Supply>(g_supply.load());
+}
+
+bool DemoInstrument::supplyFromName(const QByteArray& name, Supply* supply)
+{
+    static const struct
+    {
+        const char* name;
+        Supply supply;
+    } names[] = { { "steps", Supply::Steps }, { "steady", Supply::Steady }, { "quick", Supply::Quick }, { "pd", Supply::Pd } };
+    for (const auto& n : names) {
+        if (name == n.name) {
+            *supply = n.supply;
+            return true;
+        }
+    }
+    return false;
+}
+
+float DemoInstrument::supplyVoltage(Supply supply, qint64 elapsedMs)
+{
+    static const float steps[] = { 5.0f, 9.0f, 12.0f };
+    static const float pd[] = { 5.0f, 9.0f, 12.0f, 15.0f, 20.0f };
+    const qint64 t = qMax<qint64>(0, elapsedMs);
+    switch (supply) {
+    case Supply::Steady:
+        return 5.0f;
+    case Supply::Quick:
+        return steps[(t / 5000) % 3];
+    case Supply::Pd:
+        return pd[(t / 10000) % 5];
+    case Supply::Steps:
+        break;
+    }
+    return steps[(t / 20000) % 3];
+}
 
 DemoInstrument::DemoInstrument(QByteArray id, int periodMs)
     : m_id(std::move(id))
@@ -102,7 +142,8 @@ QVector<QByteArray> DemoInstrument::due(qint64 nowMs)
     if (nowMs >= m_nextLogMs) {
         ++m_logCount;
         const QByteArray line = "self test ok, run " + QByteArray::number(m_logCount) + ", "
-                                + QByteArray::number(static_cast<double>(supplyVoltage(nowMs - m_startMs)), 'f', 1) + " V supply";
+                                + QByteArray::number(static_cast<double>(supplyVoltage(supply(), nowMs - m_startMs)), 'f', 1)
+                                + " V supply";
         packets.append(logPacket(line));
         m_nextLogMs = nowMs + kLogPeriodMs;
     }
@@ -123,7 +164,7 @@ QByteArray DemoInstrument::measurementPacket(qint64 nowMs)
     const double dtHours = static_cast<double>(nowMs - m_lastMeasurementMs) / 3600000.0;
     m_lastMeasurementMs = nowMs;
 
-    const float voltage = supplyVoltage(elapsed) + 0.02f * noise();
+    const float voltage = supplyVoltage(supply(), elapsed) + 0.02f * noise();
     const float current = loadCurrent(elapsed) + 0.005f * noise();
     m_mah += current * 1000.0 * dtHours;
     m_typeCMah += current * 0.98 * 1000.0 * dtHours;

@@ -13,6 +13,25 @@
 class DemoInstrument
 {
 public:
+    // How the supply voltage moves, for every demo in the process:
+    //   Steps  5, 9, 12 V, 20 s each (the default)
+    //   Steady 5 V throughout
+    //   Quick  5, 9, 12 V, 5 s each
+    //   Pd     5, 9, 12, 15, 20 V, 10 s each (a USB PD charger's levels)
+    enum class Supply
+    {
+        Steps,
+        Steady,
+        Quick,
+        Pd
+    };
+    static void setSupply(Supply supply);
+    static Supply supply();
+    // "steps", "steady", "quick", "pd"; false for any other name.
+    static bool supplyFromName(const QByteArray& name, Supply* supply);
+    // The supply voltage elapsedMs after the handle was opened.
+    static float supplyVoltage(Supply supply, qint64 elapsedMs);
+
     static constexpr int kMeasurementPeriodMs = 100;
     static constexpr int kMultimeterPeriodMs = 100;
     static constexpr int kLogPeriodMs = 7000;

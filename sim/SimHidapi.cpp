@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct hid_device_;
@@ -262,39 +264,167 @@ bool moveToPort(const QByteArray& path, const QByteArray& newPath)
     return unplug(path) && replug(path, newPath);
 }
 
+bool demoPluggedAt(qint64 elapsedMs, qint64 unplugAfterMs, qint64 replugAfterMs)
+{
+    if (unplugAfterMs < 0 || elapsedMs < unplugAfterMs)
+        return true;
+    if (replugAfterMs < 0)
+        return false;
+    // Unplugged from the start: plugged in once, and kept.
+    if (unplugAfterMs == 0)
+        return elapsedMs >= replugAfterMs;
+    return elapsedMs % (unplugAfterMs + replugAfterMs) < unplugAfterMs;
+}
+
+namespace {
+
+const char kSimHelp[] = "\nSimulated instrument (the demo only):\n"
+                        "  --sim-devices <N>            N simulated testers (0 to 64, default 1).\n"
+                        "  --unplug-after <SECONDS>     Pull the testers' cable that many seconds\n"
+                        "                               after the start: every page shows its\n"
+                        "                               no-instrument state.\n"
+                        "  --replug-after <SECONDS>     Plug them back that many seconds after\n"
+                        "                               they were pulled, and repeat the cycle:\n"
+                        "                               the pages' reconnect state.\n"
+                        "  --scenario <NAME>            The supply's voltage steps: steps (5, 9,\n"
+                        "                               12 V, 20 s each; the default), steady\n"
+                        "                               (5 V), quick (5, 9, 12 V, 5 s each), pd\n"
+                        "                               (5, 9, 12, 15, 20 V, 10 s each).\n";
+
+// Pulls and plugs the demo testers' cables on the schedule, from its own
+// thread, until stopped.
+class PlugSchedule
+{
+public:
+    PlugSchedule(int count, qint64 unplugAfterMs, qint64 replugAfterMs)
+        : m_thread([=] { run(count, unplugAfterMs, replugAfterMs); })
+    {
+    }
+    ~PlugSchedule()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    void run(int count, qint64 unplugAfterMs, qint64 replugAfterMs)
+    {
+        const qint64 start = nowMs();
+        bool plugged = true;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            const bool wanted = demoPluggedAt(nowMs() - start, unplugAfterMs, replugAfterMs);
+            if (wanted != plugged) {
+                plugged = wanted;
+                for (int i = 0; i < count; ++i) {
+                    if (wanted)
+                        replug(demoPath(i));
+                    else
+                        unplug(demoPath(i));
+                }
+                std::fprintf(stderr, "ampliq-demo: simulated testers %s\n", wanted ? "plugged in" : "unplugged");
+            }
+            m_wake.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+int optionError(const char* argv0, const QByteArray& message)
+{
+    const QByteArray program = QByteArray(argv0).mid(QByteArray(argv0).lastIndexOf('/') + 1);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.constData(), message.constData(),
+                 program.constData());
+    return 1;
+}
+
+// Seconds as milliseconds: a number of 0 or more, fractions allowed; -1 when
+// it is not one.
+qint64 secondsValue(const QByteArray& text)
+{
+    bool ok = false;
+    const double s = text.toDouble(&ok);
+    return (ok && std::isfinite(s) && s >= 0 && s <= 1e9) ? static_cast<qint64>(s * 1000.0 + 0.5) : -1;
+}
+
+} // namespace
+
 int runWithSimOptions(int argc, char** argv, int (*entry)(int, char**))
 {
     std::vector<char*> rest;
     int count = -1;
+    qint64 unplugAfterMs = -1;
+    qint64 replugAfterMs = -1;
+    bool help = false;
+    static const char* const names[] = { "--sim-devices", "--unplug-after", "--replug-after", "--scenario" };
     for (int i = 0; i < argc; ++i) {
         const QByteArray arg(argv[i]);
+        QByteArray name;
         QByteArray value;
-        if (arg == "--sim-devices" && i + 1 < argc)
-            value = argv[++i];
-        else if (arg.startsWith("--sim-devices="))
-            value = arg.mid(int(sizeof "--sim-devices=") - 1);
-        else if (arg == "--sim-devices")
-            value = "missing";
-        else {
+        bool hasValue = false;
+        for (const char* n : names) {
+            const QByteArray option(n);
+            if (arg == option) {
+                name = option;
+                hasValue = i + 1 < argc;
+                if (hasValue)
+                    value = argv[++i];
+            } else if (arg.startsWith(option + '=')) {
+                name = option;
+                hasValue = true;
+                value = arg.mid(option.size() + 1);
+            }
+        }
+        if (name.isEmpty()) {
+            if (i > 0 && (arg == "--help" || arg == "-h" || arg == "--help-all" || arg == "-?"))
+                help = true;
             rest.push_back(argv[i]);
             continue;
         }
-        bool ok = false;
-        count = value.toInt(&ok);
-        if (!ok || count < 0 || count > kMaxDemoTesters) {
-            const QByteArray program = QByteArray(argv[0]).mid(QByteArray(argv[0]).lastIndexOf('/') + 1);
-            std::fprintf(stderr,
-                         "%s: --sim-devices needs a number of simulated testers from 0 to %d.\n"
-                         "Try '%s --help' for more information.\n",
-                         program.constData(), kMaxDemoTesters, program.constData());
-            return 1;
+        if (name == "--sim-devices") {
+            bool ok = false;
+            count = value.toInt(&ok);
+            if (!hasValue || !ok || count < 0 || count > kMaxDemoTesters)
+                return optionError(argv[0], "--sim-devices needs a number of simulated testers from 0 to "
+                                                + QByteArray::number(kMaxDemoTesters) + ".");
+        } else if (name == "--scenario") {
+            DemoInstrument::Supply supply;
+            if (!hasValue || !DemoInstrument::supplyFromName(value, &supply))
+                return optionError(argv[0], "--scenario needs one of: steps, steady, quick, pd.");
+            DemoInstrument::setSupply(supply);
+        } else {
+            const qint64 ms = hasValue ? secondsValue(value) : -1;
+            if (ms < 0)
+                return optionError(argv[0], name + " needs a number of seconds (0 or more).");
+            (name == "--unplug-after" ? unplugAfterMs : replugAfterMs) = ms;
         }
     }
+    if (replugAfterMs >= 0 && unplugAfterMs < 0)
+        return optionError(argv[0], "--replug-after needs --unplug-after.");
     if (count >= 0) {
         reset();
         addDemoInstruments(count);
     }
     rest.push_back(nullptr);
+    if (help) {
+        const int code = entry(static_cast<int>(rest.size()) - 1, rest.data());
+        if (code == 0) {
+            std::fputs(kSimHelp, stdout);
+            std::fflush(stdout);
+        }
+        return code;
+    }
+    std::unique_ptr<PlugSchedule> schedule;
+    if (unplugAfterMs >= 0)
+        schedule = std::make_unique<PlugSchedule>(count >= 0 ? count : defaultDemoCount(), unplugAfterMs, replugAfterMs);
     return entry(static_cast<int>(rest.size()) - 1, rest.data());
 }
 

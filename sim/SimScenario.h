@@ -89,9 +89,21 @@ bool demoRequestScreen(const QByteArray& path, int screen, int function = 255);
 int demoScreen(const QByteArray& path);
 int demoFunction(const QByteArray& path);
 
-// For the demo programs' main(): takes "--sim-devices N" (or
-// "--sim-devices=N") out of the arguments, makes the library N demo testers,
-// and runs entry with the rest. A bad N ends with 1 and a message.
+// Whether the demo testers are plugged in elapsedMs after the start, for the
+// demo's --unplug-after and --replug-after (negative: not given). Plugged
+// until unplugAfterMs; without a replug time they stay out; with one they
+// come back replugAfterMs later, and the cycle repeats (an unplug time of 0:
+// they start unplugged and, plugged in, stay).
+bool demoPluggedAt(qint64 elapsedMs, qint64 unplugAfterMs, qint64 replugAfterMs);
+
+// For the demo programs' main(): takes the simulated instrument's options out
+// of the arguments and runs entry with the rest:
+//   --sim-devices N        N demo testers
+//   --unplug-after SECONDS pull every demo tester's cable after that time
+//   --replug-after SECONDS plug them back that long after, again and again
+//   --scenario NAME        the supply's steps: steps, steady, quick, pd
+// Each also as --name=value. A bad value ends with 1 and a message; --help
+// adds these options to the program's own help.
 int runWithSimOptions(int argc, char** argv, int (*entry)(int, char**));
 
 } // namespace ampliqsim

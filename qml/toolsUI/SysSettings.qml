@@ -57,12 +57,21 @@ Item {
     property string _serverHostText: ""
     property string _docsPortText: ""
     property string _apiPortText: ""
-    // What the server settings last did: "" nothing, "saved", "restored".
+    // What the server settings last did: "" nothing, "saved", "restored",
+    // "refused" (a field failed its check and nothing was stored).
     property string _serverConfigResult: ""
     readonly property string _serverConfigStatus: _serverConfigResult === "saved"
                                                   ? qsTr("Server settings saved.", "服务器配置已保存。")
                                                   : (_serverConfigResult === "restored"
-                                                     ? qsTr("Default server settings restored.", "默认服务器配置已恢复。") : "")
+                                                     ? qsTr("Default server settings restored.", "默认服务器配置已恢复。")
+                                                     : (_serverConfigResult === "refused"
+                                                        ? qsTr("Not saved: correct the marked fields.", "未保存：请修改标出的输入项。") : ""))
+    // The check that refused each field at the last apply ("" when it
+    // passed); the words are chosen when drawn, so a language switch
+    // re-words them.
+    property string _hostProblem: ""
+    property string _docsPortProblem: ""
+    property string _apiPortProblem: ""
     // A driver action: "" none, "installing", "uninstalling", "finished"
     // (then _felDriverMessage holds the tool's result text).
     property string _felDriverAction: ""
@@ -233,15 +242,50 @@ Item {
         _refreshServerFields()
     }
 
+    function hostProblemText(problem) {
+        switch (problem) {
+        case Logic.hostBlank: return qsTr("The host may not contain blanks.", "主机地址不能包含空格。")
+        case Logic.hostTooLong: return qsTr("The host name is longer than 253 characters.", "主机名超过 253 个字符。")
+        case Logic.hostPort: return qsTr("Leave the port out of the host; use the port fields.", "主机地址中不要写端口，请填写端口栏。")
+        case Logic.hostForm: return qsTr("Enter a host name or IP address, e.g. http://127.0.0.1", "请输入主机名或 IP 地址，例如 http://127.0.0.1")
+        }
+        return ""
+    }
+
+    function portProblemText(problem) {
+        switch (problem) {
+        case Logic.portEmpty: return qsTr("Enter a port from 1 to 65535.", "请输入 1 到 65535 之间的端口。")
+        case Logic.portNotNumber: return qsTr("Digits only: a port from 1 to 65535.", "只能输入数字：1 到 65535 之间的端口。")
+        case Logic.portRange: return qsTr("The port must be from 1 to 65535.", "端口必须在 1 到 65535 之间。")
+        }
+        return ""
+    }
+
+    function _clearServerProblems() {
+        _hostProblem = ""
+        _docsPortProblem = ""
+        _apiPortProblem = ""
+    }
+
+    // All three fields are checked first; one bad field stores nothing, so
+    // the manager never sees a half-applied address.
     function _applyServerSettings() {
         _serverHostText = serverHostField.text
         _docsPortText = docsPortField.text
         _apiPortText = apiPortField.text
+        _hostProblem = Logic.hostProblem(_serverHostText)
+        _docsPortProblem = Logic.portProblem(_docsPortText)
+        _apiPortProblem = Logic.portProblem(_apiPortText)
+        if (_hostProblem !== "" || _docsPortProblem !== "" || _apiPortProblem !== "") {
+            _serverConfigResult = "refused"
+            return
+        }
         _sendServerSettings(_serverHostText, _docsPortText, _apiPortText)
         _serverConfigResult = "saved"
     }
 
     function _resetServerSettings() {
+        _clearServerProblems()
         _sendServerSettings(_defaultServerHost, "8000", "8078")
         _serverConfigResult = "restored"
     }
@@ -476,6 +520,10 @@ Item {
                         docsPortText: syssetRoot._docsPortText
                         apiPortText: syssetRoot._apiPortText
                         statusText: syssetRoot._serverConfigStatus
+                        statusIsWarning: syssetRoot._serverConfigResult === "refused"
+                        hostError: syssetRoot.hostProblemText(syssetRoot._hostProblem)
+                        docsPortError: syssetRoot.portProblemText(syssetRoot._docsPortProblem)
+                        apiPortError: syssetRoot.portProblemText(syssetRoot._apiPortProblem)
                         onHostEdited: syssetRoot._serverHostText = text
                         onDocsPortEdited: syssetRoot._docsPortText = text
                         onApiPortEdited: syssetRoot._apiPortText = text

@@ -362,5 +362,45 @@
         <comment>离线或不可达，正在自动重试。</comment>
         <translation>离线或不可达，正在自动重试。</translation>
     </message>
+    <message>
+        <source>Not saved: correct the marked fields.</source>
+        <comment>未保存：请修改标出的输入项。</comment>
+        <translation>未保存：请修改标出的输入项。</translation>
+    </message>
+    <message>
+        <source>The host may not contain blanks.</source>
+        <comment>主机地址不能包含空格。</comment>
+        <translation>主机地址不能包含空格。</translation>
+    </message>
+    <message>
+        <source>The host name is longer than 253 characters.</source>
+        <comment>主机名超过 253 个字符。</comment>
+        <translation>主机名超过 253 个字符。</translation>
+    </message>
+    <message>
+        <source>Leave the port out of the host; use the port fields.</source>
+        <comment>主机地址中不要写端口，请填写端口栏。</comment>
+        <translation>主机地址中不要写端口，请填写端口栏。</translation>
+    </message>
+    <message>
+        <source>Enter a host name or IP address, e.g. http://127.0.0.1</source>
+        <comment>请输入主机名或 IP 地址，例如 http://127.0.0.1</comment>
+        <translation>请输入主机名或 IP 地址，例如 http://127.0.0.1</translation>
+    </message>
+    <message>
+        <source>Enter a port from 1 to 65535.</source>
+        <comment>请输入 1 到 65535 之间的端口。</comment>
+        <translation>请输入 1 到 65535 之间的端口。</translation>
+    </message>
+    <message>
+        <source>Digits only: a port from 1 to 65535.</source>
+        <comment>只能输入数字：1 到 65535 之间的端口。</comment>
+        <translation>只能输入数字：1 到 65535 之间的端口。</translation>
+    </message>
+    <message>
+        <source>The port must be from 1 to 65535.</source>
+        <comment>端口必须在 1 到 65535 之间。</comment>
+        <translation>端口必须在 1 到 65535 之间。</translation>
+    </message>
 </context>
 </TS>

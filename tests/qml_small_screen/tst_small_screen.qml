@@ -49,14 +49,30 @@ TestCase {
         compare(ScreenTools.availableScreenHeight, 720)
     }
 
-    function test_saved_on_a_larger_screen_title_bar_is_brought_back() {
-        var w = openWindow(600, 400, 1790, 993)
-        tryCompare(w, "width", 1229)
-        tryCompare(w, "height", 662)
-        // Moved the least distance: the title bar ends at the screen's right
-        // edge, and the height needs no move.
-        tryCompare(w, "x", 1280 - 1229 + w.frameMargin)
-        compare(w.y, 400)
+    // Geometries saved on other screens, opened on this 1280 x 720 one:
+    // the window comes up whole inside the screen, moved in before it is
+    // made smaller, never below its minimum size.
+    function test_saved_geometry_is_fitted_into_the_screen_data() {
+        return [
+            { tag: "saved on a larger screen", at: [600, 400, 1790, 993], expect: [51, 58, 1229, 662] },
+            { tag: "bottom below the screen", at: [100, 300, 1000, 600], expect: [100, 120, 1000, 600] },
+            { tag: "fits: unchanged", at: [100, 50, 1000, 600], expect: [100, 50, 1000, 600] },
+            { tag: "left of and above the screen", at: [-400, -300, 1000, 600], expect: [0, 0, 1000, 600] },
+            { tag: "far right, below the minimum", at: [5000, 5000, 100, 100], expect: ["min", "min", "min", "min"] },
+        ]
+    }
+    function test_saved_geometry_is_fitted_into_the_screen(data) {
+        var w = openWindow(data.at[0], data.at[1], data.at[2], data.at[3])
+        var expect = data.expect
+        if (expect[0] === "min")
+            expect = [1280 - w.minimumWidth, 720 - w.minimumHeight, w.minimumWidth, w.minimumHeight]
+        tryCompare(w, "width", expect[2])
+        tryCompare(w, "height", expect[3])
+        tryCompare(w, "x", expect[0])
+        tryCompare(w, "y", expect[1])
+        verify(w.x >= 0 && w.y >= 0 && w.x + w.width <= 1280 && w.y + w.height <= 720)
+        // What the user sees: the title bar's buttons and the page's bottom
+        // edge are on the screen.
         var bar = findChild(w.contentItem, "titleBar")
         var names = ["closeBtn", "normBtn", "minBtn", "topmostBtn", "updateBtn"]
         for (var i = 0; i < names.length; ++i) {
@@ -65,17 +81,11 @@ TestCase {
             verify(p.x >= 0 && p.x + b.width <= 1280 && p.y >= 0 && p.y + b.height <= 720,
                    names[i] + " on the screen at " + p.x + "," + p.y)
         }
+        var bottom = w.contentItem.mapToGlobal(0, w.contentItem.height)
+        verify(bottom.y <= 720, "the window's bottom edge at " + bottom.y)
         // And the user can press them: the close button closes.
         mouseClick(findChild(bar, "closeBtn"))
         tryCompare(w, "visible", false)
-    }
-
-    function test_reachable_position_is_kept() {
-        // Its bottom lies below the screen, but the title bar can be reached.
-        var w = openWindow(100, 300, 1000, 600)
-        tryCompare(w, "width", 1000)
-        compare(w.x, 100)
-        compare(w.y, 300)
     }
 
     function test_menu_shows_a_scroll_bar_while_entries_do_not_fit() {

@@ -16,6 +16,11 @@ SettingsSection {
     property string docsPortText: ""
     property string apiPortText: ""
     property string statusText: ""
+    property bool statusIsWarning: false
+    // Why the last apply refused a field, shown under it; "" when it passed.
+    property string hostError: ""
+    property string docsPortError: ""
+    property string apiPortError: ""
     signal hostEdited(string text)
     signal docsPortEdited(string text)
     signal apiPortEdited(string text)
@@ -53,6 +58,17 @@ SettingsSection {
             }
         }
 
+        PageText {
+            objectName: "serverHostError"
+            textScale: panel.textScale
+            x: parent._labelWidth + panel.unit
+            width: parent.width - x
+            visible: text !== ""
+            text: panel.hostError
+            wrapMode: Text.Wrap
+            color: Theme.systemSettings.warning
+        }
+
         Row {
             width: parent.width
             spacing: panel.unit
@@ -72,7 +88,6 @@ SettingsSection {
                 color: "white"
                 focus: false
                 inputMethodHints: Qt.ImhDigitsOnly
-                validator: RegExpValidator { regExp: /[0-9]*/ }
                 text: panel.docsPortText
                 placeholderText: qsTranslate("SysSettings", "8000", "8000")
                 onEditingFinished: panel.docsPortEdited(text)
@@ -92,10 +107,34 @@ SettingsSection {
                 color: "white"
                 focus: false
                 inputMethodHints: Qt.ImhDigitsOnly
-                validator: RegExpValidator { regExp: /[0-9]*/ }
                 text: panel.apiPortText
                 placeholderText: qsTranslate("SysSettings", "8078", "8078")
                 onEditingFinished: panel.apiPortEdited(text)
+            }
+        }
+
+        // Under each port field, its refusal.
+        Row {
+            width: parent.width
+            spacing: panel.unit
+            visible: panel.docsPortError !== "" || panel.apiPortError !== ""
+            readonly property real _portWidth: (width - 2 * parent._labelWidth - 3 * spacing) / 2
+            Item { width: parent.parent._labelWidth; height: 1 }
+            PageText {
+                objectName: "docsPortError"
+                textScale: panel.textScale
+                width: parent._portWidth + parent.parent._labelWidth + parent.spacing
+                text: panel.docsPortError
+                wrapMode: Text.Wrap
+                color: Theme.systemSettings.warning
+            }
+            PageText {
+                objectName: "apiPortError"
+                textScale: panel.textScale
+                width: parent._portWidth
+                text: panel.apiPortError
+                wrapMode: Text.Wrap
+                color: Theme.systemSettings.warning
             }
         }
 
@@ -124,7 +163,8 @@ SettingsSection {
             width: parent.width
             visible: text !== ""
             text: panel.statusText
-            color: Theme.systemSettings.accent
+            wrapMode: Text.Wrap
+            color: panel.statusIsWarning ? Theme.systemSettings.warning : Theme.systemSettings.accent
         }
         PageText {
             textScale: panel.textScale

@@ -75,8 +75,61 @@ function exportStatusIsAccent(text) {
     return String(text).indexOf(".zip") >= 0
 }
 
-// Port fields hold digits only, but an empty field or anything else still
-// goes to the system manager, which keeps its own default then.
+// What is wrong with a typed host, or "" when the system manager may take
+// it. An empty field is fine (the manager puts its built-in host back); an
+// "http://" or "https://" in front and slashes at the end are fine (the
+// manager adds or trims them). The rest must be one host name, IPv4 or
+// bracketed IPv6 address: a blank, a port, a path or an over-long name would
+// give URLs that no server answers, so they are refused rather than stored.
+var hostBlank = "blank"
+var hostTooLong = "tooLong"
+var hostPort = "port"
+var hostForm = "form"
+function hostProblem(text) {
+    var h = String(text === undefined || text === null ? "" : text).trim()
+    if (h === "")
+        return ""
+    if (/\s/.test(h))
+        return hostBlank
+    var lower = h.toLowerCase()
+    if (lower.indexOf("https://") === 0)
+        h = h.slice(8)
+    else if (lower.indexOf("http://") === 0)
+        h = h.slice(7)
+    h = h.replace(/\/+$/, "")
+    if (h.length > 253)
+        return hostTooLong
+    if (h === "")
+        return hostForm
+    if (/^\[[0-9A-Fa-f:.]+\]$/.test(h))
+        return h.indexOf(":") >= 0 ? "" : hostForm
+    if (/:[0-9]*$/.test(h))
+        return hostPort
+    var labels = h.split(".")
+    for (var i = 0; i < labels.length; ++i) {
+        if (!/^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$/.test(labels[i]))
+            return hostForm
+    }
+    return ""
+}
+
+// What is wrong with a typed port, or "": digits only, 1 to 65535. Leading
+// and trailing blanks are forgiven, nothing else is dropped or guessed.
+var portEmpty = "empty"
+var portNotNumber = "notNumber"
+var portRange = "range"
+function portProblem(text) {
+    var t = String(text === undefined || text === null ? "" : text).trim()
+    if (t === "")
+        return portEmpty
+    if (!/^[0-9]+$/.test(t))
+        return portNotNumber
+    var n = Number(t)
+    return (n < 1 || n > 65535) ? portRange : ""
+}
+
+// A port field's text as the number the manager takes; only called once
+// portProblem found nothing.
 function portNumber(text) {
-    return Number(String(text))
+    return Number(String(text).trim())
 }

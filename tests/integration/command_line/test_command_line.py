@@ -59,6 +59,10 @@ class CommandLineTest(unittest.TestCase):
             ("ampliq", ["--device"], 1, "", "Missing value after '--device'"),
             ("ampliq-demo", ["--sim-devices", "lots"], 1, "", "ampliq-demo: --sim-devices needs a number"),
             ("ampliq-demo", ["--sim-devices", "2", "--version"], 0, "ampliq-demo %s\n" % VERSION, ""),
+            ("ampliq-demo", ["--scenario", "solar"], 1, "", "ampliq-demo: --scenario needs one of: steps, steady, quick, pd."),
+            ("ampliq-demo", ["--unplug-after", "soon"], 1, "", "ampliq-demo: --unplug-after needs a number of seconds"),
+            ("ampliq-demo", ["--replug-after", "3"], 1, "", "ampliq-demo: --replug-after needs --unplug-after."),
+            ("ampliq-demo", ["--scenario=pd", "--unplug-after", "2", "--version"], 0, "ampliq-demo %s\n" % VERSION, ""),
         ]
         for program, args, code, out, err in cases:
             with self.subTest(program=program, args=args):
@@ -76,6 +80,16 @@ class CommandLineTest(unittest.TestCase):
         self.assertIn("-v, --version", run.stdout)
         # Qt's own start-up options are accepted but not listed.
         self.assertNotIn("platform", run.stdout)
+
+    def test_demo_help_lists_the_simulated_instruments_options(self):
+        run = self.run_program("ampliq-demo", "--help")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        for option in ("--device <ID|PATH>", "--sim-devices <N>", "--unplug-after <SECONDS>",
+                       "--replug-after <SECONDS>", "--scenario <NAME>"):
+            self.assertIn(option, run.stdout)
+        # The window program has none of them.
+        run = self.run_program("ampliq", "--help")
+        self.assertNotIn("--unplug-after", run.stdout)
 
     def test_qt_options_pass_through_to_the_application_object(self):
         # "-platform" is Qt's: the parser lets it through, so the program

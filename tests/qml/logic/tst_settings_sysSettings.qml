@@ -107,9 +107,56 @@ TestCase {
         verify(!Logic.exportStatusIsAccent(""))
     }
 
+    function test_host_problem_data() {
+        var label63 = new Array(64).join("a")
+        return [
+            { tag: "empty takes the built-in host", text: "", expect: "" },
+            { tag: "bare address", text: "127.0.0.1", expect: "" },
+            { tag: "http and slashes", text: "  http://127.0.0.1// ", expect: "" },
+            { tag: "https name", text: "HTTPS://updates.example-1.local", expect: "" },
+            { tag: "bracketed IPv6", text: "http://[::1]", expect: "" },
+            { tag: "63-character label", text: label63 + ".local", expect: "" },
+            { tag: "64-character label", text: label63 + "a.local", expect: Logic.hostForm },
+            { tag: "blank inside", text: "http://my host .local", expect: Logic.hostBlank },
+            { tag: "tab inside", text: "my\thost", expect: Logic.hostBlank },
+            { tag: "254 characters", text: new Array(64).join("a") + "." + new Array(64).join("b") + "." + new Array(64).join("c") + "." + new Array(63).join("d") + ".ee", expect: Logic.hostTooLong },
+            { tag: "port", text: "http://127.0.0.1:8000", expect: Logic.hostPort },
+            { tag: "trailing colon", text: "localhost:", expect: Logic.hostPort },
+            { tag: "path", text: "http://127.0.0.1/api", expect: Logic.hostForm },
+            { tag: "scheme only", text: "http://", expect: Logic.hostForm },
+            { tag: "other scheme", text: "ftp://127.0.0.1", expect: Logic.hostForm },
+            { tag: "leading hyphen", text: "-host.local", expect: Logic.hostForm },
+            { tag: "empty label", text: "a..b", expect: Logic.hostForm },
+            { tag: "underscore", text: "my_host", expect: Logic.hostForm },
+            { tag: "brackets without colon", text: "[1.2.3.4]", expect: Logic.hostForm },
+        ]
+    }
+    function test_host_problem(data) {
+        compare(Logic.hostProblem(data.text), data.expect)
+    }
+
+    function test_port_problem_data() {
+        return [
+            { tag: "1", text: "1", expect: "" },
+            { tag: "65535", text: "65535", expect: "" },
+            { tag: "blanks around", text: " 8000 ", expect: "" },
+            { tag: "0", text: "0", expect: Logic.portRange },
+            { tag: "65536", text: "65536", expect: Logic.portRange },
+            { tag: "many digits", text: "99999999999999999999", expect: Logic.portRange },
+            { tag: "empty", text: "", expect: Logic.portEmpty },
+            { tag: "blank", text: "  ", expect: Logic.portEmpty },
+            { tag: "letters around digits", text: "abc12x", expect: Logic.portNotNumber },
+            { tag: "minus", text: "-1", expect: Logic.portNotNumber },
+            { tag: "fraction", text: "80.5", expect: Logic.portNotNumber },
+            { tag: "exponent", text: "8e3", expect: Logic.portNotNumber },
+        ]
+    }
+    function test_port_problem(data) {
+        compare(Logic.portProblem(data.text), data.expect)
+    }
+
     function test_port_number() {
         compare(Logic.portNumber("8123"), 8123)
-        compare(Logic.portNumber(""), 0)
-        verify(isNaN(Logic.portNumber("abc")))
+        compare(Logic.portNumber(" 8123 "), 8123)
     }
 }

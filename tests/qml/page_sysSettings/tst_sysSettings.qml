@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
+import SettingsKeys 1.0
 
 // The system settings page against the real toolbox: the toolbox's system
 // manager is pointed at the test bench (fake FEL tool, fake sysfs tree,
@@ -17,6 +18,12 @@ Item {
     readonly property real unit: ScreenTools.defaultFontPixelWidth
     // The system manager's built-in server host, which the page repeats.
     readonly property string builtInHost: "http://127.0.0.1"
+
+    // What the settings file holds for the server address.
+    function storedServer() {
+        return [settings.readKey(SettingsKeys.ServerHost), settings.readKey(SettingsKeys.DocsPort),
+                settings.readKey(SettingsKeys.ApiPort)]
+    }
 
     SysSettingsCase {
         name: "SysSettingsPage"
@@ -145,7 +152,7 @@ Item {
             // The manager's change signal refreshes the field.
             compare(item("docsPortField").text, "8123")
             compare(item("serverHostPanel").docsPortText, "8123")
-            item("docsPortField").text = "abc"
+            item("docsPortField").text = " 8000 "
             var host = reveal(item("serverHostField"))
             mouseClick(host)
             host.selectAll()
@@ -161,6 +168,96 @@ Item {
             compare(item("apiPortField").text, String(scene.manager.apiPort))
             compare(item("serverConfigStatus").text, "服务器配置已保存。")
             verify(item("serverConfigStatus").visible)
+        }
+
+        // A field that fails its check is marked under the field, in the
+        // page's language; nothing at all is stored, not even the fields
+        // that passed, and the field keeps what the user typed to mend it.
+        function test_bad_server_fields_are_refused_data() {
+            var longHost = "http://" + new Array(301 - 7).join("a") + ".b"
+            return [
+                { tag: "host with blanks", field: "serverHostField", error: "serverHostError", text: "http://my host .local",
+                  cn: "主机地址不能包含空格。", en: "The host may not contain blanks." },
+                { tag: "300-character host", field: "serverHostField", error: "serverHostError", text: longHost,
+                  cn: "主机名超过 253 个字符。", en: "The host name is longer than 253 characters." },
+                { tag: "host with a port", field: "serverHostField", error: "serverHostError", text: "http://127.0.0.1:8000",
+                  cn: "主机地址中不要写端口，请填写端口栏。", en: "Leave the port out of the host; use the port fields." },
+                { tag: "scheme only", field: "serverHostField", error: "serverHostError", text: "https://",
+                  cn: "请输入主机名或 IP 地址，例如 http://127.0.0.1", en: "Enter a host name or IP address, e.g. http://127.0.0.1" },
+                { tag: "empty label", field: "serverHostField", error: "serverHostError", text: "example..local",
+                  cn: "请输入主机名或 IP 地址，例如 http://127.0.0.1", en: "Enter a host name or IP address, e.g. http://127.0.0.1" },
+                { tag: "host with a path", field: "serverHostField", error: "serverHostError", text: "http://127.0.0.1/api",
+                  cn: "请输入主机名或 IP 地址，例如 http://127.0.0.1", en: "Enter a host name or IP address, e.g. http://127.0.0.1" },
+                { tag: "docs port 0", field: "docsPortField", error: "docsPortError", text: "0",
+                  cn: "端口必须在 1 到 65535 之间。", en: "The port must be from 1 to 65535." },
+                { tag: "api port 65536", field: "apiPortField", error: "apiPortError", text: "65536",
+                  cn: "端口必须在 1 到 65535 之间。", en: "The port must be from 1 to 65535." },
+                { tag: "letters typed into the api port", field: "apiPortField", error: "apiPortError", typed: "abc12x",
+                  cn: "只能输入数字：1 到 65535 之间的端口。", en: "Digits only: a port from 1 to 65535." },
+                { tag: "minus sign typed into the docs port", field: "docsPortField", error: "docsPortError", typed: "-1",
+                  cn: "只能输入数字：1 到 65535 之间的端口。", en: "Digits only: a port from 1 to 65535." },
+                { tag: "empty docs port", field: "docsPortField", error: "docsPortError", text: "",
+                  cn: "请输入 1 到 65535 之间的端口。", en: "Enter a port from 1 to 65535." },
+            ]
+        }
+        function test_bad_server_fields_are_refused(data) {
+            scene.manager.setServerHost("http://127.0.0.1")
+            scene.manager.setDocsPort(8001)
+            scene.manager.setApiPort(8079)
+            var stored = scene.storedServer()
+            openPage()
+            compare(item(data.error).visible, false)
+            var field = reveal(item(data.field))
+            if (data.typed !== undefined) {
+                mouseClick(field)
+                field.selectAll()
+                keyClick(Qt.Key_Delete)
+                typeCode(data.typed.split(""))
+                keyClick(Qt.Key_Return)
+                // Nothing typed is dropped on the way.
+                compare(field.text, data.typed)
+            } else {
+                field.text = data.text
+            }
+            // A good edit in another field is not stored either.
+            if (data.field !== "docsPortField")
+                item("docsPortField").text = "8111"
+            click("applyButton")
+            compare(scene.manager.serverHost, "http://127.0.0.1")
+            compare(scene.manager.docsPort, 8001)
+            compare(scene.manager.apiPort, 8079)
+            compare(scene.storedServer(), stored)
+            compare(stored, ["http://127.0.0.1", 8001, 8079])
+            compare(field.text, data.typed !== undefined ? data.typed : data.text)
+            var error = item(data.error)
+            verify(error.visible)
+            compare(error.text, data.cn)
+            verify(colourIs(error, page.warnColor))
+            compare(item("serverConfigStatus").text, "未保存：请修改标出的输入项。")
+            verify(colourIs(item("serverConfigStatus"), page.warnColor))
+            // Next to the field: just below it, starting under it, and
+            // inside the panel.
+            waitForRendering(page)
+            var f = field.mapToItem(page, 0, 0)
+            var e = error.mapToItem(page, 0, 0)
+            verify(e.y >= f.y + field.height - 1 && e.y <= f.y + field.height + 2 * scene.unit, "error at " + e.y + ", field ends " + (f.y + field.height))
+            verify(e.x >= f.x - 1 && e.x <= f.x + 1, "error starts at " + e.x + ", field at " + f.x)
+            var panel = item("serverHostPanel")
+            var pe = error.mapToItem(panel, 0, 0)
+            verify(pe.x + error.width <= panel.width + 0.5 && pe.y + error.height <= panel.height + 0.5)
+            // The same refusal in English.
+            GenApp.setLanguage(1)
+            tryCompare(error, "text", data.en)
+            compare(item("serverConfigStatus").text, "Not saved: correct the marked fields.")
+            GenApp.setLanguage(0)
+            // Mended, the whole address is stored and the marks go.
+            field.text = data.field === "serverHostField" ? "http://127.0.0.1" : "8222"
+            click("applyButton")
+            compare(error.visible, false)
+            compare(item("serverConfigStatus").text, "服务器配置已保存。")
+            compare(scene.manager.docsPort, data.field === "docsPortField" ? 8222 : 8111)
+            if (data.field === "apiPortField")
+                compare(scene.manager.apiPort, 8222)
         }
 
         function test_reset_default_restores_the_managers_default() {
