@@ -4,6 +4,7 @@
 #include "core/GenToolHost.h"
 #include "core/LogCategories.h"
 #include "device/CurveArchive.h"
+#include "device/MeasurementChannels.h"
 #include "platform/RevealPath.h"
 
 #include <QDebug>
@@ -76,6 +77,13 @@ HidLink::~HidLink()
     // queued packets die with the transport and are never handled.
     m_transport->shutdown();
     m_transport.reset();
+}
+
+QVariantMap HidLink::channels()
+{
+    // Made once: the table is constant and the pages read it in bindings.
+    static const QVariantMap table = measurement::qmlTable();
+    return table;
 }
 
 void HidLink::setToolbox(GenToolHost* toolbox)
@@ -341,7 +349,7 @@ void HidLink::clearMultimeterHistory()
 
 void HidLink::clearTypeCMahandSec()
 {
-    m_values[TypeCMah] = 0.0f;
-    m_values[TypeCTimeSec] = 0.0f;
+    m_values[measurement::TypeCMah] = 0.0f;
+    m_values[measurement::TypeCTimeSec] = 0.0f;
     emit measurementChanged();
 }

@@ -5,6 +5,7 @@
 #include "device/HidTransport.h"
 #include "device/LinkEnvironment.h"
 #include "device/LinkLog.h"
+#include "device/MeasurementChannelList.h"
 #include "device/MultimeterModel.h"
 #include "device/PacketCodec.h"
 
@@ -14,6 +15,15 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
+
+// The property and the getter of each measurement value, made from the
+// channel list inside the class below (moc expands them as well).
+#define AMPLIQ_LINK_PROPERTY(index, indexName, property, ...) Q_PROPERTY(float property READ property NOTIFY measurementChanged)
+#define AMPLIQ_LINK_GETTER(index, indexName, property, ...) \
+    float property() const                                  \
+    {                                                       \
+        return m_values[index];                             \
+    }
 
 // The instrument as the pages see it ("GenToolbox.hidLink"): connection
 // state, live measurements, the multimeter, curves and the instrument's
@@ -25,20 +35,10 @@ class HidLink : public GenTool
     Q_PROPERTY(bool connected READ connected NOTIFY devicesStatusChanged)
     Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceInfoChanged)
     Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceInfoChanged)
-    Q_PROPERTY(float mainInputVoltage READ mainInputVoltage NOTIFY measurementChanged)
-    Q_PROPERTY(float mainOutputCurrent READ mainOutputCurrent NOTIFY measurementChanged)
-    Q_PROPERTY(float mainPower READ mainPower NOTIFY measurementChanged)
-    Q_PROPERTY(float mainMah READ mainMah NOTIFY measurementChanged)
-    Q_PROPERTY(float mainTimeSec READ mainTimeSec NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCInputVoltage READ typeCInputVoltage NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCInputCurrent READ typeCInputCurrent NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCInputPower READ typeCInputPower NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCDPlusVoltage READ typeCDPlusVoltage NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCDMinusVoltage READ typeCDMinusVoltage NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCCC1Voltage READ typeCCC1Voltage NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCCC2Voltage READ typeCCC2Voltage NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCMah READ typeCMah NOTIFY measurementChanged)
-    Q_PROPERTY(float typeCTimeSec READ typeCTimeSec NOTIFY measurementChanged)
+    // The 14 measurement values, from the channel table.
+    AMPLIQ_MEASUREMENT_CHANNELS(AMPLIQ_LINK_PROPERTY)
+    // Unit, decimals and file column of each of them, by property name.
+    Q_PROPERTY(QVariantMap channels READ channels CONSTANT)
     // Measurement packets handled since start; between two announcements it
     // counts the packets the announcement stands for.
     Q_PROPERTY(quint64 measurementCount READ measurementCount NOTIFY measurementChanged)
@@ -55,25 +55,6 @@ class HidLink : public GenTool
     Q_PROPERTY(QString lastTxPacket READ lastTxPacket NOTIFY packetTraceChanged)
 
 public:
-    // Index of each measurement in the packet and in m_values.
-    enum MeasurementIndex
-    {
-        MainInputVoltage,
-        MainOutputCurrent,
-        MainPower,
-        MainMah,
-        MainTimeSec,
-        TypeCInputVoltage,
-        TypeCInputCurrent,
-        TypeCInputPower,
-        TypeCDPlusVoltage,
-        TypeCDMinusVoltage,
-        TypeCCC1Voltage,
-        TypeCCC2Voltage,
-        TypeCMah,
-        TypeCTimeSec,
-    };
-
     HidLink(GenApplication* app, GenToolHost* toolbox);
     // With the folders, clock, settings and timers given (tests, benchmarks).
     HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env, TransportTimings timings);
@@ -90,20 +71,8 @@ public:
     bool connected() const { return m_transport->isConnected(); }
     QString deviceId() const { return m_deviceId; }
     QString deviceVersion() const { return m_deviceVersion; }
-    float mainInputVoltage() const { return m_values[MainInputVoltage]; }
-    float mainOutputCurrent() const { return m_values[MainOutputCurrent]; }
-    float mainPower() const { return m_values[MainPower]; }
-    float mainMah() const { return m_values[MainMah]; }
-    float mainTimeSec() const { return m_values[MainTimeSec]; }
-    float typeCInputVoltage() const { return m_values[TypeCInputVoltage]; }
-    float typeCInputCurrent() const { return m_values[TypeCInputCurrent]; }
-    float typeCInputPower() const { return m_values[TypeCInputPower]; }
-    float typeCDPlusVoltage() const { return m_values[TypeCDPlusVoltage]; }
-    float typeCDMinusVoltage() const { return m_values[TypeCDMinusVoltage]; }
-    float typeCCC1Voltage() const { return m_values[TypeCCC1Voltage]; }
-    float typeCCC2Voltage() const { return m_values[TypeCCC2Voltage]; }
-    float typeCMah() const { return m_values[TypeCMah]; }
-    float typeCTimeSec() const { return m_values[TypeCTimeSec]; }
+    AMPLIQ_MEASUREMENT_CHANNELS(AMPLIQ_LINK_GETTER)
+    static QVariantMap channels();
     int multimeterMode() const { return m_multimeter.mode(); }
     QString multimeterValue() const { return m_multimeter.value(); }
     QString multimeterNumericValue() const { return m_multimeter.numericValue(); }
@@ -188,3 +157,6 @@ private:
     // Declared last: it is shut down first, while the parts above still exist.
     std::unique_ptr<HidTransport> m_transport;
 };
+
+#undef AMPLIQ_LINK_PROPERTY
+#undef AMPLIQ_LINK_GETTER

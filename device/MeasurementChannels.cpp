@@ -26,6 +26,20 @@ const char* quantityName(Quantity quantity)
     return "";
 }
 
+QVariantMap qmlTable()
+{
+    QVariantMap table;
+    for (const Channel& c : kChannels) {
+        table.insert(QLatin1String(c.property),
+                     QVariantMap { { QStringLiteral("index"), c.index },
+                                   { QStringLiteral("unit"), QLatin1String(c.unit) },
+                                   { QStringLiteral("decimals"), c.decimals },
+                                   { QStringLiteral("column"), columnName(c) },
+                                   { QStringLiteral("quantity"), QLatin1String(quantityName(c.quantity)) } });
+    }
+    return table;
+}
+
 } // namespace measurement
 
 namespace {

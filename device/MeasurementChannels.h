@@ -1,16 +1,23 @@
 #pragma once
 
+#include "device/MeasurementChannelList.h"
 #include "device/PacketCodec.h"
 
 #include <QLatin1String>
+#include <QVariantMap>
 #include <array>
 
-// The 14 values of a measurement packet, in packet order: one table that
-// pages, the session recorder and the exports read instead of retyping
-// names and units. `property` is the HidLink property, `column` the name
-// files use (with the unit appended: "main_voltage_V"), `decimals` what a
-// reading shows.
+// The channel table in C++ terms, made from the one list of the 14 values
+// (device/MeasurementChannelList.h).
 namespace measurement {
+
+// Index of each value in the packet and in packet::MeasurementValues.
+#define AMPLIQ_CHANNEL_INDEX(index, indexName, ...) indexName = index,
+enum Index
+{
+    AMPLIQ_MEASUREMENT_CHANNELS(AMPLIQ_CHANNEL_INDEX)
+};
+#undef AMPLIQ_CHANNEL_INDEX
 
 enum class Quantity
 {
@@ -31,25 +38,18 @@ struct Channel
     Quantity quantity;
 };
 
-inline constexpr std::array<Channel, packet::kMeasurementValueCount> kChannels { {
-    { 0, "mainInputVoltage", "main_voltage", "V", 3, Quantity::Voltage },
-    { 1, "mainOutputCurrent", "main_current", "A", 3, Quantity::Current },
-    { 2, "mainPower", "main_power", "W", 3, Quantity::Power },
-    { 3, "mainMah", "main_capacity", "mAh", 3, Quantity::Charge },
-    { 4, "mainTimeSec", "main_time", "s", 0, Quantity::Time },
-    { 5, "typeCInputVoltage", "typec_voltage", "V", 3, Quantity::Voltage },
-    { 6, "typeCInputCurrent", "typec_current", "A", 3, Quantity::Current },
-    { 7, "typeCInputPower", "typec_power", "W", 3, Quantity::Power },
-    { 8, "typeCDPlusVoltage", "typec_dplus", "V", 2, Quantity::Voltage },
-    { 9, "typeCDMinusVoltage", "typec_dminus", "V", 2, Quantity::Voltage },
-    { 10, "typeCCC1Voltage", "typec_cc1", "V", 2, Quantity::Voltage },
-    { 11, "typeCCC2Voltage", "typec_cc2", "V", 2, Quantity::Voltage },
-    { 12, "typeCMah", "typec_capacity", "mAh", 3, Quantity::Charge },
-    { 13, "typeCTimeSec", "typec_time", "s", 0, Quantity::Time },
-} };
+#define AMPLIQ_CHANNEL_ENTRY(index, indexName, property, column, unit, decimals, quantity) \
+    { index, #property, column, unit, decimals, Quantity::quantity },
+inline constexpr std::array<Channel, packet::kMeasurementValueCount> kChannels { { AMPLIQ_MEASUREMENT_CHANNELS(
+    AMPLIQ_CHANNEL_ENTRY) } };
+#undef AMPLIQ_CHANNEL_ENTRY
 
 // "main_voltage_V": the column stem, an underscore and the unit.
 QString columnName(const Channel& channel);
 const char* quantityName(Quantity quantity);
+
+// For QML: property name -> { "index", "unit", "decimals", "column",
+// "quantity" }.
+QVariantMap qmlTable();
 
 } // namespace measurement

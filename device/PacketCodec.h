@@ -12,7 +12,7 @@
 // byte 2 = length (we always send 0x40), payload from byte 3.
 // Numbers are little-endian, floats IEEE-754 single precision.
 //
-//   0x01 measurement   3..58  14 float32 (see MeasurementIndex); 59..63 unused
+//   0x01 measurement   3..58  14 float32 (see measurement::Index); 59..63 unused
 //   0x02 device info   3..18  id, 19..34 version (Latin-1, zero padded)
 //   0x03 curve data    3 count (1..255), 4 index, 5.. up to 14 float32 (sent only)
 //   0x04 multimeter    3 mode (1 V, 2 Ohm, 3 F, 4 diode, 5 buzzer), 4..23 text (UTF-8)

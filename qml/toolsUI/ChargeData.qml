@@ -52,6 +52,11 @@ Item {
     function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
     function formatMetric(value, unit, digits) { return Format.formatMetric(value, unit, digits) }
     function formatSeconds(value) { return Format.formatSeconds(value) }
+    // A value of the link with the unit and decimals of its channel.
+    function _channelText(name) {
+        var channel = _hidLink.channels[name]
+        return formatMetric(_hidLink[name], channel.unit, channel.decimals)
+    }
     function _pick(normal, compact) { return compactLayout ? compact : normal }
     function _solid(colorValue, floor) {
         return Qt.rgba(colorValue.r, colorValue.g, colorValue.b, Math.max(floor, pageBackgroundOpacity))
@@ -263,7 +268,7 @@ Item {
                         item.titleText = Qt.binding(function () { return qsTr("Voltage", "电压") })
                         item.unitHint = Qt.binding(function () { return qsTr("TYPE-C input voltage", "TYPE-C 输入电压") })
                         item.iconText = "V"
-                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCInputVoltage, "V", 3) })
+                        item.valueText = Qt.binding(function () { return root._channelText("typeCInputVoltage") })
                         item.accentColor = Qt.binding(function () { return root.fastCharge ? root.accentGreen : root.accentGold })
                     }
                 }
@@ -277,7 +282,7 @@ Item {
                         item.titleText = Qt.binding(function () { return qsTr("Current", "电流") })
                         item.unitHint = Qt.binding(function () { return qsTr("TYPE-C input current", "TYPE-C 输入电流") })
                         item.iconText = "A"
-                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCInputCurrent, "A", 3) })
+                        item.valueText = Qt.binding(function () { return root._channelText("typeCInputCurrent") })
                         item.accentColor = Qt.binding(function () { return root.accentCyan })
                     }
                 }
@@ -291,7 +296,7 @@ Item {
                         item.titleText = Qt.binding(function () { return qsTr("Power", "功率") })
                         item.unitHint = Qt.binding(function () { return qsTr("TYPE-C input power", "TYPE-C 输入功率") })
                         item.iconText = "P"
-                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCInputPower, "W", 3) })
+                        item.valueText = Qt.binding(function () { return root._channelText("typeCInputPower") })
                         item.accentColor = Qt.binding(function () { return root.accentGold })
                     }
                 }
@@ -341,7 +346,7 @@ Item {
                     sourceComponent: infoCardComponent
                     onLoaded: {
                         item.titleText = Qt.binding(function () { return qsTr("Capacity Counter", "容量计数") })
-                        item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink.typeCMah, "mAh", 3) })
+                        item.valueText = Qt.binding(function () { return root._channelText("typeCMah") })
                         item.accentColor = Qt.binding(function () { return root.accentGreen })
                     }
                 }
@@ -403,7 +408,7 @@ Item {
                                 onLoaded: {
                                     var key = line.key
                                     item.titleText = line.title
-                                    item.valueText = Qt.binding(function () { return root.formatMetric(root._hidLink[key], "V", 2) })
+                                    item.valueText = Qt.binding(function () { return root._channelText(key) })
                                     item.accentColor = line.accent
                                 }
                             }

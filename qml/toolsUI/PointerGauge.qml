@@ -67,6 +67,11 @@ Item {
 
     function formatMetric(value, digits, unit) { return Format.formatMetric(value, unit, digits) }
     function formatSeconds(value) { return Format.formatSeconds(value) }
+    // A value shown with the unit and decimals of the link's channel `name`.
+    function _channelText(name, value) {
+        var channel = _hidLink.channels[name]
+        return formatMetric(value, channel.decimals, " " + channel.unit)
+    }
     function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
     function cssRgba(red, green, blue, opacity) { return Gauge.cssRgba(red, green, blue, opacity, pageBackgroundOpacity) }
     function autoRangeForCurrent(value) { return Gauge.autoRangeForCurrent(value) }
@@ -346,7 +351,7 @@ Item {
                                         Layout.fillHeight: true
                                         Layout.preferredWidth: 10
                                         titleText: qsTr("Voltage", "电压")
-                                        valueText: root.formatMetric(root._displayVoltage, 3, " V")
+                                        valueText: root._channelText("mainInputVoltage", root._displayVoltage)
                                         accentColor: root.accentCyan
                                         titleColor: root.dimText
                                         color: root.bgColor(root.cardColor, 0.78)
@@ -358,7 +363,7 @@ Item {
                                         Layout.fillHeight: true
                                         Layout.preferredWidth: 10
                                         titleText: qsTr("Current", "电流")
-                                        valueText: root.formatMetric(root._displayCurrent, 3, " A")
+                                        valueText: root._channelText("mainOutputCurrent", root._displayCurrent)
                                         accentColor: root.currentColor
                                         titleColor: root.dimText
                                         color: root.bgColor(root.cardColor, 0.78)
@@ -382,7 +387,7 @@ Item {
                                         Layout.fillHeight: true
                                         Layout.preferredWidth: 10
                                         titleText: qsTr("Capacity", "容量")
-                                        valueText: root.formatMetric(root._displayMah, 3, " mAh")
+                                        valueText: root._channelText("mainMah", root._displayMah)
                                         accentColor: Theme.capacity
                                         titleColor: root.dimText
                                         color: root.bgColor(root.cardColor, 0.78)

@@ -1,6 +1,7 @@
 #include "tests/common/QmlSimScenario.h"
 
 #include "device/HidLink.h"
+#include "device/MeasurementChannels.h"
 #include "sim/SimScenario.h"
 #include "tests/unit/device/PacketBuilders.h"
 
@@ -19,28 +20,6 @@ QString hex(const QByteArray& data)
 {
     return QString::fromLatin1(data.toHex(' ').toUpper());
 }
-
-// Where each property of the link travels in the measurement report.
-const struct
-{
-    const char* name;
-    int index;
-} kMeasurements[] = {
-    { "mainInputVoltage", HidLink::MainInputVoltage },
-    { "mainOutputCurrent", HidLink::MainOutputCurrent },
-    { "mainPower", HidLink::MainPower },
-    { "mainMah", HidLink::MainMah },
-    { "mainTimeSec", HidLink::MainTimeSec },
-    { "typeCInputVoltage", HidLink::TypeCInputVoltage },
-    { "typeCInputCurrent", HidLink::TypeCInputCurrent },
-    { "typeCInputPower", HidLink::TypeCInputPower },
-    { "typeCDPlusVoltage", HidLink::TypeCDPlusVoltage },
-    { "typeCDMinusVoltage", HidLink::TypeCDMinusVoltage },
-    { "typeCCC1Voltage", HidLink::TypeCCC1Voltage },
-    { "typeCCC2Voltage", HidLink::TypeCCC2Voltage },
-    { "typeCMah", HidLink::TypeCMah },
-    { "typeCTimeSec", HidLink::TypeCTimeSec },
-};
 
 } // namespace
 
@@ -84,8 +63,10 @@ void QmlSimScenario::setSilent(const QString& path, bool silent)
 bool QmlSimScenario::queueMeasurement(const QString& path, const QVariantMap& values)
 {
     QByteArray packet = testpackets::blank(0x01);
-    for (const auto& m : kMeasurements)
-        testpackets::putFloat(packet, 3 + 4 * m.index, static_cast<float>(values.value(QLatin1String(m.name), 0.0).toDouble()));
+    // Where each property of the link travels in the measurement report.
+    for (const measurement::Channel& c : measurement::kChannels)
+        testpackets::putFloat(packet, 3 + 4 * c.index,
+                              static_cast<float>(values.value(QLatin1String(c.property), 0.0).toDouble()));
     return ampliqsim::queuePacket(bytes(path), packet);
 }
 

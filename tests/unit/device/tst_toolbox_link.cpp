@@ -46,6 +46,7 @@ void TestToolboxLink::qmlSurfaceIsExactlyAsListed()
                                         "typeCCC2Voltage:measurementChanged",
                                         "typeCMah:measurementChanged",
                                         "typeCTimeSec:measurementChanged",
+                                        "channels:",
                                         "measurementCount:measurementChanged",
                                         "multimeterMode:multimeterChanged",
                                         "multimeterValue:multimeterChanged",

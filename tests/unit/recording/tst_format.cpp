@@ -23,6 +23,8 @@ class TestFormat : public QObject
 private slots:
     void headerNamesEveryColumnWithItsUnit();
     void channelTableMatchesTheLinkProperties();
+    void linkMeasurementPropertiesAreExactlyTheTable();
+    void channelsForThePagesCarryUnitAndDecimals();
     void csvRowShape_data();
     void csvRowShape();
     void jsonLinesCarryTheSameContent();
@@ -59,6 +61,47 @@ void TestFormat::channelTableMatchesTheLinkProperties()
         QCOMPARE(HidLink::staticMetaObject.property(p).typeName(), "float");
         QCOMPARE(link->property(c.property).toFloat(), 10.0f + c.index);
     }
+}
+
+void TestFormat::linkMeasurementPropertiesAreExactlyTheTable()
+{
+    // The values the pages bind, by the names QML has always used: the table
+    // makes them, so no other float property notifies measurementChanged.
+    const QStringList expected { "mainInputVoltage",  "mainOutputCurrent",  "mainPower",         "mainMah",
+                                 "mainTimeSec",       "typeCInputVoltage",  "typeCInputCurrent", "typeCInputPower",
+                                 "typeCDPlusVoltage", "typeCDMinusVoltage", "typeCCC1Voltage",   "typeCCC2Voltage",
+                                 "typeCMah",          "typeCTimeSec" };
+    const QMetaObject& meta = HidLink::staticMetaObject;
+    const QMetaMethod changed = QMetaMethod::fromSignal(&HidLink::measurementChanged);
+    QStringList notifying;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty p = meta.property(i);
+        if (p.notifySignal() == changed && QByteArray(p.typeName()) == "float")
+            notifying << QString::fromLatin1(p.name());
+    }
+    QStringList table;
+    for (const measurement::Channel& c : measurement::kChannels)
+        table << QString::fromLatin1(c.property);
+    QCOMPARE(notifying, expected);
+    QCOMPARE(table, expected);
+}
+
+void TestFormat::channelsForThePagesCarryUnitAndDecimals()
+{
+    const QVariantMap channels = HidLink::channels();
+    QCOMPARE(channels.size(), int(measurement::kChannels.size()));
+    for (const measurement::Channel& c : measurement::kChannels) {
+        const QVariantMap entry = channels.value(QLatin1String(c.property)).toMap();
+        QCOMPARE(entry.value("index").toInt(), c.index);
+        QCOMPARE(entry.value("unit").toString(), QLatin1String(c.unit));
+        QCOMPARE(entry.value("decimals").toInt(), c.decimals);
+        QCOMPARE(entry.value("column").toString(), measurement::columnName(c));
+    }
+    // The rows the pages show with fewer digits than the rest.
+    QCOMPARE(channels.value("typeCDPlusVoltage").toMap().value("decimals").toInt(), 2);
+    QCOMPARE(channels.value("typeCCC2Voltage").toMap().value("decimals").toInt(), 2);
+    QCOMPARE(channels.value("mainMah").toMap().value("unit").toString(), QStringLiteral("mAh"));
+    QCOMPARE(channels.value("mainInputVoltage").toMap().value("decimals").toInt(), 3);
 }
 
 void TestFormat::csvRowShape_data()
