@@ -83,7 +83,12 @@ void TestTransport::secondInterfaceWinsProbeAndItsPacketComesFirst()
     HidLink* link = m_f->start();
     QList<float> seen;
     QObject scope; // the connection ends with this function
-    connect(link, &HidLink::measurementChanged, &scope, [&] { seen.append(link->mainInputVoltage()); });
+    // Every packet as the link takes it (its announcements to the pages may
+    // stand for several packets).
+    connect(link->transport(), &HidTransport::packetReceived, &scope, [&](const QByteArray& packet) {
+        if (packet::actionableType(packet) == packet::Measurement)
+            seen.append(link->mainInputVoltage());
+    });
     QTRY_COMPARE(seen.size(), 2);
     QCOMPARE(seen, (QList<float> { 10.0f, 20.0f })); // the probe packet before any worker packet
     QVERIFY(link->connected());
