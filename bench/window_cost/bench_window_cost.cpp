@@ -25,6 +25,7 @@
 #include "app/GenToolbox.h"
 #include "device/HidLink.h"
 #include "sim/SimScenario.h"
+#include "tests/support/SmokeSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,16 +99,7 @@ QByteArray measurement(float voltage, float current, float seconds)
     return QByteArray(p, sizeof p);
 }
 
-QQuickItem* findItem(QQuickItem* parent, const QString& name)
-{
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using smoke::visualChild;
 
 struct Figures
 {
@@ -206,7 +198,7 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
     const int target = page == QLatin1String("visit") ? 0 : qMax(0, int(kPages.indexOf(page)));
     QTimer::singleShot(1500, window, [&]() {
         window->setGeometry(60, 40, kWidth, kHeight);
-        QQuickItem* menu = findItem(window->contentItem(), QStringLiteral("menuTool"));
+        QQuickItem* menu = visualChild(window->contentItem(), QStringLiteral("menuTool"));
         if (!menu) {
             std::fprintf(stderr, "bench: no navigation menu\n");
             QCoreApplication::exit(1);
