@@ -90,26 +90,35 @@ Item {
         }
     }
 
-    PageBackground {
+    // The page's gradient and its two soft shapes, drawn as one texture.
+    StaticGroup {
+        id: backdrop
+        objectName: "pageBackdrop"
         anchors.fill: parent
-        topColor: root.bgColor(root.pageTop, 1)
-        bottomColor: root.bgColor(root.pageBottom, 1)
-    }
-    Rectangle {
-        width: 0.34 * root.width
-        height: 0.40 * root.height
-        x: -0.18 * width
-        y: -0.06 * height
-        radius: width / 2
-        color: Qt.rgba(0.13, 0.62, 0.84, 0.08 * root.pageBackgroundOpacity)
-    }
-    Rectangle {
-        width: 0.26 * root.width
-        height: 0.32 * root.height
-        x: 0.76 * root.width
-        y: 0.04 * root.height
-        radius: width / 2
-        color: Qt.rgba(0.2, 0.9, 0.82, 0.06 * root.pageBackgroundOpacity)
+        inputs: [root.pageBackgroundOpacity, pageBackground.cornerRadius]
+
+        PageBackground {
+            id: pageBackground
+            anchors.fill: parent
+            topColor: root.bgColor(root.pageTop, 1)
+            bottomColor: root.bgColor(root.pageBottom, 1)
+        }
+        Rectangle {
+            width: 0.34 * root.width
+            height: 0.40 * root.height
+            x: -0.18 * width
+            y: -0.06 * height
+            radius: width / 2
+            color: Qt.rgba(0.13, 0.62, 0.84, 0.08 * root.pageBackgroundOpacity)
+        }
+        Rectangle {
+            width: 0.26 * root.width
+            height: 0.32 * root.height
+            x: 0.76 * root.width
+            y: 0.04 * root.height
+            radius: width / 2
+            color: Qt.rgba(0.2, 0.9, 0.82, 0.06 * root.pageBackgroundOpacity)
+        }
     }
 
     Flickable {

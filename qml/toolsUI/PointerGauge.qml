@@ -31,6 +31,15 @@ Item {
     readonly property var _settings: GenToolbox.genSettings
     property real _displayCurrent: Number(_hidLink.mainOutputCurrent)
     property real _needleCurrent: 0
+    // The latest packet's current: what the read-out says. The needle may
+    // still be on its way there, or stay a fraction of a pixel short of it.
+    property real _readoutCurrent: 0
+    // The last values handed to the needle's and the glow's animations. A
+    // new current is handed on only when it moves that part by a device
+    // pixel or more; smaller changes would cost 260 ms of frames that show
+    // nothing.
+    property real _needleGoal: 0
+    property real _glowGoal: 0
     property real _glowCurrent: 0
     property real _pendingGlowCurrent: 0
     // After a drop to about zero: the glow as it was at the drop, and the
@@ -76,7 +85,7 @@ Item {
     function cssRgba(red, green, blue, opacity) { return Gauge.cssRgba(red, green, blue, opacity, pageBackgroundOpacity) }
     function autoRangeForCurrent(value) { return Gauge.autoRangeForCurrent(value) }
     function scaleLabelForRatio(ratio) { return Gauge.scaleLabel(_displayRangeMax, ratio) }
-    function gaugeDisplayValue() { return Gauge.displayValue(_needleCurrent, _displayRangeMax) }
+    function gaugeDisplayValue() { return Gauge.displayValue(_readoutCurrent, _displayRangeMax) }
     function gaugeDisplayUnit() { return Gauge.displayUnit(_displayRangeMax) }
 
     function selectRange(index) {
@@ -85,15 +94,38 @@ Item {
         gaugeCanvas.requestPaint()
     }
 
+    // Whether a part `reach` pixels from the dial's centre moves visibly when
+    // the current goes from `from` to `to`. The full scale is worked out for
+    // `to` here: in Auto the range's own binding may not have seen it yet.
+    function _movesVisibly(from, to, reach) {
+        var rangeMax = Gauge.rangeMaxFor(_rangeOptions, _rangeIndex, to)
+        if (rangeMax !== _displayRangeMax)
+            return true
+        return Gauge.movesVisibly(from, to, rangeMax, reach, Screen.devicePixelRatio)
+    }
+
+    function updateNeedleCurrent(nextCurrent) {
+        _readoutCurrent = nextCurrent
+        if (!_animate || _movesVisibly(_needleGoal, nextCurrent, gaugeCanvas.needleReach)) {
+            _needleGoal = nextCurrent
+            _needleCurrent = nextCurrent
+        }
+    }
+
     function updateGlowCurrent(nextCurrent) {
         if (Gauge.glowFollows(_glowCurrent, nextCurrent)) {
+            var wasHolding = glowFallbackTimer.running
             glowFallbackTimer.stop()
-            _glowCurrent = nextCurrent
             _pendingGlowCurrent = nextCurrent
+            if (wasHolding || !_animate || _movesVisibly(_glowGoal, nextCurrent, gaugeCanvas.glowReach)) {
+                _glowGoal = nextCurrent
+                _glowCurrent = nextCurrent
+            }
             return
         }
         _pendingGlowCurrent = nextCurrent
         if (!glowFallbackTimer.running) {
+            _glowGoal = nextCurrent
             _glowHeldCurrent = _glowCurrent
             glowFallbackTimer.start()
             // With the Behavior off, this write also stops a rise still
@@ -104,13 +136,17 @@ Item {
 
     Behavior on _needleCurrent {
         enabled: root._animate
-        NumberAnimation { duration: 260; easing.type: Easing.OutCubic }
+        NumberAnimation { id: needleAnimation; duration: 260; easing.type: Easing.OutCubic }
     }
     // Following; during a hold and fall the glow is set from the rule instead.
     Behavior on _glowCurrent {
         enabled: root._animate && !glowFallbackTimer.running
-        NumberAnimation { duration: Gauge.glowFollowMs; easing.type: Easing.OutCubic }
+        NumberAnimation { id: glowAnimation; duration: Gauge.glowFollowMs; easing.type: Easing.OutCubic }
     }
+    // Whether the needle or the glow is on its way somewhere: each running
+    // animation asks for a frame per vsync.
+    readonly property bool _needleAnimating: needleAnimation.running
+    readonly property bool _glowAnimating: glowAnimation.running
 
     // Counts the milliseconds of the hold and the fall after a drop; a rise
     // stops it. It runs on the animation clock like the following Behavior.
@@ -133,10 +169,9 @@ Item {
         function onMeasurementChanged() {
             var current = Format.toNumber(root._hidLink.mainOutputCurrent)
             if (!isNaN(current)) {
-                root._needleCurrent = current
+                root.updateNeedleCurrent(current)
                 root.updateGlowCurrent(current)
             }
-            gaugeCanvas.requestFrame()
         }
     }
 
@@ -144,31 +179,94 @@ Item {
         _rangeIndex = Gauge.clampRangeIndex(_settings.readKey(SettingsKeys.GaugeCurrentRangeIndex),
                                             _rangeOptions.length)
         _needleCurrent = _displayCurrent
+        _needleGoal = _displayCurrent
+        _readoutCurrent = _displayCurrent
         _glowCurrent = _displayCurrent
+        _glowGoal = _displayCurrent
         _pendingGlowCurrent = _displayCurrent
         _animate = true
     }
 
-    PageBackground {
+    // Where an item of the layout sits in the page. Reading every ancestor's
+    // position makes this a binding that follows the layout.
+    function _placeIn(item) {
+        var x = 0, y = 0
+        for (var p = item; p && p !== root; p = p.parent) {
+            x += p.x
+            y += p.y
+        }
+        return Qt.rect(x, y, item.width, item.height)
+    }
+    readonly property rect _panelRect: _placeIn(mainPanel)
+    readonly property rect _rangeBarRect: _placeIn(rangeBar)
+
+    // Everything behind the range buttons and the dial that only the size and
+    // the opacity change: the page's gradient, the two soft shapes, the main
+    // panel and the range bar's frame, drawn as one texture. The layout below
+    // places the live parts; these frames follow its geometry.
+    StaticGroup {
+        id: backdrop
+        objectName: "pageBackdrop"
         anchors.fill: parent
-        topColor: root.bgColor(root.pageTop, 1)
-        bottomColor: root.bgColor(root.pageBottom, 1)
-    }
-    Rectangle {
-        width: 0.34 * root.width
-        height: 0.42 * root.height
-        x: -0.16 * width
-        y: -0.08 * height
-        radius: width / 2
-        color: Qt.rgba(0.13, 0.62, 0.84, 0.08 * root.pageBackgroundOpacity)
-    }
-    Rectangle {
-        width: 0.26 * root.width
-        height: 0.32 * root.height
-        x: 0.76 * root.width
-        y: 0.06 * root.height
-        radius: width / 2
-        color: Qt.rgba(0.2, 0.9, 0.82, 0.06 * root.pageBackgroundOpacity)
+        inputs: [root.pageBackgroundOpacity, pageBackground.cornerRadius, root._panelRect, root._rangeBarRect]
+
+        PageBackground {
+            id: pageBackground
+            anchors.fill: parent
+            topColor: root.bgColor(root.pageTop, 1)
+            bottomColor: root.bgColor(root.pageBottom, 1)
+        }
+        Rectangle {
+            width: 0.34 * root.width
+            height: 0.42 * root.height
+            x: -0.16 * width
+            y: -0.08 * height
+            radius: width / 2
+            color: Qt.rgba(0.13, 0.62, 0.84, 0.08 * root.pageBackgroundOpacity)
+        }
+        Rectangle {
+            width: 0.26 * root.width
+            height: 0.32 * root.height
+            x: 0.76 * root.width
+            y: 0.06 * root.height
+            radius: width / 2
+            color: Qt.rgba(0.2, 0.9, 0.82, 0.06 * root.pageBackgroundOpacity)
+        }
+        Rectangle {
+            objectName: "mainPanelFrame"
+            x: root._panelRect.x
+            y: root._panelRect.y
+            width: root._panelRect.width
+            height: root._panelRect.height
+            radius: 18
+            border.width: 1
+            border.color: root.bgColor(root.panelBorder, 1)
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.bgColor(root.rangePanelTop, 1) }
+                GradientStop { position: 1; color: root.bgColor(root.panelColor, 1) }
+            }
+
+            Rectangle {
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: parent.radius
+                anchors.rightMargin: parent.radius
+                height: 1
+                color: Qt.rgba(0.2, 0.91, 0.76, 0.3 * root.pageBackgroundOpacity)
+            }
+        }
+        Rectangle {
+            objectName: "rangeBarFrame"
+            x: root._rangeBarRect.x
+            y: root._rangeBarRect.y
+            width: root._rangeBarRect.width
+            height: root._rangeBarRect.height
+            radius: 12
+            color: Qt.rgba(0, 0, 0, 0.22 * root.pageBackgroundOpacity)
+            border.width: 1
+            border.color: Qt.rgba(0.2, 0.91, 0.76, 0.14 * root.pageBackgroundOpacity)
+        }
     }
 
     ColumnLayout {
@@ -181,28 +279,12 @@ Item {
             Layout.fillHeight: true
             spacing: 1.1 * root.w
 
-            Rectangle {
+            // Its frame is drawn in the backdrop.
+            Item {
                 id: mainPanel
                 objectName: "mainPanel"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                radius: 18
-                border.width: 1
-                border.color: root.bgColor(root.panelBorder, 1)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: root.bgColor(root.rangePanelTop, 1) }
-                    GradientStop { position: 1; color: root.bgColor(root.panelColor, 1) }
-                }
-
-                Rectangle {
-                    anchors.top: parent.top
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.leftMargin: parent.radius
-                    anchors.rightMargin: parent.radius
-                    height: 1
-                    color: Qt.rgba(0.2, 0.91, 0.76, 0.3 * root.pageBackgroundOpacity)
-                }
 
                 ColumnLayout {
                     id: panelColumn
@@ -210,15 +292,12 @@ Item {
                     anchors.margins: 1.4 * root.w
                     spacing: 0.9 * root.w
 
-                    Rectangle {
+                    // Its frame is drawn in the backdrop.
+                    Item {
                         id: rangeBar
                         objectName: "rangeBar"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 4.1 * root.w
-                        radius: 12
-                        color: Qt.rgba(0, 0, 0, 0.22 * root.pageBackgroundOpacity)
-                        border.width: 1
-                        border.color: Qt.rgba(0.2, 0.91, 0.76, 0.14 * root.pageBackgroundOpacity)
 
                         RowLayout {
                             anchors.fill: parent
@@ -308,6 +387,7 @@ Item {
                             objectName: "gaugeCanvas"
                             anchors.fill: parent
                             currentValue: root._needleCurrent
+                            readoutValue: root._readoutCurrent
                             glowValue: root._glowCurrent
                             rangeMaxValue: root._displayRangeMax
                             pageOpacity: root.pageBackgroundOpacity

@@ -11,23 +11,20 @@ ChargeCard {
     property string unitHint: ""
     property string iconText: ""
 
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        height: 0.44 * parent.height
-        radius: parent.radius
-        color: Qt.rgba(1, 1, 1, 0.035 * card.pageOpacity)
-    }
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.leftMargin: parent.radius
-        anchors.rightMargin: parent.radius
-        height: 1
-        color: Qt.rgba(1, 1, 1, 0.05 * card.pageOpacity)
-    }
+    chrome: [
+        Rectangle {
+            width: card.width
+            height: 0.44 * card.height
+            radius: card.radius
+            color: Qt.rgba(1, 1, 1, 0.035 * card.pageOpacity)
+        },
+        Rectangle {
+            x: card.radius
+            width: card.width - 2 * card.radius
+            height: 1
+            color: Qt.rgba(1, 1, 1, 0.05 * card.pageOpacity)
+        }
+    ]
 
     ColumnLayout {
         anchors.fill: parent

@@ -40,6 +40,9 @@ QtObject {
     readonly property color capacity: "#F0C96B"
     readonly property color warning: "#F0D36A"       // also the elapsed time's accent
     readonly property color gaugeNeedle: "#FF2638"
+    // The gauge's read-out: its value and, dimmer, its unit.
+    readonly property color gaugeReadout: "#F7FCFD"
+    readonly property color gaugeReadoutUnit: "#D8E3E8"
 
     readonly property color valueText: "#F7FBFE"
     readonly property color titleText: "#EAF2F7"

@@ -6,10 +6,11 @@ import "../common"
 // The analogue dial. What never moves between measurements (bezel, face,
 // scale arc, ticks, labels, hub) sits on canvases of its own that repaint
 // only when the size, the full scale, the font or the page opacity changes.
-// Per frame only the glow (a canvas over the arc's reach) and the read-out
-// (a canvas the size of its two lines) repaint; the needle is two scene
-// items turned about the centre, which costs no painting at all. A canvas
-// paints at most once per frame however many requests arrive.
+// The read-out is two Text items, so a new value costs a text layout and no
+// painting; the needle is two scene items turned about the centre, which
+// costs no painting at all. Only the glow (a canvas over the arc's reach)
+// repaints, and only when the glow moves. A canvas paints at most once per
+// frame however many requests arrive.
 //
 // With staticLayersCached false every paint draws all layers on one canvas,
 // as a single-canvas dial would; the benchmark compares the two forms.
@@ -17,6 +18,9 @@ Item {
     id: dial
 
     property real currentValue: 0
+    // The current the read-out names: the latest measurement, which the
+    // needle may still be on its way to.
+    property real readoutValue: currentValue
     property real glowValue: 0
     property real rangeMaxValue: 8
     property real pageOpacity: 1
@@ -45,7 +49,11 @@ Item {
     readonly property var _readoutBox: Gauge.readoutBox(geometry, unit)
     readonly property real needleRatio: Gauge.ratioFor(currentValue, rangeMaxValue)
     readonly property real glowRatio: Gauge.ratioFor(glowValue, rangeMaxValue)
-    readonly property string valueText: Gauge.displayValue(currentValue, rangeMaxValue)
+    readonly property string valueText: Gauge.displayValue(readoutValue, rangeMaxValue)
+    // How far from the centre the needle and the glow reach, for the page's
+    // rule that only a change of a pixel or more is animated.
+    readonly property real needleReach: Gauge.needleReach(geometry)
+    readonly property real glowReach: Gauge.glowReach(geometry)
     readonly property string unitText: Gauge.displayUnit(rangeMaxValue)
     readonly property var _style: ({ fontFamily: fontFamily, unit: unit })
 
@@ -62,19 +70,7 @@ Item {
         baseLayer.requestPaint()
         glowLayer.requestPaint()
         scaleLayer.requestPaint()
-        readoutLayer.requestPaint()
         hubLayer.requestPaint()
-    }
-
-    // Repaints what moves with the measurements: glow and read-out (the
-    // needle follows by itself).
-    function requestFrame() {
-        if (staticLayersCached) {
-            glowLayer.requestPaint()
-            readoutLayer.requestPaint()
-        } else {
-            fullLayer.requestPaint()
-        }
     }
 
     onPageOpacityChanged: staticLayersCached ? baseLayer.requestPaint() : fullLayer.requestPaint()
@@ -84,12 +80,11 @@ Item {
         if (staticLayersCached) {
             scaleLayer.requestPaint()
             glowLayer.requestPaint()
-            readoutLayer.requestPaint()
         } else {
             fullLayer.requestPaint()
         }
     }
-    onValueTextChanged: (staticLayersCached ? readoutLayer : fullLayer).requestPaint()
+    onValueTextChanged: if (!staticLayersCached) fullLayer.requestPaint()
     onCurrentValueChanged: if (!staticLayersCached) fullLayer.requestPaint()
     onGlowValueChanged: (staticLayersCached ? glowLayer : fullLayer).requestPaint()
     onStaticLayersCachedChanged: requestPaint()
@@ -127,15 +122,38 @@ Item {
             visible: dial.staticLayersCached
             painter: function (ctx) { Painter.drawScale(ctx, dial.geometry, dial.rangeMaxValue, dial._style) }
         }
-        DialLayer {
-            id: readoutLayer
-            objectName: "dialReadoutLayer"
+        // The read-out: value and unit centred on the dial's axis. The canvas
+        // form draws them on the "middle" baseline, half an x-height above
+        // the alphabetic one; the texts are placed by their baselines to match.
+        Item {
+            id: readout
+            objectName: "dialReadout"
             visible: dial.staticLayersCached
-            x: dial._readoutBox.x
-            y: dial._readoutBox.y
-            width: dial._readoutBox.width
-            height: dial._readoutBox.height
-            painter: function (ctx) { Painter.drawReadout(ctx, dial.geometry, dial.valueText, dial.unitText, dial._style) }
+            x: dial.geometry.cx
+            y: dial._readoutBox.by
+            Text {
+                id: readoutValueText
+                objectName: "dialReadoutValue"
+                x: -width / 2
+                y: 0.46 * dial._readoutBox.bh + valueMetrics.xHeight / 2 - baselineOffset
+                text: dial.valueText
+                color: Theme.gaugeReadout
+                font.family: dial.fontFamily
+                font.pixelSize: 44
+                font.bold: true
+            }
+            FontMetrics { id: valueMetrics; font: readoutValueText.font }
+            FontMetrics { id: unitMetrics; font: readoutUnitText.font }
+            Text {
+                id: readoutUnitText
+                objectName: "dialReadoutUnit"
+                x: -width / 2
+                y: 0.98 * dial._readoutBox.bh + unitMetrics.xHeight / 2 - baselineOffset
+                text: dial.unitText
+                color: Theme.gaugeReadoutUnit
+                font.family: dial.fontFamily
+                font.pixelSize: 18
+            }
         }
 
         // The needle: a red line from 24 px behind the centre to R - 18 with

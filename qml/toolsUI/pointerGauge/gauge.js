@@ -167,6 +167,29 @@ function needleTip(g, ratio) {
     return pointAt(g, angleFor(ratio), g.r - 18)
 }
 
+// How far, in device pixels, a point `reach` pixels from the dial's centre
+// travels when the shown current goes from `from` to `to` on a full scale of
+// `rangeMax`: the chord between the two angles. Changes that move nothing by
+// a whole pixel are not worth a frame, let alone 260 ms of them.
+function travelPixels(from, to, rangeMax, reach, pixelRatio) {
+    var turn = Math.abs(ratioFor(to, rangeMax) - ratioFor(from, rangeMax)) * sweep
+    var scale = pixelRatio > 0 ? pixelRatio : 1
+    return 2 * Math.max(0, reach) * Math.sin(turn / 2) * scale
+}
+
+function movesVisibly(from, to, rangeMax, reach, pixelRatio) {
+    return travelPixels(from, to, rangeMax, reach, pixelRatio) >= 1
+}
+
+// The farthest a moving part reaches from the centre: the needle's tip, and
+// the outer edge of the glow's widest stroke (30 px about R - 12).
+function needleReach(g) {
+    return g.r - 18
+}
+function glowReach(g) {
+    return g.r - 12 + 15
+}
+
 // What the glow does with a new current: follow it at once (rising, equal,
 // or falling to a value that is still a current), or hold and fall back
 // slowly only if it stays at about zero.

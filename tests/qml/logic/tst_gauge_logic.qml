@@ -122,6 +122,38 @@ TestCase {
         fuzzyCompare(Gauge.needleTip(t, 0.5).y, t.cy - (t.r - 18), 1e-9)
     }
 
+    // A tip 300 px from the centre; 0.82 pi of sweep puts one device pixel at
+    // 3.1 mA on the 2.4 A scale, 0.39 mA on 300 mA and 10.4 mA on 8 A.
+    function test_visible_travel_data() {
+        return [
+            { tag: "2.4 A: 2 mA is 0.64 px", max: 2.4, from: 1, to: 1.002, ratio: 1, px: 0.644, moves: false },
+            { tag: "2.4 A: 4 mA is 1.29 px", max: 2.4, from: 1, to: 1.004, ratio: 1, px: 1.288, moves: true },
+            { tag: "2.4 A: falling 4 mA", max: 2.4, from: 1.004, to: 1, ratio: 1, px: 1.288, moves: true },
+            { tag: "2.4 A: 2 mA on a 2x screen", max: 2.4, from: 1, to: 1.002, ratio: 2, px: 1.288, moves: true },
+            { tag: "300 mA: 0.3 mA", max: 0.3, from: 0.1, to: 0.1003, ratio: 1, px: 0.773, moves: false },
+            { tag: "300 mA: 0.5 mA", max: 0.3, from: 0.1, to: 0.1005, ratio: 1, px: 1.288, moves: true },
+            { tag: "8 A: 8 mA", max: 8, from: 4, to: 4.008, ratio: 1, px: 0.773, moves: false },
+            { tag: "8 A: 12 mA", max: 8, from: 4, to: 4.012, ratio: 1, px: 1.159, moves: true },
+            { tag: "both past full scale", max: 2.4, from: 3, to: 5, ratio: 1, px: 0, moves: false },
+            { tag: "below zero stays at the start", max: 2.4, from: 0, to: -0.5, ratio: 1, px: 0, moves: false },
+            { tag: "not a number rests at the start", max: 2.4, from: NaN, to: 0, ratio: 1, px: 0, moves: false },
+            { tag: "no pixel ratio counts as 1", max: 2.4, from: 1, to: 1.004, ratio: 0, px: 1.288, moves: true },
+            { tag: "half the sweep is the chord", max: 2.4, from: 0, to: 1.2, ratio: 1,
+              px: 600 * Math.sin(0.41 * Math.PI / 2), moves: true },
+        ]
+    }
+    function test_visible_travel(data) {
+        fuzzyCompare(Gauge.travelPixels(data.from, data.to, data.max, 300, data.ratio), data.px, 0.001)
+        compare(Gauge.movesVisibly(data.from, data.to, data.max, 300, data.ratio), data.moves)
+    }
+
+    function test_reach_of_the_moving_parts() {
+        var g = Gauge.geometry(1000, 600)
+        compare(Gauge.needleReach(g), g.r - 18)
+        // The glow's widest stroke is 30 px about the track at R - 12.
+        compare(Gauge.glowReach(g), g.r + 3)
+    }
+
     function test_glow_rule_data() {
         return [
             { tag: "rise", glow: 0.5, next: 0.8, follows: true },

@@ -285,6 +285,72 @@ TestCase {
         win.destroy()
     }
 
+    readonly property var allCards: ["voltageCard", "currentCard", "powerCard", "statusCard", "elapsedCard",
+                                     "capacityCard", "signalCard0", "signalCard1", "signalCard2", "signalCard3"]
+    // The page's backdrop and every card's frame, each drawn once as a texture.
+    function staticGroups() {
+        var groups = [child("pageBackdrop")]
+        for (var i = 0; i < allCards.length; ++i)
+            groups.push(child("cardChrome", card(allCards[i])))
+        return groups
+    }
+    function renderCounts(groups) {
+        return groups.map(function (g) { return g.renderCount })
+    }
+    function settled(groups) {
+        return groups.every(function (g) { return !g._pending })
+    }
+
+    // Packets change texts only: no static texture is drawn again. A new
+    // opacity or size draws each again, and the textures then show the same
+    // pixels as the items they were drawn from.
+    function test_static_textures_follow_size_and_opacity_not_packets_data() {
+        return [
+            { tag: "opacity", opacity: 0.6, width: 1000 },
+            { tag: "size", opacity: 0.25, width: 1160 },
+            { tag: "compact size", opacity: 0.25, width: 700 },
+        ]
+    }
+    function test_static_textures_follow_size_and_opacity_not_packets(data) {
+        var win = windowComponent.createObject(null)
+        win.show()
+        waitForRendering(win.contentItem)
+        openPage(win.contentItem)
+        var groups = staticGroups()
+        tryVerify(function () { return settled(groups) })
+        waitForRendering(page)
+        var before = renderCounts(groups)
+        send({ typeCInputVoltage: 9.1, typeCInputCurrent: 1.25, typeCCC1Voltage: 0.4, typeCTimeSec: 61 })
+        send({ typeCInputVoltage: 5.1, typeCInputCurrent: 0.5, typeCCC1Voltage: 1.1, typeCTimeSec: 62 })
+        waitForRendering(page)
+        compare(renderCounts(groups), before)
+
+        win.windowBackgroundOpacity = data.opacity
+        win.width = data.width
+        tryCompare(page, "width", data.width)
+        tryVerify(function () { return settled(groups) })
+        var after = renderCounts(groups)
+        for (var i = 0; i < groups.length; ++i)
+            verify(after[i] > before[i], "group " + i + " not drawn again")
+        waitForRendering(page)
+        var flat = grabImage(page)
+        groups.forEach(function (g) { g.flattened = false })
+        waitForRendering(page)
+        var layered = grabImage(page)
+        var worst = 0
+        for (var y = 1; y < page.height - 1; y += 3) {
+            for (var x = 1; x < page.width - 1; x += 3) {
+                worst = Math.max(worst, Math.abs(flat.red(x, y) - layered.red(x, y)),
+                                 Math.abs(flat.green(x, y) - layered.green(x, y)),
+                                 Math.abs(flat.blue(x, y) - layered.blue(x, y)))
+            }
+        }
+        verify(worst <= 2, "flattened and layered pages differ by " + worst)
+        page.destroy()
+        page = null
+        win.destroy()
+    }
+
     // In the program's window the page ends at the frame's rounded
     // bottom-right corner and leaves it unpainted; elsewhere it is square.
     function test_page_leaves_the_frame_corner_round() {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import GenToolbox 1.0
+import "qrc:/qml/toolsUI/pointerGauge/gauge.js" as Gauge
 
 // The pointer gauge page against the real link, fed by a scripted simulated
 // instrument: every value the page shows went through a measurement packet.
@@ -362,23 +363,26 @@ TestCase {
         var base = findChild(dial, "dialBaseLayer")
         var scale = findChild(dial, "dialScaleLayer")
         var hub = findChild(dial, "dialHubLayer")
-        var readout = findChild(dial, "dialReadoutLayer")
         var glow = findChild(dial, "dialGlowLayer")
+        var backdrop = child("pageBackdrop")
         selectRangeByClick(3)
         waitForRendering(page)
         var baseCount = base.paintCount
         var scaleCount = scale.paintCount
         var hubCount = hub.paintCount
-        var readoutCount = readout.paintCount
         var glowCount = glow.paintCount
+        var backdropCount = backdrop.renderCount
         for (var i = 1; i <= 5; ++i)
             send({ mainOutputCurrent: i })
         settleOn(5)
-        verify(readout.paintCount > readoutCount)
+        // The read-out is text: it names the reading without painting.
+        compare(child("dialReadoutValue").text, "5.000")
+        compare(child("dialReadoutUnit").text, "A")
         verify(glow.paintCount > glowCount)
         compare(base.paintCount, baseCount)
         compare(scale.paintCount, scaleCount)
         compare(hub.paintCount, hubCount)
+        compare(backdrop.renderCount, backdropCount)
         // A new full scale redraws the labels.
         selectRangeByClick(2)
         tryVerify(function () { return scale.paintCount > scaleCount })
@@ -415,6 +419,148 @@ TestCase {
         host.anchors.fill = testCase
     }
 
+    // A change that moves the needle by less than a device pixel is set
+    // without an animation (the needle and the glow stay where they are);
+    // one of a pixel or more is animated. The read-out names the reading in
+    // both cases. The glow reaches farther out than the needle, so half a
+    // needle pixel is still under one pixel of glow.
+    function test_needle_animates_only_a_visible_change_data() {
+        return [
+            { tag: "2.4 A, half a pixel", range: 1, pixels: 0.5, animates: false },
+            { tag: "2.4 A, two pixels", range: 1, pixels: 2, animates: true },
+            { tag: "300 mA, half a pixel", range: 0, pixels: 0.5, animates: false },
+            { tag: "300 mA, two pixels", range: 0, pixels: 2, animates: true },
+            { tag: "8 A, 0.8 pixel", range: 3, pixels: 0.8, animates: false },
+            { tag: "8 A, 1.5 pixels", range: 3, pixels: 1.5, animates: true },
+            { tag: "8 A, 1.5 pixels down", range: 3, pixels: -1.5, animates: true },
+        ]
+    }
+    function test_needle_animates_only_a_visible_change(data) {
+        openPage()
+        selectRangeByClick(data.range)
+        var max = [0.3, 2.4, 6, 8][data.range]
+        var from = 0.4 * max
+        send({ mainOutputCurrent: from })
+        settleOn(link.mainOutputCurrent)
+        tryCompare(page, "_needleAnimating", false)
+        tryCompare(page, "_glowAnimating", false)
+        var needleBefore = dial().currentValue
+        var glowBefore = dial().glowValue
+        // Arc length and chord differ by far less than a pixel's tenth here.
+        var step = data.pixels / (dial().needleReach * 0.82 * Math.PI) * max
+        var sawNeedle = false, sawGlow = false
+        var onNeedle = function () { sawNeedle = sawNeedle || page._needleAnimating }
+        var onGlow = function () { sawGlow = sawGlow || page._glowAnimating }
+        page._needleAnimatingChanged.connect(onNeedle)
+        page._glowAnimatingChanged.connect(onGlow)
+        send({ mainOutputCurrent: from + step })
+        var reading = link.mainOutputCurrent
+        var expectText = max <= 0.3 ? (reading * 1000).toFixed(1) : reading.toFixed(3)
+        compare(child("dialReadoutValue").text, expectText)
+        if (data.animates) {
+            tryCompare(dial(), "currentValue", reading, 2000)
+            tryCompare(dial(), "glowValue", reading, 2000)
+        } else {
+            waitForRendering(page)
+            compare(dial().currentValue, needleBefore)
+            compare(dial().glowValue, glowBefore)
+        }
+        page._needleAnimatingChanged.disconnect(onNeedle)
+        page._glowAnimatingChanged.disconnect(onGlow)
+        compare(sawNeedle, data.animates)
+        compare(sawGlow, data.animates)
+    }
+
+    // Sub-pixel changes add up: once they reach a pixel from where the needle
+    // stands, it moves there.
+    function test_small_changes_move_the_needle_once_they_add_up() {
+        openPage()
+        selectRangeByClick(1)
+        send({ mainOutputCurrent: 1 })
+        settleOn(link.mainOutputCurrent)
+        var rest = dial().currentValue
+        var pixel = 2.4 / (dial().needleReach * 0.82 * Math.PI)
+        send({ mainOutputCurrent: 1 + 0.4 * pixel })
+        send({ mainOutputCurrent: 1 + 0.8 * pixel })
+        compare(dial().currentValue, rest)
+        send({ mainOutputCurrent: 1 + 1.2 * pixel })
+        tryCompare(dial(), "currentValue", link.mainOutputCurrent, 2000)
+    }
+
+    // A reading that changes nothing on screen asks for no frame.
+    function test_an_unchanged_picture_asks_for_no_frame() {
+        openPage()
+        selectRangeByClick(1)
+        send({ mainOutputCurrent: 0.96, mainInputVoltage: 5 })
+        settleOn(link.mainOutputCurrent)
+        tryCompare(page, "_needleAnimating", false)
+        tryCompare(page, "_glowAnimating", false)
+        waitForRendering(page)
+        var frames = 0
+        var onFrame = function () { frames += 1 }
+        var win = page.Window.window
+        win.frameSwapped.connect(onFrame)
+        // 0.1 mA: a thirtieth of a pixel, and "0.960" either way.
+        for (var i = 0; i < 5; ++i)
+            send({ mainOutputCurrent: 0.9601 + (i % 2) * 0.0001, mainInputVoltage: 5 })
+        wait(250)
+        compare(frames, 0)
+        // A visible change does draw, so the count above could have moved.
+        send({ mainOutputCurrent: 1.2, mainInputVoltage: 5 })
+        tryVerify(function () { return frames > 0 }, 3000)
+        win.frameSwapped.disconnect(onFrame)
+    }
+
+    // The backdrop (page gradient, soft shapes, the panel and range bar
+    // frames) is drawn again for a new size or opacity, and then shows the
+    // same pixels as the items it was drawn from.
+    function test_backdrop_follows_size_and_opacity_data() {
+        return [
+            { tag: "opacity", opacity: 0.6, width: 1000 },
+            { tag: "size", opacity: 0.5, width: 1180 },
+        ]
+    }
+    function test_backdrop_follows_size_and_opacity(data) {
+        settings.setValue("currentRangeIndex", 3, "pointerGauge")
+        var win = windowComponent.createObject(null)
+        win.show()
+        waitForRendering(win.contentItem)
+        openPage(win.contentItem)
+        var backdrop = child("pageBackdrop")
+        var base = findChild(dial(), "dialBaseLayer")
+        tryCompare(backdrop, "_pending", false)
+        waitForRendering(page)
+        var count = backdrop.renderCount
+        var baseCount = base.paintCount
+        send({ mainOutputCurrent: 2 })
+        send({ mainOutputCurrent: 3 })
+        settleOn(link.mainOutputCurrent)
+        compare(backdrop.renderCount, count)
+        win.windowBackgroundOpacity = data.opacity
+        win.width = data.width
+        tryVerify(function () { return backdrop.renderCount > count })
+        tryCompare(backdrop, "_pending", false)
+        if (data.opacity !== 0.5)
+            tryVerify(function () { return base.paintCount > baseCount })
+        waitForRendering(page)
+        var flat = grabImage(page)
+        backdrop.flattened = false
+        waitForRendering(page)
+        var layered = grabImage(page)
+        var worst = 0
+        for (var y = 1; y < page.height - 1; y += 4) {
+            for (var x = 1; x < page.width - 1; x += 4) {
+                worst = Math.max(worst, Math.abs(flat.red(x, y) - layered.red(x, y)),
+                                 Math.abs(flat.green(x, y) - layered.green(x, y)),
+                                 Math.abs(flat.blue(x, y) - layered.blue(x, y)))
+            }
+        }
+        verify(worst <= 2, "flattened and layered pages differ by " + worst)
+        page.destroy()
+        page = null
+        win.destroy()
+    }
+
     // ---- The picture ----
 
     // Points are in the coordinates of the page's grab: grabImage crops the
@@ -426,6 +572,21 @@ TestCase {
         var a = 1.09 * Math.PI + 0.82 * Math.PI * ratio
         return { x: Math.round(origin.x + g.cx + distance * Math.cos(a)),
                  y: Math.round(origin.y + g.cy + distance * Math.sin(a)) }
+    }
+    // Where the near-white text is inside a box of a grab.
+    function inkBounds(image, x0, y0, w, h) {
+        var b = { left: 1e9, right: -1, top: 1e9, bottom: -1 }
+        for (var y = Math.max(0, Math.floor(y0)); y < Math.min(page.height, y0 + h); ++y) {
+            for (var x = Math.max(0, Math.floor(x0)); x < Math.min(page.width, x0 + w); ++x) {
+                if (image.red(x, y) > 200 && image.green(x, y) > 200 && image.blue(x, y) > 200) {
+                    b.left = Math.min(b.left, x)
+                    b.right = Math.max(b.right, x)
+                    b.top = Math.min(b.top, y)
+                    b.bottom = Math.max(b.bottom, y)
+                }
+            }
+        }
+        return b
     }
     function isRed(image, p) {
         return image.red(p.x, p.y) > 180 && image.green(p.x, p.y) < 110 && image.blue(p.x, p.y) < 120
@@ -493,8 +654,18 @@ TestCase {
         dial.staticLayersCached = true
         var worst = 0
         var origin = dial.mapToItem(page, 0, 0)
+        // The read-out is text over the layered dial and canvas text on the
+        // single one: the two rasterise glyphs differently, so it is compared
+        // by where its ink is, below.
+        var box = Gauge.readoutBox(dial.geometry, page.w)
+        var inBox = function (x, y) {
+            return x >= origin.x + box.x && x < origin.x + box.x + box.width
+                && y >= origin.y + box.y && y < origin.y + box.y + box.height
+        }
         for (var y = origin.y; y < origin.y + dial.height; y += 3) {
             for (var x = origin.x; x < origin.x + dial.width; x += 3) {
+                if (inBox(x, y))
+                    continue
                 var d = Math.max(Math.abs(layered.red(x, y) - single.red(x, y)),
                                  Math.abs(layered.green(x, y) - single.green(x, y)),
                                  Math.abs(layered.blue(x, y) - single.blue(x, y)))
@@ -503,6 +674,14 @@ TestCase {
         }
         // Layers blend in a different order of rounding only.
         verify(worst <= 3, "layered and single-canvas dials differ by " + worst)
+        // The read-out's bright ink spans the same rows and columns in both.
+        var inkLayered = inkBounds(layered, origin.x + box.x, origin.y + box.y, box.width, box.height)
+        var inkSingle = inkBounds(single, origin.x + box.x, origin.y + box.y, box.width, box.height)
+        verify(inkSingle.right > inkSingle.left, "no read-out on the single canvas")
+        verify(Math.abs(inkLayered.left - inkSingle.left) <= 3, "left " + inkLayered.left + " vs " + inkSingle.left)
+        verify(Math.abs(inkLayered.right - inkSingle.right) <= 3, "right " + inkLayered.right + " vs " + inkSingle.right)
+        verify(Math.abs(inkLayered.top - inkSingle.top) <= 3, "top " + inkLayered.top + " vs " + inkSingle.top)
+        verify(Math.abs(inkLayered.bottom - inkSingle.bottom) <= 3, "bottom " + inkLayered.bottom + " vs " + inkSingle.bottom)
     }
 
     function test_page_opacity_comes_from_the_window() {
