@@ -15,6 +15,7 @@ TestCase {
     readonly property real unit: ScreenTools.defaultFontPixelWidth
 
     SignalSpy { id: widthSpy; signalName: "widthChanged" }
+    Component { id: applySpyComponent; SignalSpy { signalName: "triggered" } }
     SignalSpy { id: frameSpy; signalName: "frameSwapped" }
 
     function storeGeometry(valid, x, y, width, height) {
@@ -224,13 +225,17 @@ TestCase {
         tryCompare(w, "width", 1000)
         widthSpy.target = w
         widthSpy.clear()
+        // Counted where the window asks for its geometry: the X server's
+        // answers can come late on a loaded machine and report an older size
+        // on the way.
+        var applySpy = createTemporaryObject(applySpyComponent, testCase, { target: findChild(w, "resizeApplyTimer") })
         w.beginResize(1040, 400)
         compare(w.resizingWindow, true)
         for (var i = 1; i <= 60; ++i)
             w.resizeWindow(false, false, true, false, 1040 + 5 * i, 400)
         compare(widthSpy.count, 0, "moves only record the wanted geometry")
         tryCompare(w, "width", 1300)
-        compare(widthSpy.count, 1, "sixty moves, one geometry change")
+        compare(applySpy.count, 1, "sixty moves, one geometry change")
         w.endResize()
         compare(w.resizingWindow, false)
     }
