@@ -43,6 +43,7 @@ using Text = const char*;
     X(Language, int, nullptr, "language", 0)                                                      \
     X(UsbDebugEnabled, bool, Group_SysSettings, "usbDebugEnabled", false)                         \
     X(SaveMultimeterHistoryToFile, bool, Group_SysSettings, "saveMultimeterHistoryToFile", false) \
+    X(AutoRecordOnConnect, bool, Group_SysSettings, "autoRecordOnConnect", false)                 \
     X(WindowBackgroundOpacity, double, Group_SysSettings, "windowBackgroundOpacity", 0.92)        \
     X(ServerHost, Text, Group_SysSettings, "serverHost", DefaultServerHost)                       \
     X(DocsPort, int, Group_SysSettings, "docsPort", 8000)                                         \

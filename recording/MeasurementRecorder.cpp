@@ -126,6 +126,7 @@ bool MeasurementRecorder::start(const RecorderOptions& options)
     }
     m_started = true;
     m_startMs = options.timeBaseMs >= 0 ? options.timeBaseMs : m_clock.monotonicMs();
+    m_stopMs = -1;
     m_lastPacketMs = options.timeBaseMs >= 0 ? m_clock.monotonicMs() : m_startMs;
     if (m_clock.gapCheckMs > 0)
         m_gapTimer.start(m_clock.gapCheckMs);
@@ -134,6 +135,14 @@ bool MeasurementRecorder::start(const RecorderOptions& options)
         markDisconnected();
     setState(State::Recording);
     return true;
+}
+
+qint64 MeasurementRecorder::elapsedMs() const
+{
+    if (!m_started)
+        return 0;
+    const qint64 end = m_stopMs >= 0 ? m_stopMs : m_clock.monotonicMs();
+    return qMax<qint64>(0, end - m_startMs);
 }
 
 void MeasurementRecorder::stop()
@@ -318,6 +327,10 @@ void MeasurementRecorder::setState(State state)
 {
     if (m_state == state)
         return;
+    // However a recording ends (stopped, failed, output gone), its length
+    // stops growing there.
+    if (m_state == State::Recording && m_stopMs < 0)
+        m_stopMs = m_clock.monotonicMs();
     m_state = state;
     emit stateChanged();
 }

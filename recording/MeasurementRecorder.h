@@ -100,6 +100,9 @@ public:
     quint64 rowsWritten() const { return m_writer ? m_writer->rowsWritten() : 0; }
     quint64 bytesWritten() const { return m_writer ? m_writer->bytesWritten() : 0; }
     quint64 gapMarks() const { return m_gapMarks; }
+    // Time since start() on the monotonic clock; after stop() the length
+    // the recording reached. 0 before any start.
+    qint64 elapsedMs() const;
     // fdatasync calls of the writer and the time they took.
     quint64 syncs() const { return m_writer ? m_writer->syncs() : 0; }
     quint64 syncNs() const { return m_writer ? m_writer->syncNs() : 0; }
@@ -136,6 +139,7 @@ private:
     QVector<ChargeSummary> m_sessions;
     QTimer m_gapTimer;
     qint64 m_startMs = 0;
+    qint64 m_stopMs = -1; // monotonic: when stop() ran; -1 while recording
     bool m_gapOpen = false;
     bool m_started = false;
     bool m_summaryWritten = false; // written here, after the writer had stopped

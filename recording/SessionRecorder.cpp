@@ -19,6 +19,28 @@ QVariantMap SessionRecorder::lastSummary() const
     return sessions.isEmpty() ? QVariantMap() : sessions.last().toJson().toVariantMap();
 }
 
+QVariantMap SessionRecorder::lastRecording() const
+{
+    if (!m_recorder.wasStarted() || m_recorder.state() == MeasurementRecorder::State::Recording)
+        return QVariantMap();
+    double mah = 0.0;
+    double wh = 0.0;
+    for (const ChargeSummary& s : m_recorder.sessions()) {
+        mah += s.chargeMah;
+        wh += s.energyWh;
+    }
+    return QVariantMap {
+        { QStringLiteral("file"), m_recorder.filePath() },
+        { QStringLiteral("state"), state() },
+        { QStringLiteral("durationMs"), double(m_recorder.elapsedMs()) },
+        { QStringLiteral("rows"), double(m_recorder.rowsRecorded()) },
+        { QStringLiteral("gaps"), double(m_recorder.gapMarks()) },
+        { QStringLiteral("sessions"), m_recorder.sessions().size() },
+        { QStringLiteral("chargeMah"), mah },
+        { QStringLiteral("energyWh"), wh },
+    };
+}
+
 bool SessionRecorder::start(const QString& path, const QString& format, bool sessions)
 {
     RecorderOptions options;

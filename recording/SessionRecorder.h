@@ -20,6 +20,10 @@ class SessionRecorder : public QObject
     Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
     Q_PROPERTY(int sessionCount READ sessionCount NOTIFY sessionsChanged)
     Q_PROPERTY(QVariantMap lastSummary READ lastSummary NOTIFY sessionsChanged)
+    // What the last recording came to, once it has ended: file, durationMs,
+    // rows, gaps, sessions, chargeMah and energyWh (the sums over its charge
+    // sessions). Empty while recording and before the first.
+    Q_PROPERTY(QVariantMap lastRecording READ lastRecording NOTIFY stateChanged)
 
 public:
     explicit SessionRecorder(HidTransport* transport = nullptr, RecorderClock clock = RecorderClock::system(),
@@ -31,6 +35,14 @@ public:
     QString lastError() const { return m_recorder.lastError(); }
     int sessionCount() const { return m_recorder.sessions().size(); }
     QVariantMap lastSummary() const;
+    QVariantMap lastRecording() const;
+    // The recording's length so far on the recorder's monotonic clock; read
+    // on the caller's own tick (it changes continuously, so it has no NOTIFY).
+    Q_INVOKABLE double elapsedMs() const { return double(m_recorder.elapsedMs()); }
+    // A charge session is open (found and not yet closed).
+    Q_INVOKABLE bool inSession() const { return m_recorder.inSession(); }
+    // Rows handed to the writer so far.
+    Q_INVOKABLE double rowsRecorded() const { return double(m_recorder.rowsRecorded()); }
 
     // path: empty for the default place; format "csv" or "jsonl". Charge
     // sessions are found with the default thresholds.

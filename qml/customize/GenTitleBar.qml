@@ -157,4 +157,14 @@ Item {
         tip: qsTr("Check update", "检测更新")
         onClicked: if (root._window) root._window.manualCheckUpdate()
     }
+
+    Customize.RecordControl {
+        id: recordControl
+        objectName: "recordControl"
+        anchors.right: updateBtn.left
+        anchors.rightMargin: 14
+        y: 10 + (root.buttonW - height) / 2
+        buttonW: root.buttonW
+        textColor: root._textColor
+    }
 }

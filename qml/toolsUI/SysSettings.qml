@@ -54,6 +54,7 @@ Item {
                                                  : (_logsArchiveResult === "saved" ? qsTr("Saved to: ", "已保存到：") + _logsArchivePath : "")
     property bool _usbDebugEnabled: _settings.readKey(SettingsKeys.UsbDebugEnabled)
     property bool _saveMultimeterHistoryToFile: _settings.readKey(SettingsKeys.SaveMultimeterHistoryToFile)
+    property bool _autoRecordOnConnect: _settings.readKey(SettingsKeys.AutoRecordOnConnect)
     property string _serverHostText: ""
     property string _docsPortText: ""
     property string _apiPortText: ""
@@ -215,6 +216,11 @@ Item {
     function _setSaveMeterHistory(on) {
         _saveMultimeterHistoryToFile = on
         _settings.writeKey(SettingsKeys.SaveMultimeterHistoryToFile, on)
+    }
+
+    function _setAutoRecord(on) {
+        _autoRecordOnConnect = on
+        _settings.writeKey(SettingsKeys.AutoRecordOnConnect, on)
     }
 
     function _refreshServerHost() {
@@ -498,6 +504,7 @@ Item {
                         languageOptions: syssetRoot._languageOptions
                         usbDebugEnabled: syssetRoot._usbDebugEnabled
                         saveMeterHistory: syssetRoot._saveMultimeterHistoryToFile
+                        autoRecord: syssetRoot._autoRecordOnConnect
                         exportStatus: syssetRoot._logsArchiveStatus
                         exportPathKnown: syssetRoot._logsArchivePath !== ""
                         width: parent.width
@@ -509,6 +516,7 @@ Item {
                         onExportStatusClicked: syssetRoot.hidLink.revealPath(syssetRoot._logsArchivePath)
                         onUsbDebugToggled: syssetRoot._setUsbDebug(checked)
                         onMeterHistoryToggled: syssetRoot._setSaveMeterHistory(checked)
+                        onAutoRecordToggled: syssetRoot._setAutoRecord(checked)
                     }
                     ServerHostPanel {
                         id: serverPanel

@@ -4,6 +4,21 @@
 <context>
     <name>SysSettings</name>
     <message>
+        <source>Record automatically when a tester connects</source>
+        <comment>测试仪连接时自动记录</comment>
+        <translation>测试仪连接时自动记录</translation>
+    </message>
+    <message>
+        <source>Recording starts when a tester connects.</source>
+        <comment>测试仪连接后即开始记录。</comment>
+        <translation>测试仪连接后即开始记录。</translation>
+    </message>
+    <message>
+        <source>Recording starts from the title bar only.</source>
+        <comment>仅从标题栏开始记录。</comment>
+        <translation>仅从标题栏开始记录。</translation>
+    </message>
+    <message>
         <source>Log export failed.</source>
         <comment>日志导出失败。</comment>
         <translation>日志导出失败。</translation>

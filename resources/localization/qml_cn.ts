@@ -161,4 +161,62 @@
         <translation>Ampliq</translation>
     </message>
 </context>
+<context>
+    <name>RecordControl</name>
+    <message>
+        <source>Stop recording</source>
+        <comment>停止记录</comment>
+        <translation>停止记录</translation>
+    </message>
+    <message>
+        <source>Start recording</source>
+        <comment>开始记录</comment>
+        <translation>开始记录</translation>
+    </message>
+    <message>
+        <source>Recording could not start</source>
+        <comment>无法开始记录</comment>
+        <translation>无法开始记录</translation>
+    </message>
+    <message>
+        <source>Recording saved</source>
+        <comment>记录已保存</comment>
+        <translation>记录已保存</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <comment>时长</comment>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <comment>行数</comment>
+        <translation>行数</translation>
+    </message>
+    <message>
+        <source>Sessions found</source>
+        <comment>充电会话</comment>
+        <translation>充电会话</translation>
+    </message>
+    <message>
+        <source>Charge</source>
+        <comment>电量</comment>
+        <translation>电量</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <comment>能量</comment>
+        <translation>能量</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>打开</comment>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <comment>在文件夹中显示</comment>
+        <translation>在文件夹中显示</translation>
+    </message>
+</context>
 </TS>

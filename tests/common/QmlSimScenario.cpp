@@ -2,6 +2,8 @@
 
 #include "device/HidLink.h"
 #include "device/MeasurementChannels.h"
+#include "recording/ChargeSessions.h"
+#include "recording/SessionReader.h"
 #include "sim/SimScenario.h"
 #include "tests/unit/device/PacketBuilders.h"
 
@@ -135,4 +137,43 @@ bool QmlSimScenario::writeTextFile(const QString& path, const QString& text) con
 bool QmlSimScenario::fileExists(const QString& path) const
 {
     return QFileInfo::exists(path);
+}
+
+QVariantMap QmlSimScenario::readRecording(const QString& path) const
+{
+    rowformat::SessionReader reader;
+    if (!reader.open(path))
+        return { { QStringLiteral("error"), reader.error() } };
+    ChargeSessionTracker tracker;
+    int rows = 0;
+    int gaps = 0;
+    int sessions = 0;
+    double mah = 0.0;
+    double wh = 0.0;
+    const auto add = [&](const std::optional<ChargeSummary>& closed) {
+        if (!closed)
+            return;
+        ++sessions;
+        mah += closed->chargeMah;
+        wh += closed->energyWh;
+    };
+    SessionRow row;
+    qint64 lastMs = 0;
+    while (reader.next(&row)) {
+        ++rows;
+        lastMs = row.elapsedMs;
+        if (row.hasValues())
+            add(tracker.addRow(row));
+        else {
+            ++gaps;
+            add(tracker.disconnected(row.elapsedMs));
+        }
+    }
+    add(tracker.tick(lastMs));
+    add(tracker.finish());
+    return {
+        { QStringLiteral("rows"), rows },         { QStringLiteral("gaps"), gaps },
+        { QStringLiteral("sessions"), sessions }, { QStringLiteral("chargeMah"), mah },
+        { QStringLiteral("energyWh"), wh },       { QStringLiteral("badLines"), double(reader.badLines()) },
+    };
 }

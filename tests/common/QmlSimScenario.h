@@ -43,4 +43,8 @@ public:
     // Writes text into a file, making its folder (archives broken on purpose).
     Q_INVOKABLE bool writeTextFile(const QString& path, const QString& text) const;
     Q_INVOKABLE bool fileExists(const QString& path) const;
+    // A session file read back with the project's reader, and its rows fed
+    // to a fresh charge-session tracker: rows, gaps (rows that mark one),
+    // sessions and their chargeMah/energyWh, or error.
+    Q_INVOKABLE QVariantMap readRecording(const QString& path) const;
 };

@@ -147,6 +147,8 @@ QtObject {
 
     // ---- window and common controls -------------------------------------
     readonly property color controlHover: "#36E0D0"
+    // The title bar's "recording" dot and stop square.
+    readonly property color recordingDot: "#FF3B30"
     readonly property color switchOn: "#32E8C3"
     readonly property color fieldFill: "#2b2b2b"
     readonly property color fieldFocus: "#655DF5"

@@ -15,6 +15,7 @@ SettingsSection {
     property var languageOptions: []
     property bool usbDebugEnabled: false
     property bool saveMeterHistory: false
+    property bool autoRecord: false
     property string exportStatus: ""
     property bool exportPathKnown: false
     readonly property bool _linked: linked
@@ -26,6 +27,7 @@ SettingsSection {
     signal exportStatusClicked()
     signal usbDebugToggled(bool checked)
     signal meterHistoryToggled(bool checked)
+    signal autoRecordToggled(bool checked)
 
     title: qsTranslate("SysSettings", "Other Settings", "其他设置")
     subtitle: qsTranslate("SysSettings", "Review device identity information, switch the interface language, and open online manuals.",
@@ -46,7 +48,7 @@ SettingsSection {
             readonly property real _tileHeight: Math.max(8 * panel.unit, hostIdTile.implicitHeight, hostVersionTile.implicitHeight,
                                                          languageTile.implicitHeight, docsTile.implicitHeight,
                                                          exportTile.implicitHeight, usbDebugTile.implicitHeight,
-                                                         historyTile.implicitHeight)
+                                                         historyTile.implicitHeight, autoRecordTile.implicitHeight)
 
             SettingTile {
                 id: hostIdTile
@@ -221,6 +223,39 @@ SettingsSection {
                         wrapMode: Text.WordWrap
                         maximumLineCount: 3
                         color: historySwitch.checked ? Theme.systemSettings.accent : Theme.systemSettings.dimText
+                    }
+                }
+            }
+            SettingTile {
+                id: autoRecordTile
+                textScale: panel.textScale
+                unit: panel.unit
+                pageOpacity: panel.pageOpacity
+                width: tiles._tileWidth
+                height: tiles._tileHeight
+                caption: qsTranslate("SysSettings", "Record automatically when a tester connects", "测试仪连接时自动记录")
+                Row {
+                    width: parent.width
+                    spacing: panel.unit
+                    GenSwitch {
+                        id: autoRecordSwitch
+                        objectName: "autoRecordSwitch"
+                        anchors.verticalCenter: parent.verticalCenter
+                        checked: panel.autoRecord
+                        backgroundOpacity: panel.pageOpacity
+                        onToggled: panel.autoRecordToggled(checked)
+                    }
+                    PageText {
+                        objectName: "autoRecordLine"
+                        textScale: panel.textScale
+                        width: parent.width - autoRecordSwitch.width - parent.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: autoRecordSwitch.checked ? qsTranslate("SysSettings", "Recording starts when a tester connects.", "测试仪连接后即开始记录。")
+                                                       : qsTranslate("SysSettings", "Recording starts from the title bar only.", "仅从标题栏开始记录。")
+                        designSize: 10
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 3
+                        color: autoRecordSwitch.checked ? Theme.systemSettings.accent : Theme.systemSettings.dimText
                     }
                 }
             }
