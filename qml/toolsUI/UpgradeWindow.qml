@@ -322,7 +322,7 @@ Item {
                       : (_rootControl._hasUpdate
                          ? (_rootControl._fromPackage
                             ? qsTr("A newer version of Ampliq exists: install it with your package manager.",
-                                   "Ampliq 有新版本：请用系统的软件管理器安装。")
+                                   "Ampliq 有新版本：请用系统的软件包管理器安装。")
                             : qsTr("A new software version has been detected. Do you want to upgrade now?",
                                    "检测到新的软件版本，是否现在升级?"))
                          : qsTr("No update is available.", "当前无需更新。"))

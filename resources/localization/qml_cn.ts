@@ -54,8 +54,8 @@
     </message>
     <message>
         <source>A newer version of Ampliq exists: install it with your package manager.</source>
-        <comment>Ampliq 有新版本：请用系统的软件管理器安装。</comment>
-        <translation>Ampliq 有新版本：请用系统的软件管理器安装。</translation>
+        <comment>Ampliq 有新版本：请用系统的软件包管理器安装。</comment>
+        <translation>Ampliq 有新版本：请用系统的软件包管理器安装。</translation>
     </message>
     <message>
         <source>Cancel upgrade</source>

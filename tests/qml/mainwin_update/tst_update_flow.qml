@@ -206,7 +206,7 @@ TestCase {
     // whether by the dialog's buttons or by Enter and Escape.
     function test_packaged_build_points_at_the_package_manager_data() {
         return [
-            { tag: "Chinese", language: 0, text: "Ampliq 有新版本：请用系统的软件管理器安装。" },
+            { tag: "Chinese", language: 0, text: "Ampliq 有新版本：请用系统的软件包管理器安装。" },
             { tag: "English", language: 1,
               text: "A newer version of Ampliq exists: install it with your package manager." },
         ]
