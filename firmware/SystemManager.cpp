@@ -4,16 +4,19 @@
 #include "core/GenToolHost.h"
 #include "core/LogCategories.h"
 #include "firmware/DriverAction.h"
+#include "firmware/FelDriverActions.h"
 #include "firmware/FlashProgress.h"
 #include "firmware/ServerAddress.h"
 #include "platform/DeviceChange.h"
 #include "platform/Elevation.h"
+#include "platform/LogArchive.h"
 #include "platform/UdevMonitor.h"
 #include "platform/UsbPresence.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QTimer>
@@ -62,6 +65,10 @@ SystemManager::SystemManager(GenApplication* app, GenToolHost* toolbox, const Fi
         return s && s->value(UsbDebugEnabled);
     });
     m_guard = std::make_shared<TaskGuard>(this, [log = m_log.get()](const QString& m) { log->write(m); });
+    m_driver = new FelDriverActions([log = m_log.get()](const QString& m) { log->write(m); }, this);
+    connect(m_driver, &FelDriverActions::busyChanged, this, &SystemManager::felDriverInstallBusyChanged);
+    connect(m_driver, &FelDriverActions::finished, this, &SystemManager::felDriverInstallFinished);
+    connect(m_driver, &FelDriverActions::actionEnded, this, [this] { requestConnectionStateRefresh(true); });
     m_statusTimer = new QTimer(this);
     connect(m_statusTimer, &QTimer::timeout, this, &SystemManager::requestServerStatus);
     setEnvironment(env);
@@ -97,6 +104,7 @@ SystemManager::~SystemManager()
     // From here on no pool task logs or delivers; programs they run are
     // killed so that the pool (which the application waits for) drains.
     m_guard->detach();
+    m_driver->detach();
     // A flashing step still running is killed; its finished signal must not
     // reach a half-destroyed manager.
     m_flashProcess->disconnect(this);
@@ -121,7 +129,7 @@ void SystemManager::setEnvironment(const FirmwareEnvironment& env)
 {
     m_appDir = env.applicationDir;
     m_usbSysfsRoot = env.usbSysfsRoot;
-    m_elevationProgram = env.elevationProgram;
+    m_driver->setPlaces({ env.applicationDir, env.elevationProgram, env.scriptTrust, env.packagedUdevRules });
     m_statusTimer->setInterval(env.statusIntervalMs);
     m_startupCheckDelayMs = env.startupCheckDelayMs;
     m_waitBeforeDownloadMs = env.waitBeforeDownloadMs;
@@ -130,8 +138,6 @@ void SystemManager::setEnvironment(const FirmwareEnvironment& env)
     m_log->setClock(env.logClock ? env.logClock : SystemLog::Clock([] { return QDateTime::currentDateTime(); }));
     m_bounds = env.bounds;
     m_felLimits = env.felProbe;
-    m_scriptTrustRule = env.scriptTrust;
-    m_packagedUdevRules = env.packagedUdevRules;
 }
 
 FirmwareEnvironment SystemManager::environment() const
@@ -139,7 +145,7 @@ FirmwareEnvironment SystemManager::environment() const
     FirmwareEnvironment env;
     env.applicationDir = m_appDir;
     env.usbSysfsRoot = m_usbSysfsRoot;
-    env.elevationProgram = m_elevationProgram;
+    env.elevationProgram = m_driver->places().elevationProgram;
     env.statusIntervalMs = m_statusTimer->interval();
     env.startupCheckDelayMs = m_startupCheckDelayMs;
     env.waitBeforeDownloadMs = m_waitBeforeDownloadMs;
@@ -147,8 +153,8 @@ FirmwareEnvironment SystemManager::environment() const
     env.logClock = m_logClock;
     env.bounds = m_bounds;
     env.felProbe = m_felLimits;
-    env.scriptTrust = m_scriptTrustRule;
-    env.packagedUdevRules = m_packagedUdevRules;
+    env.scriptTrust = m_driver->places().scriptTrust;
+    env.packagedUdevRules = m_driver->places().packagedUdevRules;
     return env;
 }
 
@@ -292,4 +298,48 @@ void SystemManager::handleDeviceChange(quintptr wParam)
         return;
     writeSystemLog(QStringLiteral("WM_DEVICECHANGE received. wParam=%1").arg(QString::number(wParam)));
     requestConnectionStateRefresh(false);
+}
+
+void SystemManager::installFelDriver()
+{
+    m_driver->install();
+}
+
+void SystemManager::uninstallFelDriver()
+{
+    m_driver->uninstall();
+}
+
+void SystemManager::launchLegacyFelDriverInstaller()
+{
+    m_driver->launchLegacyInstaller();
+}
+
+bool SystemManager::felDriverInstallBusy() const
+{
+    return m_driver->busy();
+}
+
+QString SystemManager::exportLogsArchive()
+{
+    const QString source = SystemLog::defaultFolder();
+    if (!QDir(source).exists()) {
+        writeSystemLog(QStringLiteral("exportLogsArchive aborted: sourceDir missing. path=%1").arg(source));
+        return QString();
+    }
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().mkpath(desktop);
+    const QString archive = desktop + QStringLiteral("/Ampliq_logs.zip");
+    QFile::remove(archive);
+
+    const LogArchiveResult r = createLogArchive(source, archive);
+    writeSystemLog(
+        QStringLiteral("exportLogsArchive finished. ok=%1 exitCode=%2 archive=%3 stdout=%4 stderr=%5")
+            .arg(QString::number(int(r.ok)), QString::number(r.exitCode), archive, r.stdOut.simplified(), r.stdErr.simplified()));
+    return (r.ok && r.exitCode == 0 && QFile::exists(archive)) ? archive : QString();
+}
+
+bool SystemManager::windowsPermissionPrompt() const
+{
+    return permissionPrompt() == PermissionPrompt::Windows;
 }

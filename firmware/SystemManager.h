@@ -22,8 +22,7 @@ class QNetworkReply;
 class QTimer;
 class UdevMonitor;
 class BoundedReply;
-struct DriverActionSpec;
-struct DriverRunResult;
+class FelDriverActions;
 
 // The limits of the manager's requests (see TransferBounds).
 struct FirmwareTransferBounds
@@ -115,7 +114,7 @@ public:
     bool usbConnected() const { return m_usbConnected; }
     bool felReady() const { return m_felReady; }
     bool serverConnected() const { return m_serverConnected; }
-    bool felDriverInstallBusy() const { return m_felDriverInstallBusy; }
+    bool felDriverInstallBusy() const;
     bool windowsPermissionPrompt() const;
     bool connectionCheckBusy() const { return m_connectionCheckBusy; }
     int flashStep() const { return m_flashStep; }
@@ -192,9 +191,6 @@ private:
     void clearCachedImages();
     void waitWithEvents(int ms);
 
-    void startDriverAction(const DriverActionSpec& spec);
-    void completeDriverAction(const DriverActionSpec& spec, const DriverRunResult& result);
-
     // Declaration order follows the data model; all GUI-thread only.
     QProcess* m_flashProcess = nullptr;         // child
     int m_flashStep = 0;                        // 0 idle, 1 boot, 2 logo, 3 application image
@@ -214,7 +210,6 @@ private:
     int m_docsPort = 8000;
     int m_apiPort = 8078;
     QTimer* m_statusTimer = nullptr; // child
-    bool m_felDriverInstallBusy = false;
 
     // From startUpgrade until its end: one plan, one download and one
     // flashing step exist, so a second upgrade is refused meanwhile.
@@ -227,16 +222,14 @@ private:
 
     QString m_appDir;
     QString m_usbSysfsRoot;
-    QString m_elevationProgram;
     SystemLog::Clock m_logClock; // as handed in; null: the local clock
     PresenceProbe::FelLimits m_felLimits;
-    ScriptTrustRule m_scriptTrustRule;
-    QStringList m_packagedUdevRules;
     int m_startupCheckDelayMs = 1500;
     int m_waitBeforeDownloadMs = 1000;
     int m_waitAfterFlashMs = 2000;
 
     std::unique_ptr<SystemLog> m_log;
     TaskGuardPtr m_guard;                 // shared with running pool tasks
+    FelDriverActions* m_driver = nullptr; // child; its tasks have a guard of their own
     UdevMonitor* m_udevMonitor = nullptr; // child
 };
