@@ -27,6 +27,22 @@ Button {
     }
     property alias _hoverGuardInterval: _hoverGuard.interval
 
+    // The width the icon and the text need with the style's padding: a
+    // caller that sizes the button by its height takes at least this, so a
+    // longer translation widens the button instead of being cut.
+    readonly property real fittingWidth: Math.ceil(16 + (String(iconSource) !== "" ? _fontMetrics.height + 16 : 0)
+                                                   + (text !== "" ? _textMetrics.advanceWidth + 16 : 0))
+    FontMetrics {
+        id: _fontMetrics
+        font.pointSize: control.pointSize
+        font.family: Customize.GenFontManager.mainFontFamily
+    }
+    TextMetrics {
+        id: _textMetrics
+        font: _fontMetrics.font
+        text: control.text
+    }
+
     readonly property bool _highlighted: control.checked || ((control.pressed || _hoverArea.containsMouse) && !_hoverForcedOff)
 
     function fadedColor(c, opacity) {

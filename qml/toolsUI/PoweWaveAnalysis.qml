@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Controls 2.15 as Controls2
 import Qt.labs.platform 1.1 as Platform
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
@@ -179,7 +180,25 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: width
         contentHeight: contentColumn.y + contentColumn.height + 0.9 * _w
-        interactive: contentHeight > height
+        interactive: _overflowing
+
+        // On a small window the plot keeps its height and the panels below
+        // move out of view; a flickable alone gives no sign of that, so the
+        // bar stays shown while the content does not fit, in the right
+        // margin beside the panels.
+        readonly property bool _overflowing: contentHeight > height + 0.5
+        Controls2.ScrollBar.vertical: Controls2.ScrollBar {
+            id: contentScrollBar
+            objectName: "contentScrollBar"
+            policy: contentFlick._overflowing ? Controls2.ScrollBar.AlwaysOn : Controls2.ScrollBar.AlwaysOff
+            width: 0.9 * _w
+            padding: 1
+            contentItem: Rectangle {
+                implicitWidth: 0.5 * _w
+                radius: width / 2
+                color: contentScrollBar.pressed || contentScrollBar.hovered ? Theme.controlHover : Qt.rgba(0.22, 0.88, 0.82, 0.55)
+            }
+        }
 
         ColumnLayout {
             id: contentColumn
@@ -206,7 +225,9 @@ Item {
                 objectName: "chartPanel"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.minimumHeight: 18 * _w
+                // The plot stays readable and above the preview's size on a
+                // small window; what does not fit below it scrolls.
+                Layout.minimumHeight: 26 * _w
                 history: waveHistory
                 showVoltage: powerAnalys._showVoltageCurve
                 showStandard: powerAnalys._showStandardCurve

@@ -30,6 +30,16 @@ Item {
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
     readonly property real _buttonHeight: 3.6 * _w
+    // Whether the three groups fit side by side. Worked out after the
+    // groups have settled (their sizes change with the language), not as a
+    // binding: the grid that places them re-reads their sizes.
+    property bool _oneRow: true
+    function _fitRows() {
+        _oneRow = switchControls.implicitWidth + playbackControls.implicitWidth + legendControls.implicitWidth
+                + 4 * _w <= width - 3.4 * _w
+    }
+    onWidthChanged: Qt.callLater(_fitRows)
+    Component.onCompleted: _fitRows()
 
     Layout.preferredHeight: collapsed ? 0 : Math.max(8 * _w, controlPanelContent.implicitHeight + 2 * _w)
     opacity: collapsed ? 0 : 1
@@ -57,18 +67,21 @@ Item {
             color: Theme.bgColor(Theme.voltage, 0.32, wrapper.pageOpacity)
         }
 
-        Row {
+        Grid {
             id: controlPanelContent
             objectName: "controlPanelContent"
-            // Sized by its three groups; the frame clips it on a window
-            // too narrow for all of them.
+            // Sized by its three groups side by side; on a window too narrow
+            // for them the legend goes under the switches.
             anchors.centerIn: parent
-            spacing: 2 * wrapper._w
+            columns: wrapper._oneRow ? 3 : 2
+            columnSpacing: 2 * wrapper._w
+            rowSpacing: 0.8 * wrapper._w
+            verticalItemAlignment: Grid.AlignVCenter
 
             GridLayout {
                 id: switchControls
                 objectName: "switchControls"
-                anchors.verticalCenter: parent.verticalCenter
+                onImplicitWidthChanged: Qt.callLater(wrapper._fitRows)
                 columns: 2
                 rowSpacing: 0.45 * wrapper._w
                 columnSpacing: 0.85 * wrapper._w
@@ -115,7 +128,7 @@ Item {
             Row {
                 id: playbackControls
                 objectName: "playbackControls"
-                anchors.verticalCenter: parent.verticalCenter
+                onImplicitWidthChanged: Qt.callLater(wrapper._fitRows)
                 spacing: 1.8 * wrapper._w
 
                 GenButton {
@@ -131,7 +144,7 @@ Item {
                 GenButton {
                     objectName: "oprationBtn"
                     height: wrapper._buttonHeight
-                    width: 2 * height
+                    width: Math.max(2 * height, fittingWidth)
                     iconSource: wrapper.running ? "qrc:/res/puse.svg" : "qrc:/res/play.svg"
                     text: wrapper.running ? qsTranslate("PoweWaveAnalysis", "Pause", "暂停")
                                           : qsTranslate("PoweWaveAnalysis", "Play", "继续")
@@ -152,7 +165,7 @@ Item {
                 GenButton {
                     objectName: "clearBtn"
                     height: wrapper._buttonHeight
-                    width: 2 * height
+                    width: Math.max(2 * height, fittingWidth)
                     iconSource: "qrc:/res/clearImg.svg"
                     text: qsTranslate("PoweWaveAnalysis", "Clear", "清除")
                     defaultBorderColor: Theme.wave.buttonBorder
@@ -164,7 +177,7 @@ Item {
             Column {
                 id: legendControls
                 objectName: "legendControls"
-                anchors.verticalCenter: parent.verticalCenter
+                onImplicitWidthChanged: Qt.callLater(wrapper._fitRows)
                 spacing: 2
 
                 Repeater {

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtTest 1.15
 import GenToolbox 1.0
+import GenControl.ScreenTools 1.0
+import "../common/layoutCheck.js" as Layout
 
 // The power wave page as a user meets it: the real page, the real link and
 // the simulated instrument, driven with the pointer.
@@ -319,6 +321,102 @@ Item {
             mouseClick(toggle)
             compare(GenToolbox.genSettings.bValue("controlPanelCollapsed", true, group), false)
             tryVerify(function () { return wrapper.height > 0 })
+        }
+
+        // --- a small window ---------------------------------------------
+
+        // The page area of a 900 x 620 window (title bar, menu and frame
+        // taken off), in both languages: the plot keeps a usable height
+        // above the preview's, the rest scrolls with a bar the user sees
+        // and drags, and no text or control is cut.
+        function test_compactWindowFits_data() {
+            return [
+                { tag: "Chinese", language: 0, pause: "暂停", play: "继续", clear: "清除" },
+                { tag: "English", language: 1, pause: "Pause", play: "Play", clear: "Clear" },
+            ]
+        }
+        function test_compactWindowFits(data) {
+            GenApp.setLanguage(data.language)
+            try {
+                root.page.width = 800
+                root.page.height = 540
+                waitForRendering(root.page)
+                var unit = ScreenTools.defaultFontPixelWidth
+                var chart = child("chartPanel")
+                var preview = child("previewPanel")
+                var flick = child("contentFlick")
+                tryVerify(function () { return child("controlPanelWrapper").height > 10 * unit })
+                verify(chart.height >= 26 * unit - 0.5, "plot " + chart.height)
+                verify(chart.height > preview.height, "plot " + chart.height + ", preview " + preview.height)
+                compare(child("oprationBtn").text, root.page.history.running ? data.pause : data.play)
+                compare(child("clearBtn").text, data.clear)
+                // (The panel's height follows its content with a short
+                // animation.)
+                var cut = []
+                for (var i = 0; i < 40; ++i) {
+                    cut = Layout.cutItems(root.page)
+                    if (cut.length === 0)
+                        break
+                    wait(50)
+                }
+                verify(cut.length === 0, cut.join("; "))
+                // The buttons grew to their texts.
+                verify(child("oprationBtn").width >= child("oprationBtn").fittingWidth)
+                verify(child("clearBtn").width >= child("clearBtn").fittingWidth)
+
+                verify(flick.contentHeight > flick.height + 1)
+                var bar = child("contentScrollBar")
+                verify(bar.visible && bar.size < 1, "the bar is shown")
+                verify(bar.width >= 0.8 * unit && bar.height > flick.height / 2)
+                var handle = bar.contentItem
+                var centre = handle.mapToItem(root.page, handle.width / 2, handle.height / 2)
+                var pixel = grabImage(root.page).pixel(centre.x, centre.y)
+                verify(pixel.g > pixel.r + 0.2, "the bar is drawn: " + pixel)
+                // Nothing lies under the bar.
+                var column = child("controlPanelWrapper")
+                verify(column.mapToItem(root.page, column.width, 0).x <= bar.mapToItem(root.page, 0, 0).x + 0.5)
+
+                // The user drags it down and reaches the panel's last controls.
+                var range = child("currentRangeBox")
+                var legend = findLegend(data.language === 0 ? "输出电流" : "Output Current")
+                verify(range.mapToItem(flick, 0, range.height).y > flick.height, "the range box starts below")
+                mouseDrag(bar, bar.width / 2, handle.y + 4, 0, bar.height)
+                tryVerify(function () { return range.mapToItem(flick, 0, range.height).y <= flick.height + 0.5 }, 2000)
+                verify(legend.mapToItem(flick, 0, legend.height).y <= flick.height + 0.5)
+                mouseClick(range)
+                tryVerify(function () { return range.popup.opened })
+                keyClick(Qt.Key_Escape)
+            } finally {
+                GenApp.setLanguage(0)
+            }
+        }
+
+        function findLegend(text) {
+            var found = null
+            function walk(item) {
+                if (found)
+                    return
+                if (item.text === text && item.contentWidth !== undefined)
+                    found = item
+                for (var i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(child("legendControls"))
+            verify(found, "no legend " + text)
+            return found
+        }
+
+        // At the default size all of it fits and no bar is shown.
+        function test_largeWindowShowsNoScrollBar() {
+            root.page.width = 1820
+            root.page.height = 980
+            waitForRendering(root.page)
+            tryVerify(function () { return child("controlPanelWrapper").height > 0 })
+            var flick = child("contentFlick")
+            tryVerify(function () { return flick.contentHeight <= flick.height + 0.5 })
+            compare(child("contentScrollBar").visible, false)
+            var cut = Layout.cutItems(root.page)
+            verify(cut.length === 0, cut.join("; "))
         }
 
         // --- playback ----------------------------------------------------
