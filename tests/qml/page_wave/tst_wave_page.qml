@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
-import "../common/layoutCheck.js" as Layout
+import "../../qml_support/layoutCheck.js" as Layout
 
 // The power wave page as a user meets it: the real page, the real link and
 // the simulated instrument, driven with the pointer.
