@@ -28,6 +28,10 @@ Rectangle {
         width: tile.width - 2 * x
         text: tile.caption
         designSize: 10
+        // A caption longer than a narrow tile takes a second line rather
+        // than losing its end: the setting's name is what the user reads.
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         color: Theme.systemSettings.dimText
     }
 

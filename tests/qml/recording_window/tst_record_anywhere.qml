@@ -194,6 +194,9 @@ TestCase {
         compare(sw.checked, false)
         var line = findChild(win.contentItem, "autoRecordLine")
         compare(line.text, "仅从标题栏开始记录。")
+        var caption = findChild(sw.parent.parent.parent, "tileCaption")
+        compare(caption.text, "测试仪连接时自动记录")
+        tryCompare(caption, "truncated", false)
 
         replugDemo()
         compare(SessionRecorder.recording, false, "off: a connect records nothing")
