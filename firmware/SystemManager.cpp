@@ -3,6 +3,7 @@
 #include "core/GenSettings.h"
 #include "core/GenToolHost.h"
 #include "core/LogCategories.h"
+#include "firmware/ConnectionMonitor.h"
 #include "firmware/DriverAction.h"
 #include "firmware/FelDriverActions.h"
 #include "firmware/FlashProgress.h"
@@ -65,6 +66,10 @@ SystemManager::SystemManager(GenApplication* app, GenToolHost* toolbox, const Fi
         return s && s->value(UsbDebugEnabled);
     });
     m_guard = std::make_shared<TaskGuard>(this, [log = m_log.get()](const QString& m) { log->write(m); });
+    m_connection = new ConnectionMonitor([log = m_log.get()](const QString& m) { log->write(m); }, this);
+    connect(m_connection, &ConnectionMonitor::usbConnectedChanged, this, &SystemManager::usbConnectedChanged);
+    connect(m_connection, &ConnectionMonitor::felReadyChanged, this, &SystemManager::felReadyChanged);
+    connect(m_connection, &ConnectionMonitor::serverConnectedChanged, this, &SystemManager::serverConnectedChanged);
     m_driver = new FelDriverActions([log = m_log.get()](const QString& m) { log->write(m); }, this);
     connect(m_driver, &FelDriverActions::busyChanged, this, &SystemManager::felDriverInstallBusyChanged);
     connect(m_driver, &FelDriverActions::finished, this, &SystemManager::felDriverInstallFinished);
@@ -104,6 +109,7 @@ SystemManager::~SystemManager()
     // From here on no pool task logs or delivers; programs they run are
     // killed so that the pool (which the application waits for) drains.
     m_guard->detach();
+    m_connection->detach();
     m_driver->detach();
     // A flashing step still running is killed; its finished signal must not
     // reach a half-destroyed manager.
@@ -128,7 +134,7 @@ GenSettings* SystemManager::settings() const
 void SystemManager::setEnvironment(const FirmwareEnvironment& env)
 {
     m_appDir = env.applicationDir;
-    m_usbSysfsRoot = env.usbSysfsRoot;
+    m_connection->setPlaces({ env.applicationDir, env.usbSysfsRoot, env.felProbe, env.bounds.probe });
     m_driver->setPlaces({ env.applicationDir, env.elevationProgram, env.scriptTrust, env.packagedUdevRules });
     m_statusTimer->setInterval(env.statusIntervalMs);
     m_startupCheckDelayMs = env.startupCheckDelayMs;
@@ -137,14 +143,13 @@ void SystemManager::setEnvironment(const FirmwareEnvironment& env)
     m_logClock = env.logClock;
     m_log->setClock(env.logClock ? env.logClock : SystemLog::Clock([] { return QDateTime::currentDateTime(); }));
     m_bounds = env.bounds;
-    m_felLimits = env.felProbe;
 }
 
 FirmwareEnvironment SystemManager::environment() const
 {
     FirmwareEnvironment env;
     env.applicationDir = m_appDir;
-    env.usbSysfsRoot = m_usbSysfsRoot;
+    env.usbSysfsRoot = m_connection->places().usbSysfsRoot;
     env.elevationProgram = m_driver->places().elevationProgram;
     env.statusIntervalMs = m_statusTimer->interval();
     env.startupCheckDelayMs = m_startupCheckDelayMs;
@@ -152,7 +157,7 @@ FirmwareEnvironment SystemManager::environment() const
     env.waitAfterFlashMs = m_waitAfterFlashMs;
     env.logClock = m_logClock;
     env.bounds = m_bounds;
-    env.felProbe = m_felLimits;
+    env.felProbe = m_connection->places().felProbe;
     env.scriptTrust = m_driver->places().scriptTrust;
     env.packagedUdevRules = m_driver->places().packagedUdevRules;
     return env;
@@ -298,6 +303,51 @@ void SystemManager::handleDeviceChange(quintptr wParam)
         return;
     writeSystemLog(QStringLiteral("WM_DEVICECHANGE received. wParam=%1").arg(QString::number(wParam)));
     requestConnectionStateRefresh(false);
+}
+
+bool SystemManager::checkUsbDevice(const QString& vid, const QString& pid)
+{
+    return m_connection->checkUsbDevice(vid, pid);
+}
+
+bool SystemManager::checkFelDevice()
+{
+    return m_connection->checkFelDevice();
+}
+
+void SystemManager::requestConnectionStateRefresh(bool force)
+{
+    m_connection->requestRefresh(force);
+}
+
+void SystemManager::updateConnectionStates(bool force)
+{
+    m_connection->updateNow(force);
+}
+
+void SystemManager::requestServerStatus()
+{
+    m_connection->requestServerStatus(network(), buildApiUrl(QStringLiteral("/api/mcu/firmware_list")));
+}
+
+bool SystemManager::usbConnected() const
+{
+    return m_connection->usbConnected();
+}
+
+bool SystemManager::felReady() const
+{
+    return m_connection->felReady();
+}
+
+bool SystemManager::serverConnected() const
+{
+    return m_connection->serverConnected();
+}
+
+bool SystemManager::connectionCheckBusy() const
+{
+    return m_connection->checkBusy();
 }
 
 void SystemManager::installFelDriver()

@@ -22,6 +22,7 @@ class QNetworkReply;
 class QTimer;
 class UdevMonitor;
 class BoundedReply;
+class ConnectionMonitor;
 class FelDriverActions;
 
 // The limits of the manager's requests (see TransferBounds).
@@ -111,12 +112,12 @@ public:
     QString firmwareCacheDir() const;
 
     QStringList mcuTypes() const { return m_mcuTypes; }
-    bool usbConnected() const { return m_usbConnected; }
-    bool felReady() const { return m_felReady; }
-    bool serverConnected() const { return m_serverConnected; }
+    bool usbConnected() const;
+    bool felReady() const;
+    bool serverConnected() const;
     bool felDriverInstallBusy() const;
     bool windowsPermissionPrompt() const;
-    bool connectionCheckBusy() const { return m_connectionCheckBusy; }
+    bool connectionCheckBusy() const;
     int flashStep() const { return m_flashStep; }
 
     // The toolbox creates its manager with the product's environment; a test
@@ -175,7 +176,6 @@ private:
     void deferredInit();
 
     void onDeviceAction(quintptr code, const QString& action);
-    void applyConnectionStates(bool force, bool usb, bool fel, bool synchronous);
 
     void onMcuTypesReply(QNetworkReply* reply, const BoundedReply* guard);
     void downloadNext();
@@ -202,10 +202,6 @@ private:
     QStringList m_downloadUrls;
     QPointer<QNetworkReply> m_currentDownload;
     QString m_bootFileName;
-    bool m_usbConnected = false;
-    bool m_felReady = false;
-    bool m_serverConnected = false;
-    bool m_connectionCheckBusy = false;
     QString m_serverHost;
     int m_docsPort = 8000;
     int m_apiPort = 8078;
@@ -221,15 +217,14 @@ private:
     FirmwareTransferBounds m_bounds = FirmwareTransferBounds::defaults();
 
     QString m_appDir;
-    QString m_usbSysfsRoot;
     SystemLog::Clock m_logClock; // as handed in; null: the local clock
-    PresenceProbe::FelLimits m_felLimits;
     int m_startupCheckDelayMs = 1500;
     int m_waitBeforeDownloadMs = 1000;
     int m_waitAfterFlashMs = 2000;
 
     std::unique_ptr<SystemLog> m_log;
-    TaskGuardPtr m_guard;                 // shared with running pool tasks
-    FelDriverActions* m_driver = nullptr; // child; its tasks have a guard of their own
-    UdevMonitor* m_udevMonitor = nullptr; // child
+    TaskGuardPtr m_guard;                      // shared with running pool tasks
+    ConnectionMonitor* m_connection = nullptr; // child; its pool check has a guard of its own
+    FelDriverActions* m_driver = nullptr;      // child; its tasks have a guard of their own
+    UdevMonitor* m_udevMonitor = nullptr;      // child
 };

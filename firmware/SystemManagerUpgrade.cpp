@@ -66,7 +66,7 @@ void SystemManager::startUpgrade(const QString& type)
     m_bootFileName.clear();
 
     updateConnectionStates(false);
-    if (!m_felReady) {
+    if (!felReady()) {
         writeSystemLog(QStringLiteral("startUpgrade aborted: FEL device not detected."));
         emit logMessage(QStringLiteral("FEL device not detected. Connect USB and hold the FEL key."));
         return;
