@@ -57,6 +57,18 @@ QString ruleAlreadyInPlaceMessage(const QString& rulePath)
     return QCoreApplication::translate(context, "The package's udev rule is already in place: %1").arg(rulePath);
 }
 
+QString refusedScriptMessage(bool install, const QString& reason)
+{
+    const char* text
+        = install ? QT_TRANSLATE_NOOP("SystemManager", "The FEL driver was not installed: its script is not safe to run as "
+                                                       "administrator (%1). Install the Ampliq package, or run Ampliq from "
+                                                       "an installed copy.")
+                  : QT_TRANSLATE_NOOP("SystemManager", "The FEL driver was not removed: its script is not safe to run as "
+                                                       "administrator (%1). Install the Ampliq package, or run Ampliq from "
+                                                       "an installed copy.");
+    return QCoreApplication::translate(context, text).arg(reason.left(detailLength));
+}
+
 QString findFirstExisting(const QStringList& candidates)
 {
     for (const QString& candidate : candidates) {

@@ -38,6 +38,9 @@ QStringList packagedUdevRulePaths();
 // The install action's answer when the package's rule is in place already:
 // nothing is written and no permission is asked for.
 QString ruleAlreadyInPlaceMessage(const QString& rulePath);
+// A script that others could rewrite is never run as root: what the user
+// reads instead, translated, with the reason and what to do about it.
+QString refusedScriptMessage(bool install, const QString& reason);
 
 // The first candidate that exists, absolute and with native separators;
 // empty when none does.

@@ -65,9 +65,7 @@ void FelDriverActions::start(const DriverActionSpec& spec)
     const ScriptTrust trust = checkScriptTrust(found, m_places.scriptTrust);
     if (!trust.reason.isEmpty()) {
         m_log(QStringLiteral("%1 refused. script=%2 reason=%3").arg(QLatin1String(spec.operation), found, trust.reason));
-        DriverRunResult refused;
-        refused.stdErr = trust.reason;
-        emit finished(false, driverResultMessage(spec, refused, userDeclinedExitCode()));
+        emit finished(false, refusedScriptMessage(spec.install, trust.reason));
         return;
     }
     const QString script = trust.path;

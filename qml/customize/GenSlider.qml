@@ -5,6 +5,9 @@ Slider {
     id: control
 
     property alias tooltip: valueTip
+    // The value tip's text is half the handle wide, but never smaller than
+    // this (pixels); a page with a minimum text size passes it.
+    property real minimumTipPixelSize: 0
 
     // As many decimals as the step has, so a 0.01 step reads "0.50", not "0.5".
     function _decimalsOf(step) {
@@ -70,7 +73,7 @@ Slider {
             delay: 100
             timeout: -1
             text: control.valueText(control.value)
-            font.pixelSize: handleItem.width / 2
+            font.pixelSize: Math.max(handleItem.width / 2, control.minimumTipPixelSize)
             x: control.horizontal ? (handleItem.width - width) / 2 : control.spacing + handleItem.width
             y: control.horizontal ? -(control.spacing + handleItem.width) : (handleItem.height - height) / 2
             background: Rectangle {

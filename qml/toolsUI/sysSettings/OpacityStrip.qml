@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../customize"
 import "../common"
 import "sysSettings.js" as Logic
@@ -29,6 +30,8 @@ SettingsSection {
             to: 1
             stepSize: 0.01
             value: strip.opacityValue
+            // The page's smallest text, 10 points.
+            minimumTipPixelSize: Math.ceil(10 * Screen.logicalPixelDensity * 25.4 / 72)
             onMoved: strip.opacityChosen(value)
             onValueChanged: {
                 if (pressed)

@@ -227,6 +227,16 @@ Item {
             mousePress(slider, slider.leftPadding + 0.5 * slider.availableWidth, y)
             for (var f = 0.5; f >= 0.2; f -= 0.05)
                 mouseMove(slider, slider.leftPadding + f * slider.availableWidth, y)
+            // While held, the value tip is readable: at least the page's
+            // 10-point text (the handle alone would make it 7 px), and
+            // its box holds the text.
+            var tip = slider.tooltip
+            tryCompare(tip, "visible", true)
+            var tenPoints = 10 * Screen.logicalPixelDensity * 25.4 / 72
+            verify(tip.font.pixelSize >= tenPoints, "tip text " + tip.font.pixelSize + " px")
+            verify(tip.contentItem.contentHeight >= tenPoints && tip.height >= tip.contentItem.contentHeight,
+                   "tip " + tip.height + " px high")
+            compare(tip.text, slider.valueText(slider.value))
             mouseRelease(slider, slider.leftPadding + 0.2 * slider.availableWidth, y)
             win.windowBackgroundOpacityChanged.disconnect(track)
             verify(seen.length >= 3, JSON.stringify(seen))

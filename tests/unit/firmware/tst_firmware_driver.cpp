@@ -221,7 +221,11 @@ void TestFirmwareDriver::unsafeScriptIsRefusedBeforeThePrompt()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     const QString message = finished.at(0).at(1).toString();
-    QVERIFY2(message.startsWith(QStringLiteral("FEL driver uninstallation failed. Exit code: -1 ")), qPrintable(message));
+    // Not a failed run with an exit code: why it was refused, and what the
+    // user can do, in the interface's language (Chinese by default).
+    QVERIFY2(message.startsWith(QStringLiteral("未卸载 FEL 驱动：其脚本不能安全地以管理员身份运行（")), qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("请安装 Ampliq 软件包，或从已安装的 Ampliq 运行。")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("Exit code")), qPrintable(message));
     QCOMPARE(busy.count(), 0);
     QVERIFY(!m->felDriverInstallBusy());
     QVERIFY(!QFileInfo::exists(m_pkexecLog));
