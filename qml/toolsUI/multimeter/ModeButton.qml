@@ -97,6 +97,12 @@ Rectangle {
             objectName: "modeButtonText"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 2.1 * button._w - parent.spacing
+            height: button.height
+            verticalAlignment: Text.AlignVCenter
+            // A long name on a narrow window is set smaller rather than cut
+            // (down to the page's 10 points); only below that is it elided.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 10
             elide: Text.ElideRight
             text: button.label
             font.family: GenFontManager.mainFontFamily

@@ -62,6 +62,7 @@ Rectangle {
         }
 
         Row {
+            id: connectionRow
             spacing: 8
             Rectangle {
                 id: connectionDot
@@ -87,7 +88,12 @@ Rectangle {
             id: valueArea
             objectName: "valueArea"
             Layout.fillWidth: true
-            Layout.preferredHeight: 0.56 * panel.height
+            // The Part's 56 % of the panel where there is room; on a low
+            // panel only what the texts above leave, so the unit stays
+            // inside the panel's border.
+            Layout.preferredHeight: Math.max(0, Math.min(0.56 * panel.height,
+                                                         panel.height - 2 * 1.6 * panel._w - modeLabelText.height
+                                                         - connectionRow.height - 2 * 0.8 * panel._w))
 
             Text {
                 id: numericText

@@ -3,6 +3,7 @@ import QtTest 1.15
 import GenToolbox 1.0
 import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
+import "../../qml_support/layoutCheck.js" as Layout
 
 // The multimeter page against the real toolbox and link, with a simulated
 // instrument built for these tests (no demo readings getting in the way).
@@ -459,6 +460,38 @@ Item {
             mouseClick(item("modeButton5"))
             compare(item("modeLabelText").text, "蜂鸣档")
             compare(findChild(item("modeButton4"), "modeButtonText").text, "二极管档")
+        }
+
+        // The page area of a 900 x 620 window in both languages: the unit
+        // stays inside the read-out panel's border, the mode names are
+        // whole, and no text or control is cut.
+        function test_compact_window_fits_data() {
+            return [
+                { tag: "Chinese", language: 0, capacitance: "电容档" },
+                { tag: "English", language: 1, capacitance: "Capacitance" },
+            ]
+        }
+        function test_compact_window_fits(data) {
+            GenApp.setLanguage(data.language)
+            try {
+                createPage(540)
+                page.width = 800
+                instrumentSends(1, "5.017V")
+                var unit = item("unitText")
+                var panel = item("topPanelRow")
+                waitForRendering(page)
+                compare(unit.text, "V")
+                var box = unit.mapToItem(panel, 0, 0)
+                verify(box.y >= 0 && box.y + unit.height <= panel.height - panel.border.width,
+                       "unit at " + box.y + ".." + (box.y + unit.height) + " in a panel " + panel.height + " high")
+                var capacitance = findChild(item("modeButton3"), "modeButtonText")
+                compare(capacitance.text, data.capacitance)
+                compare(capacitance.truncated, false)
+                var cut = Layout.cutItems(page)
+                verify(cut.length === 0, cut.join("; "))
+            } finally {
+                GenApp.setLanguage(0)
+            }
         }
 
         // The rows' fills in the two themes (page opacity 1 in this window).
