@@ -19,6 +19,10 @@ QC1.TableView {
     signal rowContextRequested(int row, real sceneX, real sceneY)
 
     readonly property real rowHeight: 50
+    // The four value columns share what the time column leaves, never
+    // narrower than 125 px: a wide window shows no empty strip at the right,
+    // a narrow one scrolls sideways.
+    readonly property real valueColumnWidth: Math.max(125, Math.floor((viewport.width - dateTimeWidth - 6) / 4))
 
     function selectRow(row) {
         currentRow = row
@@ -37,22 +41,22 @@ QC1.TableView {
     QC1.TableViewColumn {
         role: "VoltageValue"
         title: qsTranslate("MultimeterGauge", "Voltage", "电压档")
-        width: 125
+        width: historyTable.valueColumnWidth
     }
     QC1.TableViewColumn {
         role: "ResistanceValue"
         title: qsTranslate("MultimeterGauge", "Resistance", "电阻档")
-        width: 125
+        width: historyTable.valueColumnWidth
     }
     QC1.TableViewColumn {
         role: "CapacitanceValue"
         title: qsTranslate("MultimeterGauge", "Capacitance", "电容档")
-        width: 125
+        width: historyTable.valueColumnWidth
     }
     QC1.TableViewColumn {
         role: "DiodeValue"
         title: qsTranslate("MultimeterGauge", "Diode/Buzzer", "二极管/蜂鸣")
-        width: 125
+        width: historyTable.valueColumnWidth
     }
 
     headerDelegate: Rectangle {

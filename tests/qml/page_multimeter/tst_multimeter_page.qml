@@ -494,6 +494,37 @@ Item {
             }
         }
 
+        // The columns share the table's width: at a 1920 px window nothing
+        // is left empty at the right, and each value column is as wide as
+        // the others; at the page's narrowest they keep 125 px.
+        function test_columns_share_the_width_data() {
+            return [
+                { tag: "1920 px window", width: 1820, wide: true },
+                { tag: "900 px window", width: 800, wide: false },
+            ]
+        }
+        function test_columns_share_the_width(data) {
+            createPage()
+            page.width = data.width
+            record(1, "1.234V")
+            var t = table()
+            waitForRendering(page)
+            var total = 0
+            for (var i = 0; i < t.columnCount; ++i)
+                total += t.getColumn(i).width
+            var values = [1, 2, 3, 4].map(function (c) { return t.getColumn(c).width })
+            for (var c = 1; c < 4; ++c)
+                compare(values[c], values[0])
+            verify(values[0] >= 125, "value columns " + values[0])
+            if (data.wide)
+                verify(values[0] > 200, "value columns " + values[0])
+            // Filled but for a few pixels, and no sideways scrolling.
+            verify(total <= t.viewport.width && total >= t.viewport.width - 12,
+                   "columns " + total + " px in a table " + t.viewport.width + " px wide")
+            compare(t.flickableItem.contentX, 0)
+            verify(t.flickableItem.contentWidth <= t.viewport.width + 0.5, "content " + t.flickableItem.contentWidth)
+        }
+
         // The rows' fills in the two themes (page opacity 1 in this window).
         function test_row_colours_follow_the_theme_data() {
             return [
