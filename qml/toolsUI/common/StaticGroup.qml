@@ -1,10 +1,10 @@
 import QtQuick 2.15
 
 // Draws what it holds once into a texture and then shows that texture as a
-// single quad, however many translucent layers the content blends. Under a
-// software rasteriser (llvmpipe, the software backend) every frame redraws
-// the whole window, so a stack of window-sized fills costs a blend per
-// layer per frame; as one texture it costs one.
+// single quad, however many translucent layers the content blends. Under
+// OpenGL on a software rasteriser (llvmpipe) every frame redraws the whole
+// window, so a stack of window-sized fills costs a blend per layer per
+// frame; as one texture it costs one.
 //
 // The texture is not live: it is drawn again only when the group's size
 // changes or when one of `inputs` does (the page opacity, the full scale,
@@ -19,8 +19,11 @@ Item {
     property var inputs: []
     property int renderCount: 0
     // Off: the content is shown as it is, one layer per item (tests compare
-    // the two forms).
-    property bool flattened: true
+    // the two forms). The software backend repaints only the regions that
+    // changed, and a texture in the tree makes it repaint the whole window
+    // instead (measured on the charge page: 1.3 ms a frame as items, 3.6 ms
+    // flattened), so there the items stay as they are.
+    property bool flattened: GraphicsInfo.api !== GraphicsInfo.Software
 
     function update() {
         if (!_pending) {

@@ -317,6 +317,9 @@ TestCase {
         waitForRendering(win.contentItem)
         openPage(win.contentItem)
         var groups = staticGroups()
+        // Flattened by default under OpenGL, which these tests run on.
+        compare(GraphicsInfo.api === GraphicsInfo.Software, false)
+        groups.forEach(function (g) { verify(g.flattened) })
         tryVerify(function () { return settled(groups) })
         waitForRendering(page)
         var before = renderCounts(groups)
