@@ -77,6 +77,22 @@ Item {
         contentWidth: width
         contentHeight: Logic.contentHeight(height, userSettingsCard.height, root.pageMargin)
 
+        // A card taller than a small window scrolls; the bar shows that the
+        // login button lies below while it does.
+        readonly property bool _overflowing: contentHeight > height + 0.5
+        ScrollBar.vertical: ScrollBar {
+            id: cardScrollBar
+            objectName: "cardScrollBar"
+            policy: settingsFlick._overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            width: 0.9 * root.unit
+            padding: 1
+            contentItem: Rectangle {
+                implicitWidth: 0.5 * root.unit
+                radius: width / 2
+                color: cardScrollBar.pressed || cardScrollBar.hovered ? Theme.controlHover : Qt.rgba(0.22, 0.88, 0.82, 0.55)
+            }
+        }
+
         Rectangle {
             id: userSettingsCard
             objectName: "userSettingsCard"

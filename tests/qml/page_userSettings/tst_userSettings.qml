@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
+import "../../qml_support/layoutCheck.js" as Layout
 
 // The user settings page: navigation between its three forms, buttons that
 // change nothing, the compact layout, and the page in the main window.
@@ -157,6 +158,42 @@ Item {
             verify(item("userSettingsCard").height >= 58 * scene.unit)
             // The card still fits inside the flickable's width.
             compare(item("userSettingsCard").width, item("settingsFlick").width)
+        }
+
+        // The page area of a 900 x 620 window in both languages: the card
+        // is taller than the room, so it scrolls with a bar the user sees
+        // and drags down to the login button, which can then be pressed;
+        // no text or control is cut.
+        function test_compact_window_scrolls_to_the_login_button_data() {
+            return [
+                { tag: "Chinese", language: 0 },
+                { tag: "English", language: 1 },
+            ]
+        }
+        function test_compact_window_scrolls_to_the_login_button(data) {
+            GenApp.setLanguage(data.language)
+            try {
+                openPage(800, 540)
+                compare(page.compactLayout, true)
+                var flick = item("settingsFlick")
+                var button = item("loginButton")
+                verify(flick.contentHeight > flick.height + 1)
+                verify(button.mapToItem(flick, 0, button.height).y > flick.height, "the button starts below")
+                var bar = item("cardScrollBar")
+                verify(bar.visible && bar.size < 1)
+                verify(bar.width >= 0.8 * scene.unit && bar.height > flick.height / 2)
+                var handle = bar.contentItem
+                var centre = handle.mapToItem(page, handle.width / 2, handle.height / 2)
+                var pixel = grabImage(page).pixel(centre.x, centre.y)
+                verify(pixel.g > pixel.r + 0.2, "the bar is drawn: " + pixel)
+                var cut = Layout.cutItems(page)
+                verify(cut.length === 0, cut.join("; "))
+                mouseDrag(bar, bar.width / 2, handle.y + 4, 0, bar.height)
+                tryVerify(function () { return button.mapToItem(flick, 0, button.height).y <= flick.height + 0.5 }, 2000)
+                verify(button.mapToItem(flick, 0, 0).y >= 0)
+            } finally {
+                GenApp.setLanguage(0)
+            }
         }
 
         function test_card_geometry() {
