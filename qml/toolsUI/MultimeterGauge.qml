@@ -296,7 +296,9 @@ Item {
     RecordsContextMenu {
         id: contextMenu
         objectName: "contextMenuPanel"
-        pageOpacity: multimeterRoot.pageBackgroundOpacity
+        // A menu is read over the rows: opaque whatever the window's
+        // background opacity, or the row texts show through it.
+        pageOpacity: 1
         z: 100
         x: multimeterRoot._contextMenuX
         y: multimeterRoot._contextMenuY

@@ -301,6 +301,42 @@ Item {
             compare(Qt.colorEqual(fill, page.pageTop), true, "menu fill " + fill)
         }
 
+        // In a window at 24 % background opacity the menu stays opaque: its
+        // pixels are the menu's own fill at full alpha, not the rows below.
+        function test_context_menu_is_opaque_at_low_window_opacity() {
+            var win = createTemporaryQmlObject("import QtQuick 2.15; import QtQuick.Window 2.15; "
+                                               + "Window { width: 1000; height: 720; visible: true; color: \"transparent\"; "
+                                               + "property real windowBackgroundOpacity: 0.24 }", scene)
+            var component = Qt.createComponent("qrc:/qml/toolsUI/MultimeterGauge.qml")
+            var p = component.createObject(win.contentItem, { width: 1000, height: 720 })
+            verify(p !== null)
+            page = p
+            compare(p.pageBackgroundOpacity, 0.24)
+            record(2, "1.000 kOhm")
+            record(2, "2.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 2)
+            var row = findChild(t, "cell_0_0")
+            tryVerify(function () { return row !== null && row.width > 0 })
+            // Over the first row's text.
+            var at = row.mapToItem(p, row.width / 2, row.height / 2)
+            p.showTableContextMenu(0, p.mapToItem(null, at.x - 10, at.y - 10).x, p.mapToItem(null, at.x - 10, at.y - 10).y)
+            var menu = item("contextMenuPanel")
+            verify(menu.visible)
+            waitForRendering(p)
+            var image = grabImage(p)
+            var checked = 0
+            for (var dx = 0.25; dx < 1; dx += 0.25) {
+                var px = image.pixel(menu.x + dx * menu.width, menu.y + menu.height - 3)
+                verify(px.a > 0.99, "menu pixel alpha " + px.a)
+                verify(Qt.colorEqual(px, p.pageTop), "menu fill " + px)
+                ++checked
+            }
+            compare(checked, 3)
+            p.destroy()
+            page = null
+        }
+
         function test_right_click_below_the_last_row_does_nothing() {
             record(2, "1.000 kOhm")
             var t = table()
