@@ -63,11 +63,16 @@ Item {
         id: hoverTip
         objectName: "hoverTip"
         visible: marks.shown
-        width: 20 * marks._w
-        height: 14 * marks._w
-        // 14 px from the anchor, at least 8 px inside the chart.
+        // As large as its four lines, no larger.
+        width: Math.ceil(tipColumn.implicitWidth + 16)
+        height: Math.ceil(tipColumn.implicitHeight + 16)
+        // 14 px from the anchor, at least 8 px inside the chart, and inside
+        // the plot's height, so the time labels below it stay readable (on
+        // a plot lower than the tip, from the chart's top).
         readonly property real _x: Math.max(8, Math.min(marks.cursorX + 14, marks.width - width - 8))
-        readonly property real _y: Math.max(8, Math.min(marks.anchorY + 14, marks.height - height - 8))
+        readonly property real _bottom: marks.plot.height >= height + 8 ? marks.plot.y + marks.plot.height - 4
+                                                                         : marks.height - 8
+        readonly property real _y: Math.max(Math.min(8, marks.plot.y), Math.min(marks.anchorY + 14, _bottom - height))
         // Whole pixels keep the 1 px border and the texts crisp.
         x: Math.round(_x)
         y: Math.round(_y)
@@ -78,8 +83,9 @@ Item {
         border.color: Theme.voltage
 
         Column {
-            anchors.fill: parent
-            anchors.margins: 8
+            id: tipColumn
+            x: 8
+            y: 8
             spacing: 4
             Text {
                 objectName: "hoverIndexText"

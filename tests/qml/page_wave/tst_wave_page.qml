@@ -583,6 +583,14 @@ Item {
             verify(tip.x + tip.width <= chart.width - 8, "tip right edge " + (tip.x + tip.width))
             verify(tip.y + tip.height <= chart.height - 8, "tip bottom edge " + (tip.y + tip.height))
             verify(tip.x >= 8 && tip.y >= 8)
+            // Off the time labels under the plot, and sized to its lines.
+            verify(tip.y + tip.height <= plot.y + plot.height, "tip bottom " + (tip.y + tip.height) + ", plot bottom "
+                   + (plot.y + plot.height))
+            var lines = ["hoverIndexText", "hoverTimeText", "hoverVoltageText", "hoverCurrentText"].map(child)
+            var widest = Math.max.apply(null, lines.map(function (t) { return t.implicitWidth }))
+            var tall = lines.reduce(function (sum, t) { return sum + t.implicitHeight }, 0) + 3 * 4
+            verify(tip.width >= widest + 16 && tip.width <= widest + 17, "tip " + tip.width + " for a line of " + widest)
+            verify(tip.height >= tall + 16 && tip.height <= tall + 17, "tip " + tip.height + " for lines of " + tall)
             // The cursor reads the sample under the pointer.
             var index = 140 + Math.round(data.fx * 59)
             compare(child("hoverIndexText").text, tr("Index: ", "位置:") + index)
