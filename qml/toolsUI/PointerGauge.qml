@@ -51,6 +51,9 @@ Item {
     property real _displayMah: Number(_hidLink.mainMah)
     property real _displayTimeSec: Number(_hidLink.mainTimeSec)
     property real _displayRangeMax: Gauge.rangeMaxFor(_rangeOptions, _rangeIndex, _displayCurrent)
+    // The read-out beyond the shown range, and the range option to suggest.
+    readonly property bool _overRange: Gauge.overRange(_rangeOptions, _rangeIndex, _readoutCurrent)
+    readonly property int _rangeHint: Gauge.rangeHintIndex(_rangeOptions, _rangeIndex, _readoutCurrent)
     // Off until the start values are in place: a page opens at the live
     // current without sweeping the needle up from zero.
     property bool _animate: false
@@ -321,6 +324,7 @@ Item {
                                     Layout.alignment: Qt.AlignVCenter
                                     text: modelData.label
                                     selected: index === root._rangeIndex
+                                    hinted: index === root._rangeHint
                                     pageOpacity: root.pageBackgroundOpacity
                                     valueColor: root.valueColor
                                     accentCyan: root.accentCyan
@@ -390,6 +394,7 @@ Item {
                             readoutValue: root._readoutCurrent
                             glowValue: root._glowCurrent
                             rangeMaxValue: root._displayRangeMax
+                            overRange: root._overRange
                             pageOpacity: root.pageBackgroundOpacity
                             fontFamily: GenFontManager.mainFontFamily
                             unit: root.w

@@ -21,6 +21,8 @@ Item {
     // The current the read-out names: the latest measurement, which the
     // needle may still be on its way to.
     property real readoutValue: currentValue
+    // The reading is beyond the range's full scale: the read-out warns.
+    property bool overRange: false
     property real glowValue: 0
     property real rangeMaxValue: 8
     property real pageOpacity: 1
@@ -137,7 +139,7 @@ Item {
                 x: -width / 2
                 y: 0.46 * dial._readoutBox.bh + valueMetrics.xHeight / 2 - baselineOffset
                 text: dial.valueText
-                color: Theme.gaugeReadout
+                color: dial.overRange ? Theme.warning : Theme.gaugeReadout
                 font.family: dial.fontFamily
                 font.pixelSize: 44
                 font.bold: true
@@ -150,7 +152,7 @@ Item {
                 x: -width / 2
                 y: 0.98 * dial._readoutBox.bh + unitMetrics.xHeight / 2 - baselineOffset
                 text: dial.unitText
-                color: Theme.gaugeReadoutUnit
+                color: dial.overRange ? Theme.warning : Theme.gaugeReadoutUnit
                 font.family: dial.fontFamily
                 font.pixelSize: 18
             }

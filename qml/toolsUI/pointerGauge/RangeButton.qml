@@ -8,6 +8,8 @@ AbstractButton {
     id: rangeButton
 
     property bool selected: false
+    // Suggested while the reading is beyond the selected range.
+    property bool hinted: false
     property real pageOpacity: 1
     property color valueColor: Theme.valueText
     property color accentCyan: Theme.accent
@@ -33,8 +35,9 @@ AbstractButton {
                          Math.max(0.42, rangeButton.pageOpacity))
                : (rangeButton.hovered ? Qt.rgba(0.18, 0.85, 0.78, 0.16 * rangeButton.pageOpacity)
                                       : Qt.rgba(0.02, 0.06, 0.08, 0.36 * rangeButton.pageOpacity))
-        border.width: rangeButton.selected ? 0 : 1
-        border.color: rangeButton.hovered ? Qt.rgba(0.22, 0.88, 0.82, 0.42) : Qt.rgba(0.7, 0.84, 0.9, 0.12)
+        border.width: rangeButton.selected ? 0 : (rangeButton.hinted ? 2 : 1)
+        border.color: rangeButton.hinted ? Theme.warning
+                                         : (rangeButton.hovered ? Qt.rgba(0.22, 0.88, 0.82, 0.42) : Qt.rgba(0.7, 0.84, 0.9, 0.12))
 
         Rectangle {
             anchors.top: parent.top

@@ -51,6 +51,34 @@ function autoRangeForCurrent(value) {
 
 // Full scale of the dial for the selected option: its own maximum, or in
 // Auto the step that holds the live current.
+// Above full scale the needle pins at the end of the arc. The page says so
+// without choosing a range by itself: overRange tells whether the current is
+// beyond what the shown range can draw, rangeHintIndex which option to
+// suggest (the smallest fixed range that holds the current, else Auto, or -1
+// when nothing better exists or the current fits).
+function overRange(options, index, current) {
+    var v = Number(current)
+    if (!isFinite(v))
+        return false
+    return v > rangeMaxFor(options, index, v) + stepTolerance
+}
+
+function rangeHintIndex(options, index, current) {
+    if (!options || !overRange(options, index, current))
+        return -1
+    var v = Number(current)
+    var auto = -1
+    for (var i = 0; i < options.length; ++i) {
+        if (options[i].max < 0) {
+            auto = i
+            continue
+        }
+        if (i !== index && v <= options[i].max + stepTolerance)
+            return i
+    }
+    return auto === index ? -1 : auto
+}
+
 function rangeMaxFor(options, index, current) {
     var option = options ? options[index] : undefined
     if (!option)

@@ -41,6 +41,27 @@ TestCase {
         compare(Gauge.rangeMaxFor(options, -1, 0.1), 8)
     }
 
+    // Index 0..3: 300 mA, 2.4 A, 6 A, 8 A; 4: Auto (its scale ends at 8 A).
+    function test_over_range_hint_data() {
+        return [
+            { tag: "300 mA range, 2 A flowing", index: 0, current: 2.0006, over: true, hint: 1 },
+            { tag: "300 mA range, 0.25 A", index: 0, current: 0.25, over: false, hint: -1 },
+            { tag: "300 mA range, at full scale", index: 0, current: 0.3, over: false, hint: -1 },
+            { tag: "2.4 A as a float carries it", index: 1, current: 2.4000000954, over: false, hint: -1 },
+            { tag: "2.4 A range, 5 A", index: 1, current: 5, over: true, hint: 2 },
+            { tag: "6 A range, 7 A", index: 2, current: 7, over: true, hint: 3 },
+            { tag: "8 A range, 9 A: only Auto is left", index: 3, current: 9, over: true, hint: 4 },
+            { tag: "Auto, 9 A: nothing better", index: 4, current: 9, over: true, hint: -1 },
+            { tag: "Auto, 5 A", index: 4, current: 5, over: false, hint: -1 },
+            { tag: "not a number", index: 0, current: NaN, over: false, hint: -1 },
+        ]
+    }
+    function test_over_range_hint(data) {
+        var options = Gauge.rangeOptions()
+        compare(Gauge.overRange(options, data.index, data.current), data.over)
+        compare(Gauge.rangeHintIndex(options, data.index, data.current), data.hint)
+    }
+
     function test_clamp_stored_index_data() {
         return [
             { tag: "9", stored: 9, expect: 4 },

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "qrc:/qml/toolsUI/common"
 import GenToolbox 1.0
 import "qrc:/qml/toolsUI/pointerGauge/gauge.js" as Gauge
 
@@ -187,6 +188,38 @@ TestCase {
         compare(page.gaugeDisplayValue(), "0.125")
         compare(page.gaugeDisplayUnit(), "A")
         compare(page.scaleLabelForRatio(0.5), "1.20")
+    }
+
+    // Above full scale the read-out turns to the warning colour and the range
+    // that would hold the reading is marked; the range itself stays.
+    function test_over_range_warns_and_hints_without_switching() {
+        openPage()
+        selectRangeByClick(0)
+        var value = findChild(dial(), "dialReadoutValue")
+        var unitText = findChild(dial(), "dialReadoutUnit")
+        send({ mainOutputCurrent: 0.25 })
+        settleOn(0.25)
+        verify(!Qt.colorEqual(value.color, Theme.warning), "in range: the usual colour")
+        for (var i = 0; i < 5; ++i)
+            verify(!child("rangeButton" + i).hinted, "no hint in range " + i)
+
+        send({ mainOutputCurrent: 2.0006 })
+        tryVerify(function () { return Qt.colorEqual(value.color, Theme.warning) }, 3000, "read-out warns")
+        verify(Qt.colorEqual(unitText.color, Theme.warning))
+        compare(value.text, "2000.6")
+        verify(child("rangeButton1").hinted, "2.4 A suggested")
+        compare(child("rangeButton1").background.border.color, Theme.warning)
+        for (i = 0; i < 5; ++i) {
+            if (i !== 1)
+                verify(!child("rangeButton" + i).hinted, "only one hint: " + i)
+        }
+        compare(selectedRange(), 0, "the range is not changed for the user")
+        compare(settings.iValue("currentRangeIndex", -1, "pointerGauge"), 0)
+
+        // Taking the hint: the warning goes.
+        selectRangeByClick(1)
+        tryVerify(function () { return !Qt.colorEqual(value.color, Theme.warning) }, 3000)
+        verify(!child("rangeButton1").hinted)
     }
 
     function test_metric_cards_show_the_measurement() {
