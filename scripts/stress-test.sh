@@ -35,7 +35,9 @@ esac
 
 if ! command -v stress-ng >/dev/null 2>&1; then
   if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends stress-ng >/dev/null
+    # A fresh machine has no package lists yet.
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends stress-ng
   else
     echo "stress-ng is missing: sudo apt-get install stress-ng" >&2
     exit 1
