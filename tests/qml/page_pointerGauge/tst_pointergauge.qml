@@ -190,6 +190,36 @@ TestCase {
         compare(page.scaleLabelForRatio(0.5), "1.20")
     }
 
+    // The needle belongs to the dial drawing, beneath the metrics bar: where
+    // a card lies, no needle red shows through it, wherever the needle points
+    // (its foot and the hub sit on the card row in a small window).
+    function test_metric_cards_cover_the_needle_data() {
+        return [
+            { tag: "0", current: 0 }, { tag: "0.6 A", current: 0.6 }, { tag: "1.2 A", current: 1.2 },
+            { tag: "1.8 A", current: 1.8 }, { tag: "2.4 A", current: 2.4 },
+        ]
+    }
+    function test_metric_cards_cover_the_needle(data) {
+        openPage()
+        selectRangeByClick(1)
+        send({ mainOutputCurrent: data.current })
+        settleOn(data.current)
+        var image = grabImage(page)
+        // The current card's own text is red: the other three are looked at.
+        var cards = [child("metricCard0"), child("metricCard2"), child("metricCard3")]
+        for (var c = 0; c < cards.length; ++c) {
+            var origin = cards[c].mapToItem(page, 0, 0)
+            var red = 0
+            for (var y = Math.ceil(origin.y) + 1; y < origin.y + cards[c].height - 1; ++y)
+                for (var x = Math.ceil(origin.x) + 1; x < origin.x + cards[c].width - 1; ++x) {
+                    var p = image.pixel(x, y)
+                    if (p.r > 0.75 && p.g < 0.3 && p.b < 0.35)
+                        ++red
+                }
+            compare(red, 0, cards[c].objectName + " shows the needle")
+        }
+    }
+
     // Above full scale the read-out turns to the warning colour and the range
     // that would hold the reading is marked; the range itself stays.
     function test_over_range_warns_and_hints_without_switching() {
