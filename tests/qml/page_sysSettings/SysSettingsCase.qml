@@ -97,7 +97,20 @@ TestCase {
     function choose(combo, index) {
         reveal(combo)
         mouseClick(combo)
-        tryCompare(combo.popup, "opened", true)
+        // Seen once under heavy load: the list never opened. Say what the
+        // combo box looked like then, so the next failure names its cause.
+        for (var waited = 0; !combo.popup.opened && waited < 10000; waited += 50)
+            wait(50)
+        if (!combo.popup.opened) {
+            var at = combo.mapToItem(null, combo.width / 2, combo.height / 2)
+            fail("the list of " + combo.objectName + " did not open: visible " + combo.visible
+                 + ", enabled " + combo.enabled + ", down " + combo.down + ", pressed " + combo.pressed
+                 + ", list visible " + combo.popup.visible + ", centre at " + at.x + "," + at.y
+                 + " in a window of " + (combo.Window.window ? combo.Window.window.width + "x"
+                                                              + combo.Window.window.height : "none")
+                 + ", item under the centre " + (combo.Window.window
+                     ? combo.Window.window.contentItem.childAt(at.x, at.y) : "none"))
+        }
         var list = combo.popup.contentItem
         tryVerify(function () { return list.itemAtIndex(index) !== null }, 3000, "no entry " + index)
         var entry = list.itemAtIndex(index)
