@@ -6,6 +6,7 @@
 #include "firmware/ConnectionMonitor.h"
 #include "firmware/DriverAction.h"
 #include "firmware/FelDriverActions.h"
+#include "firmware/FirmwareUpgrade.h"
 #include "firmware/FlashProgress.h"
 #include "firmware/ServerAddress.h"
 #include "platform/DeviceChange.h"
@@ -55,7 +56,6 @@ FirmwareEnvironment FirmwareEnvironment::product()
 
 SystemManager::SystemManager(GenApplication* app, GenToolHost* toolbox, const FirmwareEnvironment& env)
     : GenTool(app, toolbox)
-    , m_flashProcess(new QProcess(this))
     , m_serverHost(QString::fromLatin1(ServerAddress::defaultHost))
 {
     // The log asks the settings store on every line; the store outlives the
@@ -74,6 +74,18 @@ SystemManager::SystemManager(GenApplication* app, GenToolHost* toolbox, const Fi
     connect(m_driver, &FelDriverActions::busyChanged, this, &SystemManager::felDriverInstallBusyChanged);
     connect(m_driver, &FelDriverActions::finished, this, &SystemManager::felDriverInstallFinished);
     connect(m_driver, &FelDriverActions::actionEnded, this, [this] { requestConnectionStateRefresh(true); });
+    FirmwareUpgradeHooks hooks;
+    hooks.log = [log = m_log.get()](const QString& m) { log->write(m); };
+    hooks.network = [this] { return network(); };
+    hooks.felReadyNow = [this] {
+        updateConnectionStates(false);
+        return felReady();
+    };
+    m_upgrade = new FirmwareUpgrade(std::move(hooks), this);
+    connect(m_upgrade, &FirmwareUpgrade::typesChanged, this, &SystemManager::mcuTypesChanged);
+    connect(m_upgrade, &FirmwareUpgrade::logMessage, this, &SystemManager::logMessage);
+    connect(m_upgrade, &FirmwareUpgrade::progressChanged, this, &SystemManager::progressChanged);
+    connect(m_upgrade, &FirmwareUpgrade::finished, this, &SystemManager::upgradeFinished);
     m_statusTimer = new QTimer(this);
     connect(m_statusTimer, &QTimer::timeout, this, &SystemManager::requestServerStatus);
     setEnvironment(env);
@@ -86,12 +98,6 @@ SystemManager::SystemManager(GenApplication* app, GenToolHost* toolbox, const Fi
     writeSystemLog(QStringLiteral("SystemManager constructed. appDir=%1").arg(m_appDir));
 
     connect(this, &SystemManager::logMessage, this, &SystemManager::slotlogMessage, Qt::DirectConnection);
-
-    m_flashProcess->setProcessChannelMode(QProcess::MergedChannels);
-    connect(m_flashProcess, &QProcess::readyReadStandardOutput, this, &SystemManager::onReadStdout);
-    connect(m_flashProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            &SystemManager::onProcessFinished);
-    connect(m_flashProcess, &QProcess::errorOccurred, this, &SystemManager::onFlashProcessError);
 
     m_udevMonitor = new UdevMonitor(this);
     connect(m_udevMonitor, &UdevMonitor::deviceChanged, this, &SystemManager::onDeviceAction);
@@ -111,11 +117,10 @@ SystemManager::~SystemManager()
     m_guard->detach();
     m_connection->detach();
     m_driver->detach();
-    // A flashing step still running is killed; its finished signal must not
-    // reach a half-destroyed manager.
-    m_flashProcess->disconnect(this);
-    delete m_flashProcess;
-    m_flashProcess = nullptr;
+    // A flashing step still running is killed, and no reply or process
+    // reaches the upgrade once the log and the network are gone.
+    delete m_upgrade;
+    m_upgrade = nullptr;
     delete m_network;
     m_network = nullptr;
 }
@@ -134,15 +139,14 @@ GenSettings* SystemManager::settings() const
 void SystemManager::setEnvironment(const FirmwareEnvironment& env)
 {
     m_appDir = env.applicationDir;
+    m_upgrade->setPlaces(
+        { env.applicationDir, env.bounds.catalogue, env.bounds.image, env.waitBeforeDownloadMs, env.waitAfterFlashMs });
     m_connection->setPlaces({ env.applicationDir, env.usbSysfsRoot, env.felProbe, env.bounds.probe });
     m_driver->setPlaces({ env.applicationDir, env.elevationProgram, env.scriptTrust, env.packagedUdevRules });
     m_statusTimer->setInterval(env.statusIntervalMs);
     m_startupCheckDelayMs = env.startupCheckDelayMs;
-    m_waitBeforeDownloadMs = env.waitBeforeDownloadMs;
-    m_waitAfterFlashMs = env.waitAfterFlashMs;
     m_logClock = env.logClock;
     m_log->setClock(env.logClock ? env.logClock : SystemLog::Clock([] { return QDateTime::currentDateTime(); }));
-    m_bounds = env.bounds;
 }
 
 FirmwareEnvironment SystemManager::environment() const
@@ -153,10 +157,10 @@ FirmwareEnvironment SystemManager::environment() const
     env.elevationProgram = m_driver->places().elevationProgram;
     env.statusIntervalMs = m_statusTimer->interval();
     env.startupCheckDelayMs = m_startupCheckDelayMs;
-    env.waitBeforeDownloadMs = m_waitBeforeDownloadMs;
-    env.waitAfterFlashMs = m_waitAfterFlashMs;
+    env.waitBeforeDownloadMs = m_upgrade->places().waitBeforeDownloadMs;
+    env.waitAfterFlashMs = m_upgrade->places().waitAfterFlashMs;
     env.logClock = m_logClock;
-    env.bounds = m_bounds;
+    env.bounds = transferBounds();
     env.felProbe = m_connection->places().felProbe;
     env.scriptTrust = m_driver->places().scriptTrust;
     env.packagedUdevRules = m_driver->places().packagedUdevRules;
@@ -260,9 +264,7 @@ void SystemManager::writeSystemLog(const QString& message)
 
 QString SystemManager::firmwareCacheDir() const
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/firmware");
-    QDir().mkpath(dir);
-    return dir;
+    return FirmwareUpgrade::cacheDir();
 }
 
 void SystemManager::slotlogMessage(const QString& msg)
@@ -271,7 +273,7 @@ void SystemManager::slotlogMessage(const QString& msg)
     QString text = msg;
     text.remove(QLatin1Char('\r'));
     writeSystemLog(QStringLiteral("logMessage: %1").arg(text));
-    if (const auto value = FlashProgress::fromMessage(text, m_flashStep))
+    if (const auto value = FlashProgress::fromMessage(text, flashStep()))
         emit progressChanged(*value);
 }
 
@@ -387,6 +389,43 @@ QString SystemManager::exportLogsArchive()
         QStringLiteral("exportLogsArchive finished. ok=%1 exitCode=%2 archive=%3 stdout=%4 stderr=%5")
             .arg(QString::number(int(r.ok)), QString::number(r.exitCode), archive, r.stdOut.simplified(), r.stdErr.simplified()));
     return (r.ok && r.exitCode == 0 && QFile::exists(archive)) ? archive : QString();
+}
+
+// --- catalogue, download and flash -------------------------------------------
+
+FirmwareTransferBounds SystemManager::transferBounds() const
+{
+    FirmwareTransferBounds bounds;
+    bounds.probe = m_connection->places().probe;
+    bounds.catalogue = m_upgrade->places().catalogue;
+    bounds.image = m_upgrade->places().image;
+    return bounds;
+}
+
+void SystemManager::requestMcuTypes(const QString& api)
+{
+    m_upgrade->requestCatalogue(api.isEmpty() ? buildApiUrl(QStringLiteral("/api/mcu/firmware_list")) : api);
+}
+
+QStringList SystemManager::mcuTypes() const
+{
+    return m_upgrade->types();
+}
+
+QString SystemManager::firmwareVersion(const QString& type) const
+{
+    return m_upgrade->version(type);
+}
+
+void SystemManager::startUpgrade(const QString& type)
+{
+    m_upgrade->start(type);
+}
+
+int SystemManager::flashStep() const
+{
+    // Messages still arrive while the manager is torn down.
+    return m_upgrade ? m_upgrade->flashStep() : 0;
 }
 
 bool SystemManager::windowsPermissionPrompt() const

@@ -9,21 +9,16 @@
 #include "platform/ScriptTrust.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QJsonObject>
-#include <QMap>
-#include <QPointer>
-#include <QProcess>
 #include <QStringList>
 #include <memory>
 
 class GenSettings;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 class UdevMonitor;
-class BoundedReply;
 class ConnectionMonitor;
 class FelDriverActions;
+class FirmwareUpgrade;
 
 // The limits of the manager's requests (see TransferBounds).
 struct FirmwareTransferBounds
@@ -68,6 +63,9 @@ struct FirmwareEnvironment
 // the Allwinner USB boot mode (FEL) and sunxi-fel reaches it, whether the
 // firmware server answers, which firmware types it offers; it downloads and
 // writes a firmware set, runs the FEL driver actions and packs the logs.
+// Those three jobs sit in pieces of their own (ConnectionMonitor,
+// FirmwareUpgrade, FelDriverActions) that reach each other only through
+// this interface.
 //
 // Threads: everything here is GUI-thread state. Presence checks and driver
 // actions run on the global thread pool and come back as queued calls
@@ -111,14 +109,14 @@ public:
     void writeSystemLog(const QString& message);
     QString firmwareCacheDir() const;
 
-    QStringList mcuTypes() const { return m_mcuTypes; }
+    QStringList mcuTypes() const;
     bool usbConnected() const;
     bool felReady() const;
     bool serverConnected() const;
     bool felDriverInstallBusy() const;
     bool windowsPermissionPrompt() const;
     bool connectionCheckBusy() const;
-    int flashStep() const { return m_flashStep; }
+    int flashStep() const;
 
     // The toolbox creates its manager with the product's environment; a test
     // that drives the toolbox's own manager replaces the whole value before
@@ -126,7 +124,7 @@ public:
     void setEnvironment(const FirmwareEnvironment& env);
     FirmwareEnvironment environment() const;
     QString applicationDir() const { return m_appDir; }
-    const FirmwareTransferBounds& transferBounds() const { return m_bounds; }
+    FirmwareTransferBounds transferBounds() const;
     UdevMonitor* udevMonitor() const { return m_udevMonitor; }
 
 signals:
@@ -145,8 +143,6 @@ signals:
 
 private slots:
     void slotlogMessage(const QString& msg);
-    void onReadStdout();
-    void onProcessFinished(int exitCode, QProcess::ExitStatus status);
 
 public:
     Q_INVOKABLE void requestMcuTypes(const QString& api);
@@ -177,54 +173,23 @@ private:
 
     void onDeviceAction(quintptr code, const QString& action);
 
-    void onMcuTypesReply(QNetworkReply* reply, const BoundedReply* guard);
-    void downloadNext();
-    void onDownloadProgress(const QString& url, qint64 received, qint64 total);
-    void onDownloadFinished(QNetworkReply* reply, const BoundedReply* guard, const QString& url);
-    void refuseDownload(const QString& url, const QString& reason);
-    void reportSaveFailure(const QString& path, const QString& error);
-    void failDownload(QNetworkReply* reply);
-    void startFelUpgrade();
-    void runFel(const QString& address, const QString& fileName);
-    void onFlashProcessError(QProcess::ProcessError error);
-    void finishUpgrade(bool ok);
-    void clearCachedImages();
-    void waitWithEvents(int ms);
-
     // Declaration order follows the data model; all GUI-thread only.
-    QProcess* m_flashProcess = nullptr;         // child
-    int m_flashStep = 0;                        // 0 idle, 1 boot, 2 logo, 3 application image
     QNetworkAccessManager* m_network = nullptr; // child, created on first use
-    QStringList m_mcuTypes;
-    QMap<QString, QJsonObject> m_firmwareByType;
-    int m_downloadIndex = 0;
-    QString m_currentType;
-    QStringList m_downloadUrls;
-    QPointer<QNetworkReply> m_currentDownload;
-    QString m_bootFileName;
     QString m_serverHost;
     int m_docsPort = 8000;
     int m_apiPort = 8078;
     QTimer* m_statusTimer = nullptr; // child
 
-    // From startUpgrade until its end: one plan, one download and one
-    // flashing step exist, so a second upgrade is refused meanwhile.
-    bool m_upgradeRunning = false;
     bool m_filterInstalled = false;
-    // Cache files the upgrades of this run stored, so that clearing the
-    // cache also removes images whose names do not end in ".bin".
-    QStringList m_storedImages;
-    FirmwareTransferBounds m_bounds = FirmwareTransferBounds::defaults();
 
     QString m_appDir;
     SystemLog::Clock m_logClock; // as handed in; null: the local clock
     int m_startupCheckDelayMs = 1500;
-    int m_waitBeforeDownloadMs = 1000;
-    int m_waitAfterFlashMs = 2000;
 
     std::unique_ptr<SystemLog> m_log;
     TaskGuardPtr m_guard;                      // shared with running pool tasks
     ConnectionMonitor* m_connection = nullptr; // child; its pool check has a guard of its own
     FelDriverActions* m_driver = nullptr;      // child; its tasks have a guard of their own
+    FirmwareUpgrade* m_upgrade = nullptr;      // child, deleted before the log and the network
     UdevMonitor* m_udevMonitor = nullptr;      // child
 };

@@ -1,87 +1,109 @@
-// Firmware catalogue, image downloads into the cache and the three FEL
-// write steps.
+#include "firmware/FirmwareUpgrade.h"
+
 #include "core/CheckedWrite.h"
-#include "firmware/BoundedReply.h"
 #include "firmware/FirmwareCatalogue.h"
 #include "firmware/FlashProgress.h"
 #include "firmware/ImageCompleteness.h"
-#include "firmware/SystemManager.h"
 #include "platform/FelTool.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStandardPaths>
 #include <QTimer>
 
-void SystemManager::requestMcuTypes(const QString& api)
+FirmwareUpgrade::FirmwareUpgrade(FirmwareUpgradeHooks hooks, QObject* parent)
+    : QObject(parent)
+    , m_hooks(std::move(hooks))
+    , m_flashProcess(new QProcess(this))
 {
-    const QString url = api.isEmpty() ? buildApiUrl(QStringLiteral("/api/mcu/firmware_list")) : api;
-    writeSystemLog(QStringLiteral("requestMcuTypes: %1").arg(url));
+    m_flashProcess->setProcessChannelMode(QProcess::MergedChannels);
+    connect(m_flashProcess, &QProcess::readyReadStandardOutput, this, &FirmwareUpgrade::onReadStdout);
+    connect(m_flashProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &FirmwareUpgrade::onProcessFinished);
+    connect(m_flashProcess, &QProcess::errorOccurred, this, &FirmwareUpgrade::onProcessError);
+}
+
+FirmwareUpgrade::~FirmwareUpgrade()
+{
+    // A flashing step still running is killed; its finished signal must not
+    // reach a half-destroyed upgrade.
+    m_flashProcess->disconnect(this);
+    delete m_flashProcess;
+    m_flashProcess = nullptr;
+}
+
+QString FirmwareUpgrade::cacheDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/firmware");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void FirmwareUpgrade::requestCatalogue(const QString& url)
+{
+    m_hooks.log(QStringLiteral("requestMcuTypes: %1").arg(url));
     QNetworkRequest request { QUrl(url) };
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     TransferLimits::askForPlainBody(request);
-    QNetworkReply* reply = network()->get(request);
-    const BoundedReply* guard = new BoundedReply(reply, m_bounds.catalogue);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, guard] { onMcuTypesReply(reply, guard); });
+    QNetworkReply* reply = m_hooks.network()->get(request);
+    const BoundedReply* guard = new BoundedReply(reply, m_places.catalogue);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, guard] { onCatalogueReply(reply, guard); });
 }
 
-void SystemManager::onMcuTypesReply(QNetworkReply* reply, const BoundedReply* guard)
+void FirmwareUpgrade::onCatalogueReply(QNetworkReply* reply, const BoundedReply* guard)
 {
     const QByteArray& body = guard->body();
-    writeSystemLog(QStringLiteral("requestMcuTypes finished. error=%1(%2) bytes=%3")
-                       .arg(QString::number(int(reply->error())), guard->errorText(), QString::number(body.size())));
+    m_hooks.log(QStringLiteral("requestMcuTypes finished. error=%1(%2) bytes=%3")
+                    .arg(QString::number(int(reply->error())), guard->errorText(), QString::number(body.size())));
     // A failed request reads as an empty catalogue: the error is only logged.
     // A body cut off by a bound is not parsed at all.
     FirmwareCatalogue catalogue = parseFirmwareCatalogue(guard->failed() ? QByteArray() : body);
-    m_mcuTypes = catalogue.types;
+    m_types = catalogue.types;
     m_firmwareByType = catalogue.byType;
-    emit mcuTypesChanged();
+    emit typesChanged();
     reply->deleteLater();
 }
 
-QString SystemManager::firmwareVersion(const QString& type) const
+QString FirmwareUpgrade::version(const QString& type) const
 {
     return firmwareEntryVersion(m_firmwareByType.value(type));
 }
 
-void SystemManager::startUpgrade(const QString& type)
+void FirmwareUpgrade::start(const QString& type)
 {
-    writeSystemLog(QStringLiteral("startUpgrade(type) called. type=%1").arg(type));
-    if (m_upgradeRunning) {
+    m_hooks.log(QStringLiteral("startUpgrade(type) called. type=%1").arg(type));
+    if (m_running) {
         // One plan, one download and one flashing step exist; a second
         // request would tear the running one apart.
-        writeSystemLog(QStringLiteral("startUpgrade refused: upgrade already running. currentType=%1 flashStep=%2")
-                           .arg(m_currentType, QString::number(m_flashStep)));
+        m_hooks.log(QStringLiteral("startUpgrade refused: upgrade already running. currentType=%1 flashStep=%2")
+                        .arg(m_currentType, QString::number(m_flashStep)));
         return;
     }
-    const QString cacheDir = firmwareCacheDir();
-    writeSystemLog(QStringLiteral("firmware cache dir=%1").arg(cacheDir));
+    m_hooks.log(QStringLiteral("firmware cache dir=%1").arg(cacheDir()));
     emit progressChanged(0);
     m_bootFileName.clear();
 
-    updateConnectionStates(false);
-    if (!felReady()) {
-        writeSystemLog(QStringLiteral("startUpgrade aborted: FEL device not detected."));
+    if (!m_hooks.felReadyNow()) {
+        m_hooks.log(QStringLiteral("startUpgrade aborted: FEL device not detected."));
         emit logMessage(QStringLiteral("FEL device not detected. Connect USB and hold the FEL key."));
         return;
     }
 
     // Set before the wait: it re-enters the event loop, where the page may
     // ask again.
-    m_upgradeRunning = true;
+    m_running = true;
     clearCachedImages();
-    waitWithEvents(m_waitBeforeDownloadMs);
+    waitWithEvents(m_places.waitBeforeDownloadMs);
 
     if (!m_firmwareByType.contains(type)) {
-        writeSystemLog(QStringLiteral("startUpgrade aborted: firmware type not found. knownTypes=%1")
-                           .arg(m_mcuTypes.join(QLatin1Char(','))));
-        m_upgradeRunning = false;
+        m_hooks.log(
+            QStringLiteral("startUpgrade aborted: firmware type not found. knownTypes=%1").arg(m_types.join(QLatin1Char(','))));
+        m_running = false;
         return;
     }
     m_currentType = type;
@@ -92,22 +114,22 @@ void SystemManager::startUpgrade(const QString& type)
     downloadNext();
 }
 
-void SystemManager::downloadNext()
+void FirmwareUpgrade::downloadNext()
 {
     if (m_downloadIndex >= m_downloadUrls.size()) {
         emit logMessage(QStringLiteral("Firmware download completed."));
-        startFelUpgrade();
+        startFlashing();
         return;
     }
     const QString url = m_downloadUrls.at(m_downloadIndex);
-    writeSystemLog(QStringLiteral("downloadNext: index=%1 url=%2").arg(QString::number(m_downloadIndex), url));
+    m_hooks.log(QStringLiteral("downloadNext: index=%1 url=%2").arg(QString::number(m_downloadIndex), url));
 
     // The image is stored under the URL's last segment; a name that would
     // leave the cache folder is refused like a file that cannot be saved.
     const QString name = urlFileName(url);
     if (!isSafeCacheFileName(name)) {
-        reportSaveFailure(firmwareCacheDir() + QLatin1Char('/') + name, QStringLiteral("unsafe file name"));
-        finishUpgrade(false);
+        reportSaveFailure(cacheDir() + QLatin1Char('/') + name, QStringLiteral("unsafe file name"));
+        finish(false);
         return;
     }
 
@@ -124,22 +146,22 @@ void SystemManager::downloadNext()
     QNetworkRequest request { target };
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     TransferLimits::askForPlainBody(request);
-    QNetworkReply* reply = network()->get(request);
+    QNetworkReply* reply = m_hooks.network()->get(request);
     m_currentDownload = reply;
-    const BoundedReply* guard = new BoundedReply(reply, m_bounds.image);
+    const BoundedReply* guard = new BoundedReply(reply, m_places.image);
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this, url](qint64 received, qint64 total) { onDownloadProgress(url, received, total); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, guard, url] { onDownloadFinished(reply, guard, url); });
 }
 
-void SystemManager::refuseDownload(const QString& url, const QString& reason)
+void FirmwareUpgrade::refuseDownload(const QString& url, const QString& reason)
 {
-    writeSystemLog(QStringLiteral("download refused: url=%1 reason=%2").arg(url, reason));
+    m_hooks.log(QStringLiteral("download refused: url=%1 reason=%2").arg(url, reason));
     emit logMessage(QStringLiteral("Firmware download failed: %1").arg(urlFileName(url)));
-    finishUpgrade(false);
+    finish(false);
 }
 
-void SystemManager::onDownloadProgress(const QString& url, qint64 received, qint64 total)
+void FirmwareUpgrade::onDownloadProgress(const QString& url, qint64 received, qint64 total)
 {
     const auto percent = FlashProgress::downloadPercent(received, total);
     const auto overall = FlashProgress::downloadOverall(m_downloadIndex, m_downloadUrls.size(), received, total);
@@ -151,12 +173,12 @@ void SystemManager::onDownloadProgress(const QString& url, qint64 received, qint
     emit progressChanged(*overall);
 }
 
-void SystemManager::onDownloadFinished(QNetworkReply* reply, const BoundedReply* guard, const QString& url)
+void FirmwareUpgrade::onDownloadFinished(QNetworkReply* reply, const BoundedReply* guard, const QString& url)
 {
     const QByteArray body = guard->body();
     const QNetworkReply::NetworkError error = reply->error();
-    writeSystemLog(QStringLiteral("download finished: url=%1 error=%2(%3) bytes=%4")
-                       .arg(url, QString::number(int(error)), guard->errorText(), QString::number(body.size())));
+    m_hooks.log(QStringLiteral("download finished: url=%1 error=%2(%3) bytes=%4")
+                    .arg(url, QString::number(int(error)), guard->errorText(), QString::number(body.size())));
 
     // Redirects are not followed for images, and a redirect or any other
     // non-success answer carries no image: writing its body to the flash
@@ -178,15 +200,15 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const BoundedReply*
         = ImageCompleteness::problem(reply->rawHeader("Content-Length"), reply->rawHeader("Transfer-Encoding"),
                                      reply->rawHeader("Content-Encoding"), body.size());
     if (!incomplete.isEmpty()) {
-        writeSystemLog(QStringLiteral("download refused: url=%1 reason=%2").arg(url, incomplete));
+        m_hooks.log(QStringLiteral("download refused: url=%1 reason=%2").arg(url, incomplete));
         emit logMessage(QStringLiteral("Firmware image not verifiably complete, not flashed: %1").arg(urlFileName(url)));
         failDownload(reply);
         return;
     }
 
     const QString name = urlFileName(url);
-    const QString path = firmwareCacheDir() + QLatin1Char('/') + name;
-    writeSystemLog(QStringLiteral("download target path=%1").arg(path));
+    const QString path = cacheDir() + QLatin1Char('/') + name;
+    m_hooks.log(QStringLiteral("download target path=%1").arg(path));
     // Through a temporary file: a full disk never leaves a truncated image
     // under the name the write step reads.
     QString saveError;
@@ -204,83 +226,83 @@ void SystemManager::onDownloadFinished(QNetworkReply* reply, const BoundedReply*
     downloadNext();
 }
 
-void SystemManager::reportSaveFailure(const QString& path, const QString& error)
+void FirmwareUpgrade::reportSaveFailure(const QString& path, const QString& error)
 {
-    writeSystemLog(QStringLiteral("download save failed: path=%1 error=%2").arg(path, error));
+    m_hooks.log(QStringLiteral("download save failed: path=%1 error=%2").arg(path, error));
     emit logMessage(QStringLiteral("Failed to save firmware file: ") + path);
 }
 
-void SystemManager::failDownload(QNetworkReply* reply)
+void FirmwareUpgrade::failDownload(QNetworkReply* reply)
 {
     m_currentDownload = nullptr;
     reply->deleteLater();
-    finishUpgrade(false);
+    finish(false);
 }
 
-void SystemManager::finishUpgrade(bool ok)
+void FirmwareUpgrade::finish(bool ok)
 {
     m_flashStep = 0;
-    m_upgradeRunning = false;
-    emit upgradeFinished(ok);
+    m_running = false;
+    emit finished(ok);
 }
 
-void SystemManager::startFelUpgrade()
+void FirmwareUpgrade::startFlashing()
 {
-    writeSystemLog(QStringLiteral("startFelUpgrade: cacheDir=%1 bootFile=%2").arg(firmwareCacheDir(), m_bootFileName));
+    m_hooks.log(QStringLiteral("startFlashing: cacheDir=%1 bootFile=%2").arg(cacheDir(), m_bootFileName));
     emit logMessage(QStringLiteral("Starting MCU firmware flashing."));
     m_flashStep = 1;
     runFel(QStringLiteral("0x0"), m_bootFileName);
 }
 
-void SystemManager::runFel(const QString& address, const QString& fileName)
+void FirmwareUpgrade::runFel(const QString& address, const QString& fileName)
 {
-    const QString path = firmwareCacheDir() + QLatin1Char('/') + fileName;
+    const QString path = cacheDir() + QLatin1Char('/') + fileName;
     // The boot image's name comes from the catalogue; one that climbs out of
     // the cache would write some other local file to the flash. An empty
     // name stays allowed: it names the folder itself, which the tool refuses.
     const bool escapes
         = fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName == QLatin1String("..");
     if (escapes || !QFileInfo::exists(path)) {
-        writeSystemLog(QStringLiteral("runFel aborted: firmware file missing. path=%1").arg(path));
+        m_hooks.log(QStringLiteral("runFel aborted: firmware file missing. path=%1").arg(path));
         emit logMessage(QStringLiteral("Firmware file missing: ") + path);
-        finishUpgrade(false);
+        finish(false);
         return;
     }
-    const QString tool = felToolPath(m_appDir);
+    const QString tool = felToolPath(m_places.applicationDir);
     const QStringList arguments { QStringLiteral("-p"), QStringLiteral("spiflash-write"), address, path };
     const QString joined = arguments.join(QLatin1Char(' '));
     emit logMessage(QStringLiteral("Executing: ") + tool + QLatin1Char(' ') + joined);
-    writeSystemLog(QStringLiteral("runFel: program=%1 args=%2").arg(tool, joined));
+    m_hooks.log(QStringLiteral("runFel: program=%1 args=%2").arg(tool, joined));
     m_flashProcess->start(tool, arguments);
 }
 
-void SystemManager::onReadStdout()
+void FirmwareUpgrade::onReadStdout()
 {
     const QString text = QString::fromLocal8Bit(m_flashProcess->readAllStandardOutput());
-    writeSystemLog(QStringLiteral("Process stdout: %1").arg(text));
+    m_hooks.log(QStringLiteral("Process stdout: %1").arg(text));
     emit logMessage(text);
 }
 
-void SystemManager::onFlashProcessError(QProcess::ProcessError error)
+void FirmwareUpgrade::onProcessError(QProcess::ProcessError error)
 {
     // A tool that cannot start never sends finished; end the upgrade as if
     // it had failed.
     if (error != QProcess::FailedToStart || m_flashStep == 0)
         return;
     emit logMessage(QStringLiteral("Upgrade failed."));
-    finishUpgrade(false);
+    finish(false);
 }
 
-void SystemManager::onProcessFinished(int exitCode, QProcess::ExitStatus status)
+void FirmwareUpgrade::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 {
-    writeSystemLog(QStringLiteral("Upgrade process finished. exitCode=%1 status=%2")
-                       .arg(QString::number(exitCode), QString::number(int(status))));
+    m_hooks.log(QStringLiteral("Upgrade process finished. exitCode=%1 status=%2")
+                    .arg(QString::number(exitCode), QString::number(int(status))));
     if (m_flashStep == 0)
         return;
     // A crash counts as a failure even if it left exit code 0 behind.
     if (exitCode != 0 || status != QProcess::NormalExit) {
         emit logMessage(QStringLiteral("Upgrade failed."));
-        finishUpgrade(false);
+        finish(false);
         return;
     }
     switch (m_flashStep) {
@@ -298,18 +320,18 @@ void SystemManager::onProcessFinished(int exitCode, QProcess::ExitStatus status)
         emit logMessage(QStringLiteral("EXEC completed."));
         emit progressChanged(100);
         emit logMessage(QStringLiteral("Upgrade completed."));
-        waitWithEvents(m_waitAfterFlashMs);
+        waitWithEvents(m_places.waitAfterFlashMs);
         clearCachedImages();
-        finishUpgrade(true);
+        finish(true);
         break;
     default:
         break;
     }
 }
 
-void SystemManager::clearCachedImages()
+void FirmwareUpgrade::clearCachedImages()
 {
-    QDir cache(firmwareCacheDir());
+    QDir cache(cacheDir());
     const QStringList images = cache.entryList({ QStringLiteral("*.bin") }, QDir::Files | QDir::Hidden);
     for (const QString& image : images)
         cache.remove(image);
@@ -321,7 +343,7 @@ void SystemManager::clearCachedImages()
     m_storedImages.clear();
 }
 
-void SystemManager::waitWithEvents(int ms)
+void FirmwareUpgrade::waitWithEvents(int ms)
 {
     // A monotonic clock: the wait must not stretch or vanish at midnight or
     // when the wall clock is set. The tick wakes the blocking wait at least
