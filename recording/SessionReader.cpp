@@ -548,6 +548,13 @@ SessionReader::Line SessionReader::readLine(const char** begin, const char** end
     }
 }
 
+qint64 SessionReader::bytesConsumed() const
+{
+    if (!m_device)
+        return 0;
+    return m_device->pos() - (m_buffer.size() - m_pos);
+}
+
 void SessionReader::countBad()
 {
     if (m_badLines++ == 0)

@@ -73,6 +73,9 @@ public:
     qint64 lineNumber() const { return m_rowLine; }
     qint64 badLines() const { return m_badLines; }
     qint64 firstBadLine() const { return m_firstBadLine; }
+    // Bytes of the device taken up by the lines read so far (for progress
+    // and for sizing what a caller keeps of the rows).
+    qint64 bytesConsumed() const;
 
 private:
     enum class Line
