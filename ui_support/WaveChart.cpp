@@ -430,7 +430,9 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
                 const int size = m_source->channelSize(curve->channel());
                 const double* data = m_source->channelData(curve->channel());
                 if (data) {
-                    points = decimation::polyline(data, size, curve->xOffset(), map);
+                    const decimation::MinMaxPyramid* pyramid = m_source->channelPyramid(curve->channel());
+                    points = pyramid ? decimation::polyline(data, size, curve->xOffset(), map, *pyramid)
+                                     : decimation::polyline(data, size, curve->xOffset(), map);
                     m_builtLast[i] = decimation::visibleSpan(size, curve->xOffset(), map).last;
                 }
             }

@@ -16,6 +16,9 @@ WaveHistory::WaveHistory(QObject* parent)
 {
     const QVector<double> curve = standardCurve(kStandardLength);
     m_standard.assign(curve.begin(), curve.end());
+    m_pyramids[Standard].rebuild(m_standard.data(), int(m_standard.size()));
+    m_pyramids[Voltage].setCapacity(m_maxSamples + 1);
+    m_pyramids[Current].setCapacity(m_maxSamples + 1);
     recomputeAxes();
 }
 
@@ -44,6 +47,33 @@ const double* WaveHistory::channelData(int channel) const
         return m_standard.data();
     default:
         return nullptr;
+    }
+}
+
+const decimation::MinMaxPyramid* WaveHistory::channelPyramid(int channel) const
+{
+    return channel >= Voltage && channel <= Standard ? &m_pyramids[channel] : nullptr;
+}
+
+void WaveHistory::keepPyramids()
+{
+    // Right after an append the history holds one sample more than
+    // maxSamples until the trim: the rings keep that one too. After
+    // maxSamples was lowered the history shrinks by trims over several
+    // samples; the rings keep all of it meanwhile, then shrink.
+    const int usual = m_maxSamples > 0 ? m_maxSamples + 1 : 0;
+    for (int c : { int(Voltage), int(Current) }) {
+        decimation::MinMaxPyramid& pyramid = m_pyramids[c];
+        const int have = pyramid.capacity();
+        int want = have;
+        if (usual == 0 || (have > 0 && have < count() + 1))
+            want = usual == 0 ? 0 : std::max(usual, count() + 1);
+        else if (have != usual && count() < usual)
+            want = usual;
+        if (want == have)
+            continue;
+        pyramid.setCapacity(want);
+        pyramid.rebuild(channelData(c), channelSize(c));
     }
 }
 
@@ -188,7 +218,10 @@ void WaveHistory::append(double voltage, double current)
     const int oldCount = count();
     m_voltage.push_back(voltage);
     m_current.push_back(current);
+    m_pyramids[Voltage].append(voltage);
+    m_pyramids[Current].append(current);
     trimFront();
+    keepPyramids();
     const bool trimmed = count() <= oldCount;
     ++m_serial;
     settle();
@@ -212,8 +245,11 @@ void WaveHistory::appendSamples(const QVariantList& voltages, const QVariantList
     for (int i = 0; i < n; ++i) {
         m_voltage.push_back(number(voltages, i));
         m_current.push_back(number(currents, i));
+        m_pyramids[Voltage].append(m_voltage.back());
+        m_pyramids[Current].append(m_current.back());
         trimFront();
     }
+    keepPyramids();
     m_serial += n;
     settle();
     markChanged(kSamples, count() == oldCount + n ? oldCount : 0);
@@ -227,6 +263,8 @@ void WaveHistory::clear()
     const Snapshot before = snapshot();
     m_voltage.clear();
     m_current.clear();
+    m_pyramids[Voltage].reset();
+    m_pyramids[Current].reset();
     m_serial = 0;
     m_viewStart = 0;
     m_hoverIndex = -1;
@@ -247,6 +285,7 @@ void WaveHistory::setMaxSamples(int value)
     if (value == m_maxSamples)
         return;
     m_maxSamples = std::max(0, value);
+    keepPyramids();
     emit limitsChanged();
 }
 
@@ -462,6 +501,7 @@ bool WaveHistory::setStandardCurve(const QVariantList& values)
         return false;
     const Snapshot before = snapshot();
     m_standard = std::move(curve);
+    m_pyramids[Standard].rebuild(m_standard.data(), int(m_standard.size()));
     m_standardImported = true;
     recomputeAxes();
     markChanged(kStandard, 0);
@@ -477,6 +517,7 @@ void WaveHistory::resetStandardCurve()
     const Snapshot before = snapshot();
     const QVector<double> curve = standardCurve(kStandardLength);
     m_standard.assign(curve.begin(), curve.end());
+    m_pyramids[Standard].rebuild(m_standard.data(), int(m_standard.size()));
     m_standardImported = false;
     recomputeAxes();
     markChanged(kStandard, 0);

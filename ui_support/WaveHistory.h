@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_support/ColumnDecimation.h"
 #include "ui_support/WaveRules.h"
 #include "ui_support/WaveSeriesSource.h"
 
@@ -76,6 +77,7 @@ public:
 
     int channelSize(int channel) const override;
     const double* channelData(int channel) const override;
+    const decimation::MinMaxPyramid* channelPyramid(int channel) const override;
 
     int count() const { return int(m_voltage.size()); }
     int sampleSerial() const { return m_serial; }
@@ -203,12 +205,17 @@ private:
     void updateMainTicks();
     void cursorToMiddle();
     void trimFront();
+    // Grows the sample pyramids' rings when the history holds more than
+    // they keep (a lowered maxSamples is reached by trims over time).
+    void keepPyramids();
     static double valueAt(const std::vector<double>& data, int index);
     static QVariantList toVariant(const QVector<waverules::Tick>& ticks);
 
     std::vector<double> m_voltage;
     std::vector<double> m_current;
     std::vector<double> m_standard;
+    // Voltage, current, standard: min/max blocks of each, kept with the data.
+    decimation::MinMaxPyramid m_pyramids[3];
     bool m_standardImported = false;
     int m_serial = 0;
     int m_maxSamples = 3000;

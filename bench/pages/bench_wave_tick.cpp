@@ -12,6 +12,7 @@
 //   qtcharts append the same charts rebuilt the literal way: clear and
 //                   append point by point
 // Then a 24-hour history (864,000 samples) in one chart: the first frame,
+// the decimation alone (scanning every sample, and through the pyramid),
 // and zoom steps in and out (wall time and GUI CPU to the frame).
 //
 //   ampliq_bench_wave_tick [ticks per way = 300]
@@ -273,6 +274,14 @@ int run(int ticks)
             points += decimation::polyline(day.channelData(WaveHistory::Voltage), daySamples, 0, map).size();
         std::printf("  min/max decimation      %7.2f ms per curve (%d points from %d samples)\n",
                     double(t.nsecsElapsed()) / 1e6 / repeats, points / repeats, daySamples);
+        // The same through the history's min/max pyramid, as the chart does.
+        t.restart();
+        points = 0;
+        const decimation::MinMaxPyramid* pyramid = day.channelPyramid(WaveHistory::Voltage);
+        for (int r = 0; r < repeats; ++r)
+            points += decimation::polyline(day.channelData(WaveHistory::Voltage), daySamples, 0, map, *pyramid).size();
+        std::printf("  through the pyramid     %7.2f ms per curve (%d points)\n", double(t.nsecsElapsed()) / 1e6 / repeats,
+                    points / repeats);
     }
     std::vector<double> zoomWall, zoomCpu;
     double lo = 0, hi = daySamples - 1;

@@ -346,6 +346,50 @@ private slots:
         QCOMPARE(h.hoverIndex(), 69);
         QVERIFY(std::abs(h.hoverTimeSec(100) - (100 - 30 * 0.08)) < 1e-9);
     }
+
+    // The history's pyramids follow its samples through trims, a lowered
+    // and a raised maxSamples, a clear and an imported standard curve: the
+    // chart's polyline through them is the one a scan of the data gives.
+    void pyramidsFollowTheSamples()
+    {
+        WaveHistory h;
+        h.setMaxSamples(400);
+        decimation::Mapping map;
+        map.yMin = -2;
+        map.yMax = 12;
+        map.plot = QRectF(0, 0, 37, 100);
+        auto check = [&](int channel, const char* when) {
+            const int size = h.channelSize(channel);
+            map.xMin = 0;
+            map.xMax = size - 1;
+            const double* data = h.channelData(channel);
+            const QVector<QPointF> scanned = decimation::polyline(data, size, 0, map);
+            QVERIFY2(!scanned.isEmpty(), when);
+            QVERIFY2(h.channelPyramid(channel), when);
+            QVERIFY2(decimation::polyline(data, size, 0, map, *h.channelPyramid(channel)) == scanned, when);
+        };
+        for (int n = 0; n < 2500; ++n) {
+            h.append(5 + std::sin(n / 7.0) * (n % 13), (n * 31) % 17 / 3.0);
+            if (n % 250 == 249) {
+                check(WaveHistory::Voltage, "appending past trims");
+                check(WaveHistory::Current, "appending past trims");
+            }
+            if (n == 1000)
+                h.setMaxSamples(150); // the history shrinks over several trims
+            if (n == 1800)
+                h.setMaxSamples(0);
+        }
+        check(WaveHistory::Voltage, "unbounded");
+        QVariantList many;
+        for (int i = 0; i < 900; ++i)
+            many.append(i % 41 / 4.0);
+        h.clear();
+        h.appendSamples(many, many);
+        check(WaveHistory::Current, "cleared and filled at once");
+        QVERIFY(h.setStandardCurve(many));
+        check(WaveHistory::Standard, "imported standard curve");
+        QCOMPARE(h.channelPyramid(7), nullptr);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestWaveHistory)

@@ -518,6 +518,100 @@ private slots:
         QCOMPARE(decimation::polyline(gaps, 2, 0, map).size(), 0);
     }
 
+
+    // The pyramid's polyline against the scan's, point for point: the same
+    // extremes per column (first of equals), for runs that start and end
+    // off the block edges, with NaN gaps and plateaus of equal values.
+    void pyramidMatchesScan_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<double>("plotWidth");
+        QTest::addColumn<int>("capacity");
+        QTest::newRow("a day into 1600 px") << 864000 << 0.0 << 863999.0 << 1600.0 << 0;
+        QTest::newRow("a day, zoomed off the block edges") << 864000 << 123457.3 << 401234.9 << 1600.0 << 0;
+        QTest::newRow("a day, 3 samples a column") << 864000 << 500001.0 << 504801.0 << 1600.0 << 0;
+        QTest::newRow("3000 into 300 px") << 3000 << 0.0 << 2999.0 << 300.0 << 3001;
+        QTest::newRow("3000, odd width and range") << 3000 << 17.0 << 2890.5 << 333.7 << 3001;
+        QTest::newRow("3000 into 7 px") << 3000 << 0.0 << 2999.0 << 7.0 << 3001;
+        QTest::newRow("3000 into one column") << 3000 << 0.0 << 2999.0 << 1.0 << 3001;
+        QTest::newRow("past both ends") << 3000 << -500.0 << 3500.0 << 211.0 << 0;
+    }
+    void pyramidMatchesScan()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, capacity);
+        std::vector<double> data(static_cast<size_t>(samples));
+        for (int i = 0; i < samples; ++i) {
+            // Steps of equal values (ties), a slow wave, NaN gaps.
+            data[size_t(i)] = std::floor(4 * std::sin(i / 97.0) + 3 * std::sin(i / 5.3));
+            if (i % 1013 < 11)
+                data[size_t(i)] = NAN;
+        }
+        decimation::MinMaxPyramid pyramid(capacity);
+        // Both ways of filling it: sample by sample, and all at once.
+        for (int i = 0; i < samples / 2; ++i)
+            pyramid.append(data[size_t(i)]);
+        decimation::MinMaxPyramid bulk(capacity);
+        bulk.rebuild(data.data(), samples / 2);
+        for (int i = samples / 2; i < samples; ++i) {
+            pyramid.append(data[size_t(i)]);
+            bulk.append(data[size_t(i)]);
+        }
+        decimation::Mapping map;
+        map.xMin = fetched<double>("xMin");
+        map.xMax = fetched<double>("xMax");
+        map.yMin = -8;
+        map.yMax = 8;
+        map.plot = QRectF(10, 5, fetched<double>("plotWidth"), 200);
+        const QVector<QPointF> scanned = decimation::polyline(data.data(), samples, 0, map);
+        QVERIFY(scanned.size() > 1);
+        QCOMPARE(decimation::polyline(data.data(), samples, 0, map, pyramid), scanned);
+        QCOMPARE(decimation::polyline(data.data(), samples, 0, map, bulk), scanned);
+    }
+
+    // A ring of 500 fed 5000 samples, the data trimmed as the history trims
+    // it: after every round of the ring the extremes of any run of the kept
+    // samples are those a scan finds.
+    void pyramidAcrossWrap()
+    {
+        const int capacity = 501;
+        decimation::MinMaxPyramid pyramid(capacity);
+        std::vector<double> kept;
+        int64_t firstNumber = 0;
+        for (int n = 0; n < 5000; ++n) {
+            const double v = (n * 7919) % 211 - 100.0;
+            kept.push_back(v);
+            pyramid.append(v);
+            if (kept.size() > 500) {
+                kept.erase(kept.begin(), kept.begin() + 50);
+                firstNumber += 50;
+            }
+            if (n % 97 != 0)
+                continue;
+            const int size = int(kept.size());
+            QCOMPARE(pyramid.appended(), firstNumber + size);
+            for (const auto& run : { std::pair<int, int> { 0, size }, { 3, size - 5 }, { 8, 16 }, { 1, 2 }, { size / 3, size / 2 } }) {
+                if (run.first >= run.second || run.second > size)
+                    continue;
+                decimation::Extremes scan;
+                for (int j = run.first; j < run.second; ++j)
+                    scan.take({ kept[size_t(j)], kept[size_t(j)], firstNumber + j, firstNumber + j });
+                const decimation::Extremes e
+                    = pyramid.extremes(kept.data(), size, firstNumber + run.first, firstNumber + run.second);
+                QCOMPARE(e.low, scan.low);
+                QCOMPARE(e.high, scan.high);
+                QCOMPARE(e.lowAt, scan.lowAt);
+                QCOMPARE(e.highAt, scan.highAt);
+            }
+        }
+        // Emptied, it starts numbering again.
+        pyramid.reset();
+        QCOMPARE(pyramid.appended(), int64_t(0));
+        QVERIFY(pyramid.extremes(kept.data(), 0, 0, 10).empty());
+    }
+
     void strokeTriangles_data()
     {
         QTest::addColumn<bool>("dashed");
