@@ -12,6 +12,7 @@ import "ui"
 import "toolsUI"
 import "toolsUI/common"
 import "ui/windowPlacement.js" as Placement
+import "toolsUI/common/format.js" as Format
 import SettingsKeys 1.0
 
 ApplicationWindow {
@@ -35,7 +36,7 @@ ApplicationWindow {
                                           _settings.readKey(SettingsKeys.GeometryHeight), 110 * _w),
                       ScreenTools.availableScreenHeight, minimumHeight)
 
-    property real windowBackgroundOpacity: clamp01(_settings.readKey(SettingsKeys.WindowBackgroundOpacity))
+    property real windowBackgroundOpacity: Format.clamp01Saturating(_settings.readKey(SettingsKeys.WindowBackgroundOpacity))
     readonly property real windowBackdropShieldOpacity: shieldOpacityFor(windowBackgroundOpacity)
     readonly property bool _maximizedOrFullScreen: visibility === Window.Maximized || visibility === Window.FullScreen
     property real frameMargin: _maximizedOrFullScreen ? 0 : 1 * _w
@@ -81,13 +82,6 @@ ApplicationWindow {
     }
 
     // ---- Rules kept as plain functions so they can be checked directly ----
-
-    function clamp01(value) {
-        var v = Number(value)
-        if (isNaN(v))
-            return 0
-        return Math.max(0, Math.min(1, v))
-    }
 
     // A dark veil that grows as the background turns see-through, so light
     // desktops behind the window do not wash out its texts.
@@ -190,7 +184,7 @@ ApplicationWindow {
     }
 
     function setWindowBackgroundOpacity(value) {
-        windowBackgroundOpacity = clamp01(value)
+        windowBackgroundOpacity = Format.clamp01Saturating(value)
     }
 
     function _geometrySavingBlocked() {

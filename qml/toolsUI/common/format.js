@@ -31,6 +31,14 @@ function clamp01(value) {
     return isNaN(n) ? 0 : clamp(n, 0, 1)
 }
 
+// 0...1 where an infinity is taken at its word: +Infinity is the top end
+// (the window's stored background opacity reads as fully opaque, so its
+// texts stay readable), -Infinity the bottom; anything else that is not a
+// number counts as 0, as in clamp01.
+function clamp01Saturating(value) {
+    return Number(value) === Infinity ? 1 : clamp01(value)
+}
+
 // The alpha of a background fill: its own opacity times the page's factor.
 function fillAlpha(opacity, pageOpacity) {
     var a = toNumber(opacity) * toNumber(pageOpacity)

@@ -108,17 +108,24 @@ TestCase {
 
     function test_clamp01_data() {
         return [
-            { tag: "inside", value: 0.4, expect: 0.4 },
-            { tag: "above", value: 1.7, expect: 1 },
-            { tag: "below", value: -0.2, expect: 0 },
-            { tag: "text", value: "0.4", expect: 0.4 },
-            { tag: "undefined", value: undefined, expect: 0 },
-            { tag: "NaN", value: NaN, expect: 0 },
-            { tag: "infinity", value: Infinity, expect: 0 },
+            // saturating: the window's rule for its stored background
+            // opacity, where only an infinity differs.
+            { tag: "inside", value: 0.4, expect: 0.4, saturating: 0.4 },
+            { tag: "above", value: 1.7, expect: 1, saturating: 1 },
+            { tag: "below", value: -0.2, expect: 0, saturating: 0 },
+            { tag: "text", value: "0.4", expect: 0.4, saturating: 0.4 },
+            { tag: "blank text", value: " ", expect: 0, saturating: 0 },
+            { tag: "null", value: null, expect: 0, saturating: 0 },
+            { tag: "undefined", value: undefined, expect: 0, saturating: 0 },
+            { tag: "NaN", value: NaN, expect: 0, saturating: 0 },
+            { tag: "infinity", value: Infinity, expect: 0, saturating: 1 },
+            { tag: "infinity as text", value: "Infinity", expect: 0, saturating: 1 },
+            { tag: "minus infinity", value: -Infinity, expect: 0, saturating: 0 },
         ]
     }
     function test_clamp01(data) {
         compare(Format.clamp01(data.value), data.expect)
+        compare(Format.clamp01Saturating(data.value), data.saturating)
     }
 
     function test_fill_alpha_data() {
