@@ -234,6 +234,9 @@ Item {
                 deviceTimeSec: Format.toNumber(powerAnalys._shown.timeSec)
                 resizing: powerAnalys.resizingWindow
                 pageOpacity: powerAnalys.pageBackgroundOpacity
+                // The curves are the samples' main voltage and current.
+                voltageChannel: powerAnalys.hidLink.channels.mainInputVoltage
+                currentChannel: powerAnalys.hidLink.channels.mainOutputCurrent
             }
 
             WavePreviewChart {

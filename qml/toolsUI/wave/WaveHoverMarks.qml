@@ -19,6 +19,11 @@ Item {
     property real timeSec: 0
     property real voltage: 0
     property real current: 0
+    // Unit and decimals of the two curves' channels ({ unit, decimals }, a
+    // row of the link's channel table), so the read-out spells a value as
+    // the other read-outs do.
+    property var voltageChannel: ({ unit: "", decimals: 0 })
+    property var currentChannel: ({ unit: "", decimals: 0 })
     property real pageOpacity: 1
     readonly property real _w: ScreenTools.defaultFontPixelWidth
 
@@ -101,13 +106,15 @@ Item {
             }
             Text {
                 objectName: "hoverVoltageText"
-                text: qsTranslate("PoweWaveAnalysis", "Voltage: ", "电压:") + Format.formatMetric(marks.voltage, " V", 3)
+                text: qsTranslate("PoweWaveAnalysis", "Voltage: ", "电压:")
+                      + Format.formatMetric(marks.voltage, " " + marks.voltageChannel.unit, marks.voltageChannel.decimals)
                 color: Theme.voltage
                 font.family: ScreenTools.normalFontFamily
             }
             Text {
                 objectName: "hoverCurrentText"
-                text: qsTranslate("PoweWaveAnalysis", "Current: ", "电流:") + Format.formatMetric(marks.current, " A", 3)
+                text: qsTranslate("PoweWaveAnalysis", "Current: ", "电流:")
+                      + Format.formatMetric(marks.current, " " + marks.currentChannel.unit, marks.currentChannel.decimals)
                 color: Theme.wave.currentDot
                 font.family: ScreenTools.normalFontFamily
             }

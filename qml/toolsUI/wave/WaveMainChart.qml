@@ -18,6 +18,9 @@ Item {
     property real deviceTimeSec: 0
     property bool resizing: false
     property real pageOpacity: 1
+    // The channel table's rows of the two curves, for the read-out.
+    property var voltageChannel: ({ unit: "", decimals: 0 })
+    property var currentChannel: ({ unit: "", decimals: 0 })
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
     readonly property alias chart: chart
@@ -179,6 +182,8 @@ Item {
         }
         voltage: panel.history.voltageAt(panel.history.hoverIndex)
         current: panel.history.currentAt(panel.history.hoverIndex)
+        voltageChannel: panel.voltageChannel
+        currentChannel: panel.currentChannel
         pageOpacity: panel.pageOpacity
     }
 

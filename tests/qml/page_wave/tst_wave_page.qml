@@ -594,8 +594,21 @@ Item {
             // The cursor reads the sample under the pointer.
             var index = 140 + Math.round(data.fx * 59)
             compare(child("hoverIndexText").text, tr("Index: ", "位置:") + index)
-            compare(child("hoverCurrentText").text, tr("Current: ", "电流:") + (index / 100).toFixed(3) + " A")
-            compare(child("hoverVoltageText").text, tr("Voltage: ", "电压:") + "5.000 V")
+            // Unit and decimals as the channel table gives them (i / 100 and
+            // 5 read differently at any other number of decimals).
+            var channels = GenToolbox.hidLink.channels
+            var amps = channels.mainOutputCurrent, volts = channels.mainInputVoltage
+            compare(child("hoverCurrentText").text,
+                    tr("Current: ", "电流:") + (index / 100).toFixed(amps.decimals) + " " + amps.unit)
+            compare(child("hoverVoltageText").text,
+                    tr("Voltage: ", "电压:") + (5).toFixed(volts.decimals) + " " + volts.unit)
+            // The panel spells what the rows it is given say, not numbers of
+            // its own.
+            var panel = child("chartPanel")
+            panel.currentChannel = { unit: "mA", decimals: 1 }
+            panel.voltageChannel = { unit: "kV", decimals: 4 }
+            compare(child("hoverCurrentText").text, tr("Current: ", "电流:") + (index / 100).toFixed(1) + " mA")
+            compare(child("hoverVoltageText").text, tr("Voltage: ", "电压:") + "5.0000 kV")
             var dot = child("hoverCurrentDot")
             verify(dot.visible)
             fuzzyCompare(dot.x + dot.width / 2, chart.mapToPosition(index, 0, 0).x, 0.01)
