@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGClipNode>
-#include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGRendererInterface>
 #include <QSGSimpleTextureNode>
+#include <QSGVertexColorMaterial>
 #include <cmath>
 #include <cstring>
 
@@ -30,15 +30,19 @@ public:
     QVector<QSGGeometryNode*> lines;
 };
 
+// A curve's node: the antialiased line's vertices, each with its colour
+// (full on the line, transparent at the feathers' edges), blended.
 QSGGeometryNode* newLineNode()
 {
     auto* node = new QSGGeometryNode;
-    auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 3);
+    auto* geometry
+        = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 3, 3, QSGGeometry::UnsignedIntType);
     geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
+    geometry->setIndexDataPattern(QSGGeometry::StreamPattern);
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new QSGFlatColorMaterial);
+    node->setMaterial(new QSGVertexColorMaterial);
     node->setFlag(QSGNode::OwnsMaterial);
     return node;
 }
@@ -46,13 +50,21 @@ QSGGeometryNode* newLineNode()
 // An empty geometry node is left out of the renderer's batches and, in Qt
 // 5.15, not taken back in when it later gets vertices; an empty curve keeps
 // one triangle of zero area instead.
-void setVertices(QSGGeometryNode* node, QVector<wavestroke::Vertex> vertices)
+void setMesh(QSGGeometryNode* node, const wavestroke::FeatherStroke* stroke)
 {
-    if (vertices.isEmpty())
-        vertices = { { 0, 0 }, { 0, 0 }, { 0, 0 } };
+    static_assert(sizeof(wavestroke::ColoredVertex) == sizeof(QSGGeometry::ColoredPoint2D), "vertex layout");
     QSGGeometry* geometry = node->geometry();
-    geometry->allocate(vertices.size());
-    std::memcpy(geometry->vertexData(), vertices.constData(), size_t(vertices.size()) * sizeof(wavestroke::Vertex));
+    const int vertices = stroke ? stroke->vertices().size() : 0;
+    const int indices = stroke ? stroke->indices().size() : 0;
+    if (indices == 0) {
+        geometry->allocate(3, 3);
+        std::memset(geometry->vertexData(), 0, 3 * sizeof(wavestroke::ColoredVertex));
+        std::memset(geometry->indexData(), 0, 3 * sizeof(quint32));
+    } else {
+        geometry->allocate(vertices, indices);
+        std::memcpy(geometry->vertexData(), stroke->vertices().constData(), size_t(vertices) * sizeof(wavestroke::ColoredVertex));
+        std::memcpy(geometry->indexData(), stroke->indices().constData(), size_t(indices) * sizeof(quint32));
+    }
     node->markDirty(QSGNode::DirtyGeometry);
 }
 
@@ -441,17 +453,14 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
                 painted.append({ points, curve->color(), curve->width(), curve->dashed() });
                 continue;
             }
-            QSGGeometryNode* node = root->lines.at(i);
-            setVertices(node, wavestroke::triangles(points, curve->width(), curve->dashed()));
-            auto* material = static_cast<QSGFlatColorMaterial*>(node->material());
-            if (material->color() != curve->color()) {
-                material->setColor(curve->color());
-                node->markDirty(QSGNode::DirtyMaterial);
-            }
+            wavestroke::FeatherStroke stroke;
+            stroke.reset(curve->width(), curve->dashed(), curve->color());
+            stroke.append(points);
+            setMesh(root->lines.at(i), &stroke);
         }
         // Curves removed from the list leave empty nodes behind.
         for (int i = m_curves.size(); i < root->lines.size(); ++i)
-            setVertices(root->lines.at(i), {});
+            setMesh(root->lines.at(i), nullptr);
         if (root->painter)
             root->painter->setLines(painted, m_plot);
         m_curvesDirty = false;

@@ -4,58 +4,132 @@
 
 namespace wavestroke {
 
-static void quad(QVector<Vertex>& out, QPointF a, QPointF b, double half)
+void FeatherStroke::reset(double width, bool dashed, const QColor& color)
 {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double length = std::hypot(dx, dy);
-    if (length <= 0)
-        return;
-    const double ux = dx / length * half;
-    const double uy = dy / length * half;
-    // Normal times half the width; the ends reach half a width further.
-    const QPointF n(-uy, ux);
-    const QPointF e(ux, uy);
-    const QPointF p0 = a - e + n, p1 = a - e - n, p2 = b + e + n, p3 = b + e - n;
-    auto v = [](QPointF p) { return Vertex { float(p.x()), float(p.y()) }; };
-    out << v(p0) << v(p1) << v(p2) << v(p2) << v(p1) << v(p3);
+    width = std::max(0.0, width);
+    // Thinner than a pixel: no full-colour core, the feathers carry the
+    // line at the share of a pixel it covers.
+    const double coverage = std::min(1.0, width);
+    m_inner = std::max(0.0, width / 2 - 0.5);
+    m_outer = m_inner + 1;
+    m_dashed = dashed;
+    m_dash = 4 * width;
+    m_gap = 2 * width;
+    const double alpha = color.alphaF() * coverage;
+    m_solid = { 0, 0, uchar(std::lround(color.redF() * alpha * 255)), uchar(std::lround(color.greenF() * alpha * 255)),
+                uchar(std::lround(color.blueF() * alpha * 255)), uchar(std::lround(alpha * 255)) };
+    m_points = 0;
+    m_lastVertex = -1;
+    m_drawing = true;
+    m_left = m_dash;
+    m_vertices.clear();
+    m_indices.clear();
 }
 
-QVector<Vertex> triangles(const QVector<QPointF>& points, double width, bool dashed)
+void FeatherStroke::place(int first, QPointF p, QPointF normal, double scale)
 {
-    QVector<Vertex> out;
-    if (points.size() < 2 || width <= 0)
-        return out;
-    const double half = width / 2;
-    if (!dashed) {
-        out.reserve(6 * (points.size() - 1));
-        for (int i = 1; i < points.size(); ++i)
-            quad(out, points.at(i - 1), points.at(i), half);
-        return out;
-    }
-    const double on = 4 * width;
-    const double off = 2 * width;
-    bool drawing = true;
-    double left = on; // of the current dash or gap
-    for (int i = 1; i < points.size(); ++i) {
-        QPointF a = points.at(i - 1);
-        const QPointF b = points.at(i);
-        double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        while (length > 0) {
-            const double take = std::min(left, length);
-            const QPointF c = a + (b - a) * (take / length);
-            if (drawing)
-                quad(out, a, c, half);
-            a = c;
-            length -= take;
-            left -= take;
-            if (left <= 1e-9) {
-                drawing = !drawing;
-                left = drawing ? on : off;
-            }
+    const QPointF outer = normal * (m_outer * scale);
+    const QPointF inner = normal * (m_inner * scale);
+    ColoredVertex* v = m_vertices.data() + first;
+    auto at = [](ColoredVertex colour, QPointF q) {
+        colour.x = float(q.x());
+        colour.y = float(q.y());
+        return colour;
+    };
+    v[0] = at({}, p + outer);
+    v[1] = at(m_solid, p + inner);
+    v[2] = at(m_solid, p - inner);
+    v[3] = at({}, p - outer);
+}
+
+void FeatherStroke::startPiece(QPointF p)
+{
+    m_lastVertex = -1;
+    m_last = p;
+}
+
+void FeatherStroke::extendPiece(QPointF p)
+{
+    const QPointF d = p - m_last;
+    const double length = std::hypot(d.x(), d.y());
+    if (length < 1e-6)
+        return;
+    const QPointF direction = d / length;
+    const QPointF normal(-direction.y(), direction.x());
+    if (m_lastVertex < 0) {
+        // The piece's first point: square to its only segment.
+        m_lastVertex = m_vertices.size();
+        m_vertices.resize(m_vertices.size() + 4);
+        place(m_lastVertex, m_last, normal, 1);
+    } else {
+        // The last point becomes a joint: mitred between the segments'
+        // normals, the mitre held to twice the width at sharp turns (the
+        // min/max columns turn back on themselves).
+        const QPointF before(-m_lastDirection.y(), m_lastDirection.x());
+        QPointF mitre = before + normal;
+        const double m = std::hypot(mitre.x(), mitre.y());
+        if (m < 1e-6) {
+            place(m_lastVertex, m_last, normal, 1);
+        } else {
+            mitre /= m;
+            const double cosine = mitre.x() * normal.x() + mitre.y() * normal.y();
+            place(m_lastVertex, m_last, mitre, 1 / std::max(cosine, 0.5));
         }
     }
-    return out;
+    const int a = m_lastVertex;
+    const int b = m_vertices.size();
+    m_vertices.resize(b + 4);
+    place(b, p, normal, 1);
+    for (int k = 0; k < 3; ++k) {
+        const quint32 a0 = quint32(a + k), a1 = quint32(a + k + 1), b0 = quint32(b + k), b1 = quint32(b + k + 1);
+        m_indices << a0 << a1 << b0 << b0 << a1 << b1;
+    }
+    m_lastVertex = b;
+    m_lastDirection = direction;
+    m_last = p;
+}
+
+void FeatherStroke::append(QPointF point)
+{
+    // A transparent line draws nothing.
+    if (m_solid.a == 0)
+        return;
+    ++m_points;
+    if (m_points == 1) {
+        m_cursor = point;
+        if (m_drawing)
+            startPiece(point);
+        return;
+    }
+    if (!m_dashed) {
+        extendPiece(point);
+        m_cursor = point;
+        return;
+    }
+    QPointF a = m_cursor;
+    double length = std::hypot(point.x() - a.x(), point.y() - a.y());
+    while (length > 0) {
+        const double take = std::min(m_left, length);
+        const QPointF c = a + (point - a) * (take / length);
+        if (m_drawing)
+            extendPiece(c);
+        a = c;
+        length -= take;
+        m_left -= take;
+        if (m_left <= 1e-9) {
+            m_drawing = !m_drawing;
+            m_left = m_drawing ? m_dash : m_gap;
+            if (m_drawing)
+                startPiece(c);
+        }
+    }
+    m_cursor = point;
+}
+
+void FeatherStroke::append(const QVector<QPointF>& points)
+{
+    for (const QPointF& p : points)
+        append(p);
 }
 
 } // namespace wavestroke

@@ -66,6 +66,7 @@ Item {
             chart.leftMax = 6
             chart.labelsVisible = false
             chart.gridVisible = false
+            currentCurve.visible = true
         }
 
         function ramp(n, top) {
@@ -136,6 +137,61 @@ Item {
             verify(Math.abs(greenY - expectedGreen) <= 1, "current at y " + greenY + ", axes say " + expectedGreen)
             // Nothing outside the plot.
             compare(centreInColumn(image, Math.round(plot.x - 4), isRed), -1)
+        }
+
+        // Antialiased edges: down a column of a diagonal line the colour
+        // rises from the background through intermediate shades to the full
+        // colour at the middle and falls again. Under OpenGL that is the
+        // curve's feathered geometry (the window is not multisampled); the
+        // software path paints with QPainter's antialiasing, whose thick
+        // line is made of one-pixel lines and has no such clean ramp, so
+        // the edges are checked under OpenGL only. Under both the middle
+        // has the full colour and the shade-weighted middle lies where the
+        // axes put the line, within half a pixel.
+        function test_diagonalCurveIsAntialiased() {
+            // The current's line would cross the ramp a quarter of the way.
+            currentCurve.visible = false
+            ramp(60, 6)
+            settled()
+            var plot = chart.plotArea
+            var image
+            tryVerify(function () {
+                image = grabChart()
+                return centreInColumn(image, Math.round(plot.x + plot.width / 2), isRed) >= 0
+            }, 5000, "the ramp is drawn")
+            var columns = 0, softTop = 0, softBottom = 0
+            for (var f = 0.2; f < 0.85; f += 0.05) {
+                var x = Math.round(plot.x + plot.width * f)
+                var first = -1, last = -1, peak = 0, weight = 0, moment = 0
+                for (var y = 0; y < chart.height; ++y) {
+                    var c = pixel(image, x, y)
+                    if (c.r < 0.02)
+                        continue
+                    if (first < 0)
+                        first = y
+                    last = y
+                    peak = Math.max(peak, c.r)
+                    weight += c.r
+                    moment += c.r * (y + 0.5)
+                }
+                verify(first >= 0, "curve in column " + x)
+                ++columns
+                verify(peak > 0.95, "full colour at the middle of column " + x + ": " + peak)
+                var r0 = pixel(image, x, first).r, r1 = pixel(image, x, last).r
+                if (r0 > 0.1 && r0 < 0.9)
+                    ++softTop
+                if (r1 > 0.1 && r1 < 0.9)
+                    ++softBottom
+                var dataX = chart.xValueAt(x + 0.5)
+                var expected = chart.mapToPosition(dataX, dataX / 59 * 6, WaveCurve.Left).y
+                verify(Math.abs(moment / weight - expected) <= 0.5,
+                       "column " + x + ": middle at " + moment / weight + ", axes say " + expected)
+            }
+            if (GraphicsInfo.api === GraphicsInfo.Software)
+                return
+            // A pixel centre can fall at a feather's very end; most do not.
+            verify(softTop >= columns / 2, softTop + " of " + columns + " columns with a soft upper edge")
+            verify(softBottom >= columns / 2, softBottom + " of " + columns + " columns with a soft lower edge")
         }
 
         function test_offScaleSamplesStayInsideThePlot() {

@@ -1,6 +1,6 @@
 // The wave chart's rules as tables: view window, trimming, zoom, drag,
 // preview, stepping, band, axes, off-scale marks, time labels, hover
-// geometry, and the min/max decimation and thick-line triangles the chart
+// geometry, and the min/max decimation and antialiased lines the chart
 // draws with.
 #include "ui_support/ColumnDecimation.h"
 #include "ui_support/WaveRules.h"
@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 
 using namespace waverules;
 
@@ -612,28 +613,70 @@ private slots:
         QVERIFY(pyramid.extremes(kept.data(), 0, 0, 10).empty());
     }
 
-    void strokeTriangles_data()
+    void featherStroke_data()
     {
         QTest::addColumn<bool>("dashed");
         QTest::addColumn<int>("vertices");
-        // Two 30 px segments, 2 px wide: two quads; dashed, 8 on 4 off:
-        // dashes at 0-8, 12-20, 24-30|30-32 (split at the joint), 36-44, 48-56.
-        QTest::newRow("solid") << false << 12;
-        QTest::newRow("dashed") << true << 36;
+        QTest::addColumn<int>("indices");
+        // Two 30 px segments, 2 px wide: three points of four vertices, two
+        // segments of three quads. Dashed, 8 on 4 off: dashes at 0-8,
+        // 12-20, 24-30-32 (a joint at 30), 36-44, 48-56.
+        QTest::newRow("solid") << false << 3 * 4 << 2 * 18;
+        QTest::newRow("dashed") << true << 11 * 4 << 6 * 18;
     }
-    void strokeTriangles()
+    void featherStroke()
     {
         QFETCH(bool, dashed);
-        const QVector<QPointF> line { { 0, 0 }, { 30, 0 }, { 60, 0 } };
-        const QVector<wavestroke::Vertex> v = wavestroke::triangles(line, 2, dashed);
+        wavestroke::FeatherStroke stroke;
+        stroke.reset(2, dashed, QColor(255, 0, 0, 128));
+        stroke.append(QVector<QPointF> { { 0, 0 }, { 30, 0 } });
+        const QVector<wavestroke::ColoredVertex> before = stroke.vertices();
+        stroke.append(QPointF(60, 0));
+        const QVector<wavestroke::ColoredVertex>& v = stroke.vertices();
         QCOMPARE(v.size(), fetched<int>("vertices"));
-        // Every vertex lies within half the width of the line, and at most
-        // half a width past its ends.
-        for (const wavestroke::Vertex& p : v) {
-            QVERIFY(std::abs(p.y) <= 1.0001f);
-            QVERIFY(p.x >= -1.0001f && p.x <= 61.0001f);
+        QCOMPARE(stroke.indices().size(), fetched<int>("indices"));
+        for (quint32 i : stroke.indices())
+            QVERIFY(int(i) < v.size());
+        // Across the line: feather edge (transparent) 1.5 px out, line edge
+        // (the colour, premultiplied) 0.5 px out, on both sides; along it
+        // nothing past the ends.
+        for (int i = 0; i < v.size(); ++i) {
+            const bool edge = i % 4 == 0 || i % 4 == 3;
+            QCOMPARE(std::abs(v[i].y), edge ? 1.5f : 0.5f);
+            QCOMPARE(int(v[i].a), edge ? 0 : 128);
+            QCOMPARE(int(v[i].r), edge ? 0 : 128);
+            QVERIFY(v[i].x >= 0 && v[i].x <= 60);
         }
-        QVERIFY(wavestroke::triangles({ { 0, 0 } }, 2, false).isEmpty());
+        // The point appended moved only the vertices of the point before
+        // it (an end that became a joint): the rest stayed as they were.
+        const int keep = before.size() - 4;
+        QVERIFY(keep >= 0);
+        QVERIFY(std::memcmp(before.constData(), v.constData(), size_t(keep) * sizeof(wavestroke::ColoredVertex)) == 0);
+
+        // Thinner than a pixel: no full-colour core, the colour scaled by
+        // the share of a pixel the line covers. Transparent: nothing.
+        stroke.reset(0.5, false, Qt::white);
+        stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 10 } });
+        QCOMPARE(int(stroke.vertices().at(1).a), 128);
+        stroke.reset(2, false, Qt::transparent);
+        stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 10 } });
+        QVERIFY(stroke.indices().isEmpty());
+    }
+
+    void featherStrokeMitre()
+    {
+        // A right-angle turn: the joint's vertices lie on the bisector, a
+        // mitre of sqrt(2) times the half widths; a turn back on itself is
+        // held to twice the half widths.
+        wavestroke::FeatherStroke stroke;
+        stroke.reset(3, false, Qt::white);
+        stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 10, 10 } });
+        const wavestroke::ColoredVertex joint = stroke.vertices().at(4);
+        QVERIFY(std::abs(std::hypot(joint.x - 10, joint.y) - 2 * std::sqrt(2.0)) < 1e-4);
+        stroke.reset(3, false, Qt::white);
+        stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 0, 0.01 } });
+        const wavestroke::ColoredVertex back = stroke.vertices().at(4);
+        QVERIFY(std::hypot(back.x - 10, back.y) <= 2 * 2 + 1e-4);
     }
 };
 
