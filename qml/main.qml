@@ -581,6 +581,10 @@ ApplicationWindow {
 
                         asynchronous: true
                         active: _selected || _finishing
+                        // The keyboard stays with the page on screen: a page
+                        // built hidden after the user moved on must not inherit
+                        // the focus its loader held the last time it was shown.
+                        focus: _selected
                         source: (active && _pageAvailable) ? pageUrl : ""
                         onLoaded: _copyResizing()
 

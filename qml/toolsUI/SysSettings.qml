@@ -356,7 +356,11 @@ Item {
     }
 
     Component.onCompleted: {
-        forceActiveFocus()
+        // Typed service codes reach the page without a click first. A page
+        // the user left while it was being built finishes hidden and is let
+        // go: it leaves the keyboard with the page on screen.
+        if (visible)
+            forceActiveFocus()
         _refreshServerFields()
         languageCombo.currentIndex = GenApp.currentLanguage
     }

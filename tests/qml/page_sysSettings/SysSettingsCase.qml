@@ -68,13 +68,32 @@ TestCase {
         return found
     }
 
+    // Rows and columns place their children when they are polished, which
+    // may come a frame after the children appear: the service code shows the
+    // two driver buttons, and until their row is laid out again both sit at
+    // its start, the second over the first. Aim only once they are placed.
+    function settleLayout(target) {
+        for (var pass = 0; pass < 10; ++pass) {
+            var pending = null
+            for (var p = target; p && !pending; p = p.parent) {
+                if (isPolishScheduled(p))
+                    pending = p
+            }
+            if (!pending)
+                return
+            verify(waitForItemPolished(pending, 10000), "layout of " + pending + " never settled")
+        }
+    }
+
     // Scrolls the right column so that the item is inside the view.
     function reveal(target) {
+        settleLayout(target)
         var flick = item("rightSettingsFlick")
         var p = target.mapToItem(flick.contentItem, 0, 0)
         var maxY = Math.max(0, flick.contentHeight - flick.height)
         flick.contentY = Math.max(0, Math.min(maxY, p.y - 10))
         waitForRendering(page)
+        settleLayout(target)
         return target
     }
 

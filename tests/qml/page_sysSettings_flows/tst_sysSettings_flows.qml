@@ -186,6 +186,57 @@ Item {
             win.destroy()
         }
 
+        // The page takes the keyboard when it opens, so the typed service
+        // codes reach it. A page the user left while it was still being built
+        // finishes hidden and is let go at once: it must not take the
+        // keyboard from the page on screen on its way.
+        function test_a_page_left_while_it_is_built_leaves_the_keyboard_alone() {
+            var component = Qt.createComponent("qrc:/qml/main.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            var win = component.createObject(null)
+            verify(win)
+            tryCompare(win, "_loadInitialPage", true)
+            // Keyboard focus exists only in the active window.
+            win.requestActivate()
+            tryCompare(win, "active", true)
+            var menu = findChild(win.contentItem, "menuTool")
+            var systemLoader = findChild(win.contentItem, "pageLoader5")
+            var userLoader = findChild(win.contentItem, "pageLoader4")
+            var focused = []
+            var builtHidden = false
+            var noteFocus = function () {
+                if (win.activeFocusItem)
+                    focused.push(win.activeFocusItem.objectName)
+            }
+            var noteBuilt = function () { builtHidden = !systemLoader.visible }
+            // Once opened and left, so the window knows the page file is there
+            // and the next opening starts building at once.
+            menu.selectIndex(5, true)
+            tryCompare(systemLoader, "status", Loader.Ready)
+            menu.selectIndex(4, true)
+            tryCompare(userLoader, "status", Loader.Ready)
+            tryCompare(systemLoader, "status", Loader.Null)
+
+            win.activeFocusItemChanged.connect(noteFocus)
+            systemLoader.loaded.connect(noteBuilt)
+            menu.selectIndex(5, true)
+            compare(systemLoader.status, Loader.Loading)
+            menu.selectIndex(4, true)
+            tryCompare(userLoader, "status", Loader.Ready)
+            tryVerify(function () { return builtHidden }, 20000, "the system page was never built hidden")
+            tryCompare(systemLoader, "status", Loader.Null)
+            verify(focused.indexOf("syssetRoot") < 0, "focus went to " + focused.join(", "))
+
+            // Opened for good, it does take the keyboard.
+            systemLoader.loaded.disconnect(noteBuilt)
+            menu.selectIndex(5, true)
+            tryCompare(systemLoader, "status", Loader.Ready)
+            tryCompare(win, "activeFocusItem", systemLoader.item)
+            win.activeFocusItemChanged.disconnect(noteFocus)
+            win.close()
+            win.destroy()
+        }
+
         // ---- Window opacity ----
 
         function test_opacity_slider_reaches_the_main_window() {
