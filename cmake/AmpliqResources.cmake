@@ -74,3 +74,10 @@ set_source_files_properties(${_ampliq_rcc} PROPERTIES OBJECT_DEPENDS
 add_library(ampliq_resources OBJECT ${_ampliq_rcc})
 target_link_libraries(ampliq_resources PRIVATE Qt5::Core)
 target_link_libraries(ampliq_lib_app PRIVATE ampliq_resources)
+# The logger's report needs the catalogues and the font: linked as objects,
+# they register themselves when the program starts.
+foreach(_logger ampliq-logger ampliq-logger-demo)
+  if(TARGET ${_logger})
+    target_link_libraries(${_logger} PRIVATE ampliq_resources)
+  endif()
+endforeach()

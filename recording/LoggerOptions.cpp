@@ -1,11 +1,15 @@
 #include "recording/LoggerOptions.h"
 
+#include "core/GenSettings.h"
+#include "core/SettingsKeys.h"
 #include "recording/MetricsServer.h"
 #include "recording/SigrokExport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace logger {
@@ -29,6 +33,12 @@ const char* const kDescription = "Records the measurements of a USB power and ch
                                  "Export: --export-sr OUT.sr [--rate HZ] SESSION.csv converts a recorded\n"
                                  "session into a sigrok session file for PulseView and sigrok-cli.\n"
                                  "--sessions SESSION.csv prints the charge sessions of a recorded session.\n"
+                                 "\n"
+                                 "Report: --report OUT.pdf SESSION.csv writes a one-page report of the\n"
+                                 "recording (the chart of voltage, current and power, the summary, the\n"
+                                 "tester and the time span) as OUT.pdf and the same page as OUT.png beside\n"
+                                 "it; --charge-session N reports only the recording's charge session N.\n"
+                                 "--lang zh|en picks its language (default: the program's, else zh).\n"
                                  "\n"
                                  "Exit codes: 0 done, 1 bad arguments, 2 no instrument within the wait time,\n"
                                  "3 file error, 4 the metrics address cannot be served.";
@@ -106,9 +116,21 @@ Parsed parse(const QStringList& arguments)
         QStringLiteral("metrics"),
         QStringLiteral("Serve live values for Prometheus on http://ADDRESS:PORT/metrics (a bare PORT: loopback only)."),
         QStringLiteral("ADDRESS:PORT"));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("Write a report of SESSION.csv as OUT.pdf and OUT.png (the same name with .png) and exit."),
+        QStringLiteral("OUT.pdf"));
+    const QCommandLineOption chargeSession(
+        QStringLiteral("charge-session"),
+        QStringLiteral("With --report: only charge session N of the recording (as --sessions numbers them)."),
+        QStringLiteral("N"));
+    const QCommandLineOption lang(QStringLiteral("lang"),
+                                  QStringLiteral("Language of the report: zh or en (default: the program's, else zh)."),
+                                  QStringLiteral("zh|en"));
     parser.addOptions({ output, format, duration, wait, sessions, startAbove, stopBelow, gapLimit, quiet, exportSr, rate, list,
-                        device, metrics });
-    parser.addPositionalArgument(QStringLiteral("SESSION.csv"), QStringLiteral("With --export-sr or --sessions: the recording."),
+                        device, metrics, report, chargeSession, lang });
+    parser.addPositionalArgument(QStringLiteral("SESSION.csv"),
+                                 QStringLiteral("With --export-sr, --sessions or --report: the recording."),
                                  QStringLiteral("[SESSION.csv]"));
 
     const QString usage = parser.helpText();
@@ -135,6 +157,34 @@ Parsed parse(const QStringList& arguments)
         o.mode = Options::Mode::List;
         return p;
     }
+    if (parser.isSet(report)) {
+        o.mode = Options::Mode::Report;
+        o.reportPath = parser.value(report);
+        if (o.reportPath.isEmpty())
+            return fail(QStringLiteral("--report needs the name of the PDF to write."), program);
+        const QStringList rest = parser.positionalArguments();
+        if (rest.size() != 1)
+            return fail(QStringLiteral("--report needs exactly one session file to report on."), program);
+        o.exportSource = rest.first();
+        if (parser.isSet(chargeSession)) {
+            bool ok = false;
+            o.reportSession = parser.value(chargeSession).toInt(&ok);
+            if (!ok || o.reportSession < 1)
+                return fail(QStringLiteral("--charge-session must be a charge session's number, 1 or more."), program);
+        }
+        if (parser.isSet(lang)) {
+            const QString l = parser.value(lang);
+            if (l == QLatin1String("zh"))
+                o.language = Options::Language::Chinese;
+            else if (l == QLatin1String("en"))
+                o.language = Options::Language::English;
+            else
+                return fail(QStringLiteral("--lang must be zh or en, not %1.").arg(l), program);
+        }
+        return p;
+    }
+    if (parser.isSet(chargeSession) || parser.isSet(lang))
+        return fail(QStringLiteral("--charge-session and --lang belong to --report."), program);
     if (parser.isSet(exportSr)) {
         o.mode = Options::Mode::ExportSigrok;
         o.exportPath = parser.value(exportSr);
@@ -203,6 +253,24 @@ Parsed parse(const QStringList& arguments)
             return fail(QStringLiteral("--metrics needs ADDRESS:PORT or PORT, not %1.").arg(o.metrics), program);
     }
     return p;
+}
+
+bool reportInEnglish(const Options& options, const QString& documentsFolder)
+{
+    if (options.language != Options::Language::Stored)
+        return options.language == Options::Language::English;
+    const QString docs
+        = documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : documentsFolder;
+    const QString path = docs + QStringLiteral("/Ampliq/") + GenSettings::settingsFileName();
+    if (docs.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    // Read only: the logger never writes the program's settings.
+    const QSettings settings(path, QSettings::IniFormat);
+    // The store files a key without a group under its default group.
+    const QString group = SettingsKeys::Language.groupName().isEmpty() ? QString::fromLatin1(SettingsKeys::Group_Default)
+                                                                       : SettingsKeys::Language.groupName();
+    const QString key = group + QLatin1Char('/') + SettingsKeys::Language.keyName();
+    return settings.value(key, SettingsKeys::Language.defaultValue).toInt() != 0;
 }
 
 } // namespace logger

@@ -26,7 +26,14 @@ struct Options
         Record,
         ExportSigrok,
         List,
-        SessionsOfFile // --sessions SESSION.csv: the charge sessions of a recording
+        SessionsOfFile, // --sessions SESSION.csv: the charge sessions of a recording
+        Report          // --report OUT.pdf SESSION.csv: the PDF and PNG report of a recording
+    };
+    enum class Language
+    {
+        Stored, // the program's own choice (its settings file), else Chinese
+        Chinese,
+        English
     };
     Mode mode = Mode::Record;
     QString output; // empty: the default session path; "-": standard output
@@ -36,8 +43,11 @@ struct Options
     bool sessions = false;
     SessionThresholds thresholds;
     bool quiet = false;
-    QString exportPath;   // OUT.sr
-    QString exportSource; // SESSION.csv (of --export-sr or of --sessions)
+    QString exportPath;    // OUT.sr
+    QString exportSource;  // SESSION.csv (of --export-sr, --sessions or --report)
+    QString reportPath;    // OUT.pdf
+    int reportSession = 0; // 0: the whole recording
+    Language language = Language::Stored;
     int rateHz = 10;
     // Which tester: empty for the first found, "all" for every one (each
     // into its own file), else an identity, port or path from --list.
@@ -57,5 +67,10 @@ struct Parsed
 
 // arguments: as QCoreApplication::arguments(), program first.
 Parsed parse(const QStringList& arguments);
+
+// The language of the report: as asked, else the one the program was last
+// set to (the key "language" of Ampliq.ini in documentsFolder + "/Ampliq";
+// empty documentsFolder: the user's), else Chinese as the program starts.
+bool reportInEnglish(const Options& options, const QString& documentsFolder = QString());
 
 } // namespace logger

@@ -5,11 +5,13 @@
 #include "device/Testers.h"
 #include "recording/MetricsServer.h"
 #include "recording/SessionReader.h"
+#include "recording/SessionReport.h"
 #include "recording/SigrokExport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <csignal>
@@ -93,6 +95,37 @@ int sessionsOfFile(const logger::Options& o, QTextStream& out, QTextStream& err)
     for (const ChargeSummary& s : qAsConst(found))
         out << sessionLine(s);
     return logger::ExitDone;
+}
+
+// --report OUT.pdf SESSION.csv: the report's two files, or why not.
+int reportOfFile(const logger::Options& o, QTextStream& err)
+{
+    report::Request request;
+    request.source = o.exportSource;
+    request.session = o.reportSession;
+    request.pdfPath = o.reportPath;
+    request.language = logger::reportInEnglish(o) ? report::Language::English : report::Language::Chinese;
+    const report::Result r = report::write(request);
+    if (!r.ok) {
+        err << r.error << '\n';
+        return logger::ExitFileError;
+    }
+    if (!o.quiet)
+        err << QStringLiteral("Wrote %1 and %2\n").arg(r.pdfPath, r.pngPath);
+    return logger::ExitDone;
+}
+
+// Pictures and fonts need a GUI application, which needs no screen: without
+// a platform named, the report renders offscreen, so it runs from a
+// terminal, over ssh and in a service alike.
+bool wantsReport(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--report" || a.startsWith("--report="))
+            return true;
+    }
+    return false;
 }
 
 QString uniquePath(const QString& base, const QString& ext)
@@ -462,7 +495,15 @@ int listTesters(QTextStream& out, QTextStream& err)
 
 int runLoggerMain(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsReport(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("ampliq-logger"));
     QCoreApplication::setApplicationVersion(QStringLiteral(AMPLIQ_VERSION));
 
@@ -481,6 +522,11 @@ int runLoggerMain(int argc, char** argv)
     const logger::Options& o = parsed.options;
     if (o.mode == logger::Options::Mode::List)
         return listTesters(out, err);
+    if (o.mode == logger::Options::Mode::Report) {
+        const int code = reportOfFile(o, err);
+        err.flush();
+        return code;
+    }
     if (o.mode == logger::Options::Mode::SessionsOfFile) {
         const int code = sessionsOfFile(o, out, err);
         out.flush();

@@ -40,6 +40,7 @@ bool RecordingColumns::load(const QString& path, const Progress& progress)
         m_error = reader.error();
         return false;
     }
+    m_header = reader.header();
     ChargeSessionTracker tracker;
     SessionRow row;
     bool gapOpen = false;
@@ -105,6 +106,7 @@ bool RecordingColumns::load(const QString& path, const Progress& progress)
                 m_energyWh += dtMs * (p + m_power[k]) / 2.0 / kMsPerHour;
         }
         gapOpen = false;
+        m_endWallMs = row.wallMs;
         append(s, v, i, p);
     }
     if (!reader.error().isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/ChargeSessions.h"
+#include "recording/RowFormat.h"
 
 #include <QString>
 #include <QVector>
@@ -53,6 +54,10 @@ public:
     // Wall clock of the first row (ms since the epoch), 0 when the file has
     // no time column.
     qint64 startWallMs() const { return m_startWallMs; }
+    // ... and of the last row.
+    qint64 endWallMs() const { return m_endWallMs; }
+    // The tester the file names before its rows, if it names one.
+    const rowformat::FileHeader& header() const { return m_header; }
     double durationS() const { return m_seconds.empty() ? 0.0 : m_seconds.back() - m_seconds.front(); }
     // The file had no power column (older layouts): power is V x I.
     bool powerDerived() const { return m_powerDerived; }
@@ -95,6 +100,8 @@ private:
     std::vector<Gap> m_gaps;
     QVector<ChargeSummary> m_sessions;
     qint64 m_startWallMs = 0;
+    qint64 m_endWallMs = 0;
+    rowformat::FileHeader m_header;
     bool m_powerDerived = false;
     qint64 m_badLines = 0;
     qint64 m_firstBadLine = 0;

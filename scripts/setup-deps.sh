@@ -39,6 +39,8 @@ PACKAGES=(
   help2man
   # the session logger's export is checked with the real sigrok-cli
   sigrok-cli
+  # ... and its PDF report read back with poppler's pdftotext and pdffonts
+  poppler-utils
   # ... and its live metrics with the real Prometheus server, on loopback
   prometheus
   # a private session bus for the file-manager reveal test
@@ -59,7 +61,7 @@ PACKAGES=(
 # What only the tests and the packaging add.
 TESTS_ONLY=(
   git clang libclang-rt-14-dev clang-format qml-module-qttest prometheus
-  sigrok-cli dbus-daemon x11-utils xdotool g++-mingw-w64-x86-64-posix python3
+  sigrok-cli poppler-utils dbus-daemon x11-utils xdotool g++-mingw-w64-x86-64-posix python3
   desktop-file-utils appstream dpkg-dev lintian openssl
 )
 

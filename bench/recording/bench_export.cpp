@@ -1,5 +1,5 @@
-// The sigrok export of a long recording, run as the logger program, beside
-// `wc -l` reading the same file: wall time and peak resident memory of
+// The sigrok export and the report of a long recording, run as the logger
+// program, beside `wc -l` reading the same file: wall time and peak resident memory of
 // each child, measured with wait4(2). The session file is generated here
 // (rows 100 ms apart, the instrument's rate, values with all their
 // digits) into a temporary folder, or an existing file is used.
@@ -164,6 +164,8 @@ int main(int argc, char** argv)
     runChild({ "/usr/bin/wc", "-l", file }, nul.constData());
     const Run wc = runChild({ "/usr/bin/wc", "-l", file }, wcOut.constData());
     const Run ex = runChild({ AMPLIQ_LOGGER_PATH, "--export-sr", sr, "--rate", QByteArray::number(rate), file }, nul.constData());
+    const QByteArray pdf = QFile::encodeName(dir.filePath(QStringLiteral("report.pdf")));
+    const Run rep = runChild({ AMPLIQ_LOGGER_PATH, "--report", pdf, file }, nul.constData());
     QFile lines(dir.filePath(QStringLiteral("wc.txt")));
     lines.open(QIODevice::ReadOnly);
     const QByteArray counted = lines.readAll().trimmed();
@@ -176,8 +178,14 @@ int main(int argc, char** argv)
                 wc.exitCode);
     std::printf("  ampliq-logger -sr   %8.3f   %13.1f   %6.0f   %d\n", ex.seconds, ex.maxRssKiB / 1024.0, mb / ex.seconds,
                 ex.exitCode);
+    std::printf("  ampliq-logger -rep  %8.3f   %13.1f   %6.0f   %d\n", rep.seconds, rep.maxRssKiB / 1024.0, mb / rep.seconds,
+                rep.exitCode);
     std::printf("  export / wc -l      %8.1fx\n", ex.seconds / wc.seconds);
+    std::printf("  report / wc -l      %8.1fx\n", rep.seconds / wc.seconds);
     std::printf("  (a forked child starts from this bench's own RSS, %.1f MB, until it execs)\n", ownRssKiB() / 1024.0);
     std::printf("  archive             %.1f MB\n", static_cast<double>(QFileInfo(QFile::decodeName(sr)).size()) / 1e6);
-    return ex.exitCode == 0 ? 0 : 2;
+    std::printf("  report              %.1f kB PDF, %.1f kB PNG\n",
+                static_cast<double>(QFileInfo(QFile::decodeName(pdf)).size()) / 1e3,
+                static_cast<double>(QFileInfo(dir.filePath(QStringLiteral("report.png"))).size()) / 1e3);
+    return ex.exitCode == 0 && rep.exitCode == 0 ? 0 : 2;
 }

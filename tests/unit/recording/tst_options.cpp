@@ -45,6 +45,20 @@ void TestOptions::defaults()
     QCOMPARE(o.thresholds.gapLimitMs, qint64(60000));
     QVERIFY(!o.quiet);
     QCOMPARE(parse({ QStringLiteral("--export-sr"), QStringLiteral("o.sr"), QStringLiteral("s.csv") }).options.rateHz, 10);
+
+    const logger::Parsed report = parse({ QStringLiteral("--report"), QStringLiteral("r.pdf"), QStringLiteral("s.csv") });
+    QVERIFY2(!report.exitNow, qPrintable(report.err));
+    QCOMPARE(report.options.mode, logger::Options::Mode::Report);
+    QCOMPARE(report.options.reportPath, QStringLiteral("r.pdf"));
+    QCOMPARE(report.options.exportSource, QStringLiteral("s.csv"));
+    QCOMPARE(report.options.reportSession, 0); // the whole recording
+    QCOMPARE(report.options.language, logger::Options::Language::Stored);
+    const logger::Parsed one
+        = parse({ QStringLiteral("--report"), QStringLiteral("r.pdf"), QStringLiteral("--charge-session"), QStringLiteral("2"),
+                  QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("s.csv") });
+    QVERIFY2(!one.exitNow, qPrintable(one.err));
+    QCOMPARE(one.options.reportSession, 2);
+    QCOMPARE(one.options.language, logger::Options::Language::English);
 }
 
 void TestOptions::accepted()
@@ -108,6 +122,22 @@ void TestOptions::refused_data()
                                        << "--metrics needs ADDRESS:PORT or PORT, not example.org:9100.";
     QTest::newRow("metrics bare v6") << QStringList { "--metrics", "::1:9100" }
                                      << "--metrics needs ADDRESS:PORT or PORT, not ::1:9100.";
+    QTest::newRow("report without file") << QStringList { "--report", "r.pdf" }
+                                         << "--report needs exactly one session file to report on.";
+    QTest::newRow("report of two files") << QStringList { "--report", "r.pdf", "a.csv", "b.csv" }
+                                         << "--report needs exactly one session file to report on.";
+    QTest::newRow("report empty name") << QStringList { "--report", "", "a.csv" }
+                                       << "--report needs the name of the PDF to write.";
+    QTest::newRow("report session zero") << QStringList { "--report", "r.pdf", "--charge-session", "0", "a.csv" }
+                                         << "--charge-session must be a charge session's number, 1 or more.";
+    QTest::newRow("report session text") << QStringList { "--report", "r.pdf", "--charge-session", "two", "a.csv" }
+                                         << "--charge-session must be a charge session's number, 1 or more.";
+    QTest::newRow("report language") << QStringList { "--report", "r.pdf", "--lang", "fr", "a.csv" }
+                                     << "--lang must be zh or en, not fr.";
+    QTest::newRow("language without report")
+        << QStringList { "--lang", "en" } << "--charge-session and --lang belong to --report.";
+    QTest::newRow("session without report") << QStringList { "--sessions", "--charge-session", "1", "a.csv" }
+                                            << "--charge-session and --lang belong to --report.";
 }
 
 void TestOptions::refused()
@@ -130,7 +160,8 @@ void TestOptions::helpAndVersion()
     for (const char* text :
          { "0 done, 1 bad arguments, 2 no instrument within the wait time,\n3 file error", "it sends nothing to the instrument",
            "--export-sr <OUT.sr>", "--sessions", "--start-above <A>", "--stop-below <A>", "--gap-limit <S>", "--wait <SECONDS>",
-           "--duration <SECONDS>", "--format <csv|jsonl>", "--output <FILE|->", "--quiet" })
+           "--duration <SECONDS>", "--format <csv|jsonl>", "--output <FILE|->", "--quiet", "--report <OUT.pdf>",
+           "as OUT.pdf and the same page as OUT.png", "--charge-session <N>", "--lang <zh|en>" })
         QVERIFY2(help.out.contains(QLatin1String(text)), text);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.4"));
     const logger::Parsed version = parse({ QStringLiteral("--version") });
