@@ -5,6 +5,7 @@
 #include "app/Resources.h"
 #include "core/GenSettings.h"
 #include "device/HidLink.h"
+#include "recording/RecordingReport.h"
 #include "recording/SessionRecorder.h"
 #include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
@@ -77,6 +78,8 @@ void GenApplication::registerTypes()
         [](QQmlEngine*, QJSEngine*) -> QObject* { return new ScreenToolsController(); });
     qmlRegisterSingletonType<CUpgradeControl>("CUpgradeControl", 1, 0, "CUpgradeControl",
                                               [](QQmlEngine*, QJSEngine*) -> QObject* { return new CUpgradeControl(); });
+    // "Save report" of a recording: one per page that offers it.
+    qmlRegisterType<RecordingReport>("Ampliq.Recording", 1, 0, "RecordingReport");
     // Every settings group and key with its default, for the pages.
     qmlRegisterSingletonType("SettingsKeys", 1, 0, "SettingsKeys",
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue { return js->toScriptValue(SettingsKeys::qmlTable()); });

@@ -4,6 +4,7 @@
 // messages, the files it leaves).
 #include "app/Resources.h"
 #include "recording/LoggerOptions.h"
+#include "recording/RecordingReport.h"
 #include "recording/ReportChart.h"
 #include "recording/ReportData.h"
 #include "recording/ReportFont.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,6 +126,8 @@ private slots:
     void columnsKeepLowHighAndGaps_data();
     void columnsKeepLowHighAndGaps();
     void fileNames();
+    void qmlFaceWritesBothFiles_data();
+    void qmlFaceWritesBothFiles();
     void fullDiskKeepsTheOldReport();
     void commandLine_data();
     void commandLine();
@@ -324,6 +328,53 @@ void TestReport::fileNames()
     QCOMPARE(report::pngPathFor(QStringLiteral("/x/r.pdf")), QStringLiteral("/x/r.png"));
     QCOMPARE(report::pngPathFor(QStringLiteral("/x/r.PDF")), QStringLiteral("/x/r.png"));
     QCOMPARE(report::pngPathFor(QStringLiteral("/x/r")), QStringLiteral("/x/r.png"));
+}
+
+void TestReport::qmlFaceWritesBothFiles_data()
+{
+    QTest::addColumn<bool>("asUrl");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("path, Chinese") << false << 0 << "充电报告";
+    QTest::newRow("file URL, English") << true << 1 << "Charge report";
+}
+
+void TestReport::qmlFaceWritesBothFiles()
+{
+    QFETCH(bool, asUrl);
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
+    RecordingReport face;
+    QCOMPARE(RecordingReport::defaultFileName(m_recording, 0), QStringLiteral("session_20261218_182923_report.pdf"));
+    QCOMPARE(RecordingReport::defaultPath(m_recording, 2),
+             m_dir.filePath(QStringLiteral("session_20261218_182923_session2_report.pdf")));
+    QVERIFY(!face.save(m_recording, 0, QStringLiteral("http://127.0.0.1/r.pdf"), language)); // no local file
+    QVERIFY(!face.busy());
+
+    QSignalSpy busy(&face, &RecordingReport::busyChanged);
+    QSignalSpy finished(&face, &RecordingReport::finished);
+    const QString destination = asUrl ? QUrl::fromLocalFile(pdf).toString() : pdf;
+    QCOMPARE(RecordingReport::pngPathFor(destination), dir.filePath(QStringLiteral("chosen.png")));
+    QVERIFY(face.save(m_recording, 0, destination, language));
+    QVERIFY(face.busy());
+    QVERIFY(!face.save(m_recording, 0, destination, language)); // one at a time
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!face.busy());
+    QCOMPARE(busy.count(), 2);
+    const QList<QVariant> args = finished.takeFirst();
+    QVERIFY2(args.at(0).toBool(), qPrintable(args.at(3).toString()));
+    QCOMPARE(args.at(1).toString(), pdf);
+    QCOMPARE(args.at(2).toString(), dir.filePath(QStringLiteral("chosen.png")));
+    QVERIFY(pdfText(pdf).contains(title));
+    QVERIFY(!QImage(dir.filePath(QStringLiteral("chosen.png"))).isNull());
+
+    // A failure comes the same way, with the reason.
+    QVERIFY(face.save(dir.filePath(QStringLiteral("none.csv")), 0, pdf, language));
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!finished.first().at(0).toBool());
+    QVERIFY(finished.first().at(3).toString().contains(QStringLiteral("none.csv")));
 }
 
 void TestReport::fullDiskKeepsTheOldReport()
