@@ -105,10 +105,15 @@ void valueRange(const std::vector<Column>& cols, double* low, double* high)
     // from it, then keep some room at both ends.
     if (lo > 0 && lo < 0.5 * hi)
         lo = 0.0;
-    if (hi - lo < 1e-6) {
-        const double pad = std::max(0.5, std::abs(hi) * 0.1);
-        lo -= pad;
-        hi += pad;
+    // A steady value with noise on it: at least a tenth of its size from
+    // top to bottom, so that it reads as a line with a little noise, not as
+    // a band of noise filling the strip.
+    const double magnitude = std::max(std::abs(lo), std::abs(hi));
+    const double least = magnitude > 0.0 ? 0.1 * magnitude : 1.0;
+    if (hi - lo < least) {
+        const double middle = (hi + lo) / 2.0;
+        lo = middle - least / 2.0;
+        hi = middle + least / 2.0;
     }
     const double pad = (hi - lo) * 0.06;
     *low = lo == 0.0 ? 0.0 : lo - pad;

@@ -125,6 +125,8 @@ private slots:
     void pngShowsTheCurves();
     void columnsKeepLowHighAndGaps_data();
     void columnsKeepLowHighAndGaps();
+    void valueRangeReads_data();
+    void valueRangeReads();
     void fileNames();
     void qmlFaceWritesBothFiles_data();
     void qmlFaceWritesBothFiles();
@@ -316,6 +318,39 @@ void TestReport::columnsKeepLowHighAndGaps()
                         : (c.breakBefore ? QStringLiteral("|") : QString()) + QStringLiteral("%1..%2").arg(c.low).arg(c.high));
     }
     QCOMPARE(got.join(QLatin1Char(' ')), expected);
+}
+
+void TestReport::valueRangeReads_data()
+{
+    QTest::addColumn<double>("low"); // of the values
+    QTest::addColumn<double>("high");
+    QTest::addColumn<double>("fromAtMost"); // the strip's range holds [fromAtMost, toAtLeast]
+    QTest::addColumn<double>("toAtLeast");
+    QTest::addColumn<double>("spanAtMost");
+    // A charge from nothing starts the axis at zero.
+    QTest::newRow("from zero") << 0.0 << 2.0 << 0.0 << 2.0 << 2.5;
+    QTest::newRow("mostly above half") << 4.9 << 5.2 << 4.9 << 5.2 << 1.0;
+    // Noise on a steady 9 V is a thin line, not a full strip: a tenth of the value at least.
+    QTest::newRow("steady with noise") << 8.98 << 9.02 << 8.55 << 9.45 << 1.1;
+    QTest::newRow("all zero") << 0.0 << 0.0 << 0.0 << 0.5 << 1.5;
+    QTest::newRow("negative") << -1.0 << -0.9 << -1.0 << -0.9 << 0.5;
+}
+
+void TestReport::valueRangeReads()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(double, fromAtMost);
+    QFETCH(double, toAtLeast);
+    QFETCH(double, spanAtMost);
+    std::vector<reportchart::Column> cols(3);
+    cols[0] = { true, false, float(low), float(low), float(low), float(low) };
+    cols[2] = { true, false, float(high), float(high), float(high), float(high) };
+    double from = 0;
+    double to = 0;
+    reportchart::valueRange(cols, &from, &to);
+    QVERIFY2(from <= fromAtMost + 1e-6 && to >= toAtLeast - 1e-6 && to - from <= spanAtMost,
+             qPrintable(QStringLiteral("%1 .. %2").arg(from).arg(to)));
 }
 
 void TestReport::fileNames()
