@@ -13,21 +13,48 @@
 #include <QSGGeometryNode>
 #include <QSGRendererInterface>
 #include <QSGSimpleTextureNode>
+#include <QSGTransformNode>
 #include <QSGVertexColorMaterial>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+// What a curve's line was stroked from under OpenGL, so that the next
+// build can extend it when only samples past its end came and nothing else
+// moved: the line is stroked with x counted in pixels from sample `anchor`,
+// and a transform puts that sample where the view has it now.
+struct WaveChartLine
+{
+    bool valid = false;
+    int channel = 0;
+    double xOffset = 0;
+    QRectF plot;
+    double yMin = 0;
+    double yMax = 0;
+    double pixelsPerSample = 0;
+    QColor color;
+    double width = 0;
+    bool dashed = false;
+    int anchor = 0;
+    int first = 0; // samples stroked: [first, last]
+    int last = -1;
+    wavestroke::FeatherStroke stroke;
+};
 
 namespace {
 
 // The chart's nodes: the background texture, then either a clip node with
-// one geometry node per curve (OpenGL) or one painter node (software).
+// a transform and a geometry node per curve (OpenGL) or one painter node
+// (software).
 class ChartNode : public QSGNode
 {
 public:
     QSGSimpleTextureNode* background = nullptr;
     QSGClipNode* clip = nullptr;
     WavePainterNode* painter = nullptr;
+    QVector<QSGTransformNode*> shifts;
     QVector<QSGGeometryNode*> lines;
+    QVector<WaveChartLine> caches;
 };
 
 // A curve's node: the antialiased line's vertices, each with its colour
@@ -96,6 +123,7 @@ void WaveChart::setSource(WaveSeriesSource* source)
     m_source = source;
     if (m_source)
         connect(m_source, &WaveSeriesSource::changed, this, &WaveChart::onSourceChanged);
+    m_changedFrom.fill(0, 4);
     emit sourceChanged();
     scheduleCurves();
 }
@@ -193,6 +221,10 @@ void WaveChart::curvesTouched()
 
 void WaveChart::onSourceChanged()
 {
+    // Changes add up between two builds: the lowest changed sample of each
+    // channel since the last one.
+    for (int c = 0; c < m_changedFrom.size(); ++c)
+        m_changedFrom[c] = std::min(m_changedFrom[c], m_source->firstChanged(c));
     if (m_followSource && curvesAffected())
         scheduleCurves();
 }
@@ -367,6 +399,60 @@ QImage WaveChart::paintBackground(qreal dpr) const
     return image;
 }
 
+// Under OpenGL, a view with no more samples than two per pixel column is
+// drawn sample for sample (no decimation), and a view that follows new
+// samples then only adds a few at its end: the line is extended by those,
+// and the points already stroked stay, shifted. Anything else that moved
+// (size, ranges, zoom, style, a change inside the stroked samples, a trim)
+// strokes the line anew. Answers false for a decimated view.
+bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const double* data,
+                               const decimation::IndexSpan& span, const decimation::Mapping& map)
+{
+    const int n = span.last - span.first + 1;
+    if (n <= 0 || m_plot.width() <= 0 || n > 2 * std::max(1, int(std::ceil(m_plot.width()))))
+        return false;
+    const double pixelsPerSample = map.xMax > map.xMin ? m_plot.width() / (map.xMax - map.xMin) : 0;
+    const int changedFrom = m_changedFrom.value(curve->channel(), 0);
+    const bool extend = cache.valid && cache.channel == curve->channel() && cache.xOffset == curve->xOffset()
+        && cache.plot == m_plot && cache.yMin == map.yMin && cache.yMax == map.yMax
+        && cache.pixelsPerSample == pixelsPerSample && cache.color == curve->color() && cache.width == curve->width()
+        && cache.dashed == curve->dashed() && span.first >= cache.first && span.last >= cache.last
+        && changedFrom > cache.last
+        // Points scrolled out on the left are kept while they are fewer
+        // than the view's; then the line starts afresh.
+        && span.first - cache.first <= n;
+    int from = cache.last + 1;
+    if (!extend) {
+        cache.valid = true;
+        cache.channel = curve->channel();
+        cache.xOffset = curve->xOffset();
+        cache.plot = m_plot;
+        cache.yMin = map.yMin;
+        cache.yMax = map.yMax;
+        cache.pixelsPerSample = pixelsPerSample;
+        cache.color = curve->color();
+        cache.width = curve->width();
+        cache.dashed = curve->dashed();
+        cache.anchor = cache.first = span.first;
+        cache.stroke.reset(curve->width(), curve->dashed(), curve->color());
+        from = span.first;
+    }
+    int points = 0;
+    for (int j = from; j <= span.last; ++j) {
+        if (std::isnan(data[j]))
+            continue;
+        cache.stroke.append(QPointF((j - cache.anchor) * pixelsPerSample, map.y(data[j])));
+        ++points;
+    }
+    cache.last = span.last;
+    curve->setStrokedPoints(points);
+    int visible = 0;
+    for (int j = span.first; j <= span.last; ++j)
+        visible += std::isnan(data[j]) ? 0 : 1;
+    curve->setPointCount(visible);
+    return true;
+}
+
 QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
     auto* root = static_cast<ChartNode*>(oldNode);
@@ -426,43 +512,59 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             root->clip->markDirty(QSGNode::DirtyGeometry);
         }
         while (!software && root->lines.size() < m_curves.size()) {
+            root->shifts.append(new QSGTransformNode);
             root->lines.append(newLineNode());
-            root->clip->appendChildNode(root->lines.last());
+            root->shifts.last()->appendChildNode(root->lines.last());
+            root->clip->appendChildNode(root->shifts.last());
+            root->caches.append(WaveChartLine());
         }
         for (int i = 0; i < m_curves.size(); ++i) {
             WaveCurve* curve = m_curves.at(i);
+            const double* data = m_source ? m_source->channelData(curve->channel()) : nullptr;
+            decimation::Mapping map;
+            map.xMin = m_xMin;
+            map.xMax = m_xMax;
+            map.yMin = curve->axis() == WaveCurve::Right ? m_rightMin : m_leftMin;
+            map.yMax = curve->axis() == WaveCurve::Right ? m_rightMax : m_leftMax;
+            map.plot = m_plot;
+            const int size = data ? m_source->channelSize(curve->channel()) : 0;
+            const decimation::IndexSpan span = decimation::visibleSpan(size, curve->xOffset(), map);
+            const bool drawn = curve->visible() && data;
+            if (drawn)
+                m_builtLast[i] = span.last;
+            if (!software && drawn && strokeOneToOne(root->caches[i], curve, data, span, map)) {
+                const WaveChartLine& cache = root->caches.at(i);
+                setMesh(root->lines.at(i), &cache.stroke);
+                QMatrix4x4 shift;
+                shift.translate(float(map.x(curve->xOffset() + cache.anchor)), 0);
+                root->shifts.at(i)->setMatrix(shift);
+                continue;
+            }
             QVector<QPointF> points;
-            if (curve->visible() && m_source) {
-                decimation::Mapping map;
-                map.xMin = m_xMin;
-                map.xMax = m_xMax;
-                map.yMin = curve->axis() == WaveCurve::Right ? m_rightMin : m_leftMin;
-                map.yMax = curve->axis() == WaveCurve::Right ? m_rightMax : m_leftMax;
-                map.plot = m_plot;
-                const int size = m_source->channelSize(curve->channel());
-                const double* data = m_source->channelData(curve->channel());
-                if (data) {
-                    const decimation::MinMaxPyramid* pyramid = m_source->channelPyramid(curve->channel());
-                    points = pyramid ? decimation::polyline(data, size, curve->xOffset(), map, *pyramid)
-                                     : decimation::polyline(data, size, curve->xOffset(), map);
-                    m_builtLast[i] = decimation::visibleSpan(size, curve->xOffset(), map).last;
-                }
+            if (drawn) {
+                const decimation::MinMaxPyramid* pyramid = m_source->channelPyramid(curve->channel());
+                points = pyramid ? decimation::polyline(data, size, curve->xOffset(), map, *pyramid)
+                                 : decimation::polyline(data, size, curve->xOffset(), map);
             }
             curve->setPointCount(points.size());
+            curve->setStrokedPoints(points.size());
             if (software) {
                 painted.append({ points, curve->color(), curve->width(), curve->dashed() });
                 continue;
             }
-            wavestroke::FeatherStroke stroke;
-            stroke.reset(curve->width(), curve->dashed(), curve->color());
-            stroke.append(points);
-            setMesh(root->lines.at(i), &stroke);
+            WaveChartLine& cache = root->caches[i];
+            cache.valid = false;
+            cache.stroke.reset(curve->width(), curve->dashed(), curve->color());
+            cache.stroke.append(points);
+            setMesh(root->lines.at(i), &cache.stroke);
+            root->shifts.at(i)->setMatrix(QMatrix4x4());
         }
         // Curves removed from the list leave empty nodes behind.
         for (int i = m_curves.size(); i < root->lines.size(); ++i)
             setMesh(root->lines.at(i), nullptr);
         if (root->painter)
             root->painter->setLines(painted, m_plot);
+        m_changedFrom.fill(std::numeric_limits<int>::max(), 4);
         m_curvesDirty = false;
         ++m_curveBuilds;
         counted = true;

@@ -10,6 +10,11 @@
 #include <QVector>
 
 class WaveSeriesSource;
+struct WaveChartLine;
+namespace decimation {
+struct IndexSpan;
+struct Mapping;
+}
 
 // A line chart on the Qt Quick scene graph: a plot area with its grid, two
 // value axes (left and right) with their labels, and curves read from a
@@ -178,6 +183,8 @@ private:
     QString rightLabel(double v) const;
     QImage paintBackground(qreal dpr) const;
     bool curvesAffected() const;
+    bool strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const double* data, const decimation::IndexSpan& span,
+                        const decimation::Mapping& map);
 
     static void appendCurve(QQmlListProperty<WaveCurve>* list, WaveCurve* curve);
     static int curveCount(QQmlListProperty<WaveCurve>* list);
@@ -228,5 +235,8 @@ private:
     // leaves every visible sample as it was (paused, samples arriving past
     // the view).
     QVector<int> m_builtLast;
+    // Per channel, the lowest sample changed since the curves were last
+    // built (0: everything).
+    QVector<int> m_changedFrom = QVector<int>(4, 0);
     QPointer<QQuickWindow> m_watchedWindow;
 };

@@ -18,6 +18,9 @@ class WaveCurve : public QObject
     Q_PROPERTY(bool visible READ visible WRITE setVisible NOTIFY styleChanged)
     // Points of the line last drawn (at most two per pixel column).
     Q_PROPERTY(int pointCount READ pointCount NOTIFY pointCountChanged)
+    // Points whose line geometry the last build computed: all of them when
+    // the line was drawn anew, the new ones when it was extended.
+    Q_PROPERTY(int strokedPoints READ strokedPoints NOTIFY strokedPointsChanged)
 
 public:
     enum Axis
@@ -53,9 +56,19 @@ public:
         emit pointCountChanged();
     }
 
+    int strokedPoints() const { return m_strokedPoints; }
+    void setStrokedPoints(int n)
+    {
+        if (n == m_strokedPoints)
+            return;
+        m_strokedPoints = n;
+        emit strokedPointsChanged();
+    }
+
 signals:
     void styleChanged();
     void pointCountChanged();
+    void strokedPointsChanged();
 
 private:
     template <typename T>
@@ -75,4 +88,5 @@ private:
     bool m_dashed = false;
     bool m_visible = true;
     int m_pointCount = 0;
+    int m_strokedPoints = 0;
 };

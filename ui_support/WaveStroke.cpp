@@ -63,17 +63,22 @@ void FeatherStroke::extendPiece(QPointF p)
         place(m_lastVertex, m_last, normal, 1);
     } else {
         // The last point becomes a joint: mitred between the segments'
-        // normals, the mitre held to twice the width at sharp turns (the
-        // min/max columns turn back on themselves).
+        // normals. A turn sharper than 120 degrees (the min/max columns turn
+        // back on themselves) would need a mitre longer than twice the
+        // width, and near a full turn the mitre lies along the line and
+        // the next segment would lose its width: there the line breaks
+        // instead, each side squared off half a width past the joint.
         const QPointF before(-m_lastDirection.y(), m_lastDirection.x());
         QPointF mitre = before + normal;
         const double m = std::hypot(mitre.x(), mitre.y());
-        if (m < 1e-6) {
-            place(m_lastVertex, m_last, normal, 1);
+        const double cosine = m < 1e-6 ? -1 : (mitre.x() * normal.x() + mitre.y() * normal.y()) / m;
+        if (cosine < 0.5) {
+            place(m_lastVertex, m_last + m_lastDirection * m_inner, before, 1);
+            m_lastVertex = m_vertices.size();
+            m_vertices.resize(m_vertices.size() + 4);
+            place(m_lastVertex, m_last - direction * m_inner, normal, 1);
         } else {
-            mitre /= m;
-            const double cosine = mitre.x() * normal.x() + mitre.y() * normal.y();
-            place(m_lastVertex, m_last, mitre, 1 / std::max(cosine, 0.5));
+            place(m_lastVertex, m_last, mitre / m, 1 / cosine);
         }
     }
     const int a = m_lastVertex;

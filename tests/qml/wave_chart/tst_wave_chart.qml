@@ -194,6 +194,52 @@ Item {
             verify(softBottom >= columns / 2, softBottom + " of " + columns + " columns with a soft lower edge")
         }
 
+        // A view that follows new samples extends its lines by the new
+        // samples only (under OpenGL; the software path paints every frame
+        // anyway), and shows what a line drawn anew shows.
+        function test_followingViewExtendsTheLine() {
+            ramp(60, 6)
+            settled()
+            var software = GraphicsInfo.api === GraphicsInfo.Software
+            tryCompare(voltageCurve, "strokedPoints", 60)
+            // Three samples before the next frame, the view moved by three.
+            history.append(2, 1.75)
+            history.append(4, 1.75)
+            history.append(3, 1.75)
+            chart.xMin = 3
+            chart.xMax = 62
+            settled()
+            tryCompare(voltageCurve, "pointCount", 60)
+            compare(voltageCurve.strokedPoints, software ? 60 : 3)
+            var extended = grabChart()
+            // Drawn anew: hidden, then shown again.
+            voltageCurve.visible = false
+            settled()
+            voltageCurve.visible = true
+            settled()
+            tryCompare(voltageCurve, "strokedPoints", 60)
+            var fresh = grabChart()
+            var plot = chart.plotArea
+            var worst = 0
+            // Off the left edge: the fresh line starts at the edge, the
+            // extended one goes on under the clip.
+            for (var x = Math.ceil(plot.x) + 2; x < plot.x + plot.width; x += 2) {
+                for (var y = Math.ceil(plot.y); y < plot.y + plot.height; ++y) {
+                    var a = pixel(extended, x, y), b = pixel(fresh, x, y)
+                    worst = Math.max(worst, Math.abs(a.r - b.r), Math.abs(a.g - b.g), Math.abs(a.b - b.b))
+                }
+            }
+            verify(worst <= 0.03, "extended and fresh lines differ by " + worst)
+            // A change inside the drawn samples, or a zoom, draws anew.
+            history.clear()
+            ramp(63, 3)
+            settled()
+            tryCompare(voltageCurve, "strokedPoints", 60)
+            chart.xMin = 13
+            settled()
+            tryCompare(voltageCurve, "strokedPoints", 50)
+        }
+
         function test_offScaleSamplesStayInsideThePlot() {
             history.appendSamples([3, 9, 9, 12, 3], [0, 0, 0, 0, 0])
             chart.xMax = 4

@@ -666,17 +666,24 @@ private slots:
     void featherStrokeMitre()
     {
         // A right-angle turn: the joint's vertices lie on the bisector, a
-        // mitre of sqrt(2) times the half widths; a turn back on itself is
-        // held to twice the half widths.
+        // mitre of sqrt(2) times the half widths.
         wavestroke::FeatherStroke stroke;
         stroke.reset(3, false, Qt::white);
         stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 10, 10 } });
+        QCOMPARE(stroke.vertices().size(), 12);
         const wavestroke::ColoredVertex joint = stroke.vertices().at(4);
         QVERIFY(std::abs(std::hypot(joint.x - 10, joint.y) - 2 * std::sqrt(2.0)) < 1e-4);
+        // A turn back on itself breaks the line at the joint: the segment
+        // after it has its own vertices there, its full width across it.
         stroke.reset(3, false, Qt::white);
-        stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 0, 0.01 } });
-        const wavestroke::ColoredVertex back = stroke.vertices().at(4);
-        QVERIFY(std::hypot(back.x - 10, back.y) <= 2 * 2 + 1e-4);
+        stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 0, 1 } });
+        QCOMPARE(stroke.vertices().size(), 16);
+        const QVector<wavestroke::ColoredVertex>& v = stroke.vertices();
+        const QPointF back = QPointF(-10, 1) / std::hypot(10, 1);
+        const QPointF across(-back.y(), back.x());
+        const QPointF outer(v.at(8).x - v.at(11).x, v.at(8).y - v.at(11).y);
+        QVERIFY(std::abs(std::abs(outer.x() * across.x() + outer.y() * across.y()) - 4) < 1e-4);
+        QVERIFY(std::abs(outer.x() * back.x() + outer.y() * back.y()) < 1e-4);
     }
 };
 
