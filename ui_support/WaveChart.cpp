@@ -1,6 +1,7 @@
 #include "ui_support/WaveChart.h"
 
 #include "ui_support/ColumnDecimation.h"
+#include "ui_support/WaveChartMaterial.h"
 #include "ui_support/WavePainterNode.h"
 #include "ui_support/WaveSeriesSource.h"
 #include "ui_support/WaveStroke.h"
@@ -14,7 +15,6 @@
 #include <QSGRendererInterface>
 #include <QSGSimpleTextureNode>
 #include <QSGTransformNode>
-#include <QSGVertexColorMaterial>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -32,7 +32,6 @@ struct WaveChartLine
     double yMin = 0;
     double yMax = 0;
     double pixelsPerSample = 0;
-    QColor color;
     double width = 0;
     bool dashed = false;
     int anchor = 0;
@@ -57,19 +56,18 @@ public:
     QVector<WaveChartLine> caches;
 };
 
-// A curve's node: the antialiased line's vertices, each with its colour
-// (full on the line, transparent at the feathers' edges), blended.
+// A curve's node: the antialiased line's strip, each vertex with its
+// distance across the line, faded at the edges by the material.
 QSGGeometryNode* newLineNode()
 {
     auto* node = new QSGGeometryNode;
-    auto* geometry
-        = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 3, 3, QSGGeometry::UnsignedIntType);
+    auto* geometry = new QSGGeometry(WaveChartMaterial::attributes(), 3, 3, QSGGeometry::UnsignedIntType);
     geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
     geometry->setIndexDataPattern(QSGGeometry::StreamPattern);
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new QSGVertexColorMaterial);
+    node->setMaterial(new WaveChartMaterial);
     node->setFlag(QSGNode::OwnsMaterial);
     return node;
 }
@@ -77,20 +75,22 @@ QSGGeometryNode* newLineNode()
 // An empty geometry node is left out of the renderer's batches and, in Qt
 // 5.15, not taken back in when it later gets vertices; an empty curve keeps
 // one triangle of zero area instead.
-void setMesh(QSGGeometryNode* node, const wavestroke::FeatherStroke* stroke)
+void setMesh(QSGGeometryNode* node, const wavestroke::FeatherStroke* stroke, const QColor& color = QColor())
 {
-    static_assert(sizeof(wavestroke::ColoredVertex) == sizeof(QSGGeometry::ColoredPoint2D), "vertex layout");
     QSGGeometry* geometry = node->geometry();
     const int vertices = stroke ? stroke->vertices().size() : 0;
     const int indices = stroke ? stroke->indices().size() : 0;
     if (indices == 0) {
         geometry->allocate(3, 3);
-        std::memset(geometry->vertexData(), 0, 3 * sizeof(wavestroke::ColoredVertex));
+        std::memset(geometry->vertexData(), 0, 3 * sizeof(wavestroke::FeatherVertex));
         std::memset(geometry->indexData(), 0, 3 * sizeof(quint32));
     } else {
         geometry->allocate(vertices, indices);
-        std::memcpy(geometry->vertexData(), stroke->vertices().constData(), size_t(vertices) * sizeof(wavestroke::ColoredVertex));
+        std::memcpy(geometry->vertexData(), stroke->vertices().constData(), size_t(vertices) * sizeof(wavestroke::FeatherVertex));
         std::memcpy(geometry->indexData(), stroke->indices().constData(), size_t(indices) * sizeof(quint32));
+        auto* material = static_cast<WaveChartMaterial*>(node->material());
+        if (material->setLook(color, stroke->coverage(), stroke->edge()))
+            node->markDirty(QSGNode::DirtyMaterial);
     }
     node->markDirty(QSGNode::DirtyGeometry);
 }
@@ -415,7 +415,7 @@ bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const dou
     const int changedFrom = m_changedFrom.value(curve->channel(), 0);
     const bool extend = cache.valid && cache.channel == curve->channel() && cache.xOffset == curve->xOffset()
         && cache.plot == m_plot && cache.yMin == map.yMin && cache.yMax == map.yMax
-        && cache.pixelsPerSample == pixelsPerSample && cache.color == curve->color() && cache.width == curve->width()
+        && cache.pixelsPerSample == pixelsPerSample && cache.width == curve->width()
         && cache.dashed == curve->dashed() && span.first >= cache.first && span.last >= cache.last
         && changedFrom > cache.last
         // Points scrolled out on the left are kept while they are fewer
@@ -430,11 +430,10 @@ bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const dou
         cache.yMin = map.yMin;
         cache.yMax = map.yMax;
         cache.pixelsPerSample = pixelsPerSample;
-        cache.color = curve->color();
         cache.width = curve->width();
         cache.dashed = curve->dashed();
         cache.anchor = cache.first = span.first;
-        cache.stroke.reset(curve->width(), curve->dashed(), curve->color());
+        cache.stroke.reset(curve->width(), curve->dashed());
         from = span.first;
     }
     int points = 0;
@@ -534,7 +533,7 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
                 m_builtLast[i] = span.last;
             if (!software && drawn && strokeOneToOne(root->caches[i], curve, data, span, map)) {
                 const WaveChartLine& cache = root->caches.at(i);
-                setMesh(root->lines.at(i), &cache.stroke);
+                setMesh(root->lines.at(i), &cache.stroke, curve->color());
                 QMatrix4x4 shift;
                 shift.translate(float(map.x(curve->xOffset() + cache.anchor)), 0);
                 root->shifts.at(i)->setMatrix(shift);
@@ -554,9 +553,9 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             }
             WaveChartLine& cache = root->caches[i];
             cache.valid = false;
-            cache.stroke.reset(curve->width(), curve->dashed(), curve->color());
+            cache.stroke.reset(curve->width(), curve->dashed());
             cache.stroke.append(points);
-            setMesh(root->lines.at(i), &cache.stroke);
+            setMesh(root->lines.at(i), &cache.stroke, curve->color());
             root->shifts.at(i)->setMatrix(QMatrix4x4());
         }
         // Curves removed from the list leave empty nodes behind.

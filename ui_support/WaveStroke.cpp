@@ -4,20 +4,17 @@
 
 namespace wavestroke {
 
-void FeatherStroke::reset(double width, bool dashed, const QColor& color)
+void FeatherStroke::reset(double width, bool dashed)
 {
     width = std::max(0.0, width);
-    // Thinner than a pixel: no full-colour core, the feathers carry the
-    // line at the share of a pixel it covers.
-    const double coverage = std::min(1.0, width);
-    m_inner = std::max(0.0, width / 2 - 0.5);
-    m_outer = m_inner + 1;
+    // Thinner than a pixel: drawn one pixel wide at the share of a pixel
+    // it covers.
+    m_coverage = std::min(1.0, width);
+    m_half = std::max(0.5, width / 2);
+    m_outer = m_half + 0.5;
     m_dashed = dashed;
     m_dash = 4 * width;
     m_gap = 2 * width;
-    const double alpha = color.alphaF() * coverage;
-    m_solid = { 0, 0, uchar(std::lround(color.redF() * alpha * 255)), uchar(std::lround(color.greenF() * alpha * 255)),
-                uchar(std::lround(color.blueF() * alpha * 255)), uchar(std::lround(alpha * 255)) };
     m_points = 0;
     m_lastVertex = -1;
     m_drawing = true;
@@ -28,18 +25,10 @@ void FeatherStroke::reset(double width, bool dashed, const QColor& color)
 
 void FeatherStroke::place(int first, QPointF p, QPointF normal, double scale)
 {
-    const QPointF outer = normal * (m_outer * scale);
-    const QPointF inner = normal * (m_inner * scale);
-    ColoredVertex* v = m_vertices.data() + first;
-    auto at = [](ColoredVertex colour, QPointF q) {
-        colour.x = float(q.x());
-        colour.y = float(q.y());
-        return colour;
-    };
-    v[0] = at({}, p + outer);
-    v[1] = at(m_solid, p + inner);
-    v[2] = at(m_solid, p - inner);
-    v[3] = at({}, p - outer);
+    const QPointF out = normal * (m_outer * scale);
+    FeatherVertex* v = m_vertices.data() + first;
+    v[0] = { float(p.x() + out.x()), float(p.y() + out.y()), float(m_outer) };
+    v[1] = { float(p.x() - out.x()), float(p.y() - out.y()), float(-m_outer) };
 }
 
 void FeatherStroke::startPiece(QPointF p)
@@ -59,7 +48,7 @@ void FeatherStroke::extendPiece(QPointF p)
     if (m_lastVertex < 0) {
         // The piece's first point: square to its only segment.
         m_lastVertex = m_vertices.size();
-        m_vertices.resize(m_vertices.size() + 4);
+        m_vertices.resize(m_vertices.size() + 2);
         place(m_lastVertex, m_last, normal, 1);
     } else {
         // The last point becomes a joint: mitred between the segments'
@@ -73,22 +62,19 @@ void FeatherStroke::extendPiece(QPointF p)
         const double m = std::hypot(mitre.x(), mitre.y());
         const double cosine = m < 1e-6 ? -1 : (mitre.x() * normal.x() + mitre.y() * normal.y()) / m;
         if (cosine < 0.5) {
-            place(m_lastVertex, m_last + m_lastDirection * m_inner, before, 1);
+            place(m_lastVertex, m_last + m_lastDirection * (m_half - 0.5), before, 1);
             m_lastVertex = m_vertices.size();
-            m_vertices.resize(m_vertices.size() + 4);
-            place(m_lastVertex, m_last - direction * m_inner, normal, 1);
+            m_vertices.resize(m_vertices.size() + 2);
+            place(m_lastVertex, m_last - direction * (m_half - 0.5), normal, 1);
         } else {
             place(m_lastVertex, m_last, mitre / m, 1 / cosine);
         }
     }
     const int a = m_lastVertex;
     const int b = m_vertices.size();
-    m_vertices.resize(b + 4);
+    m_vertices.resize(b + 2);
     place(b, p, normal, 1);
-    for (int k = 0; k < 3; ++k) {
-        const quint32 a0 = quint32(a + k), a1 = quint32(a + k + 1), b0 = quint32(b + k), b1 = quint32(b + k + 1);
-        m_indices << a0 << a1 << b0 << b0 << a1 << b1;
-    }
+    m_indices << quint32(a) << quint32(a + 1) << quint32(b) << quint32(b) << quint32(a + 1) << quint32(b + 1);
     m_lastVertex = b;
     m_lastDirection = direction;
     m_last = p;
@@ -96,8 +82,7 @@ void FeatherStroke::extendPiece(QPointF p)
 
 void FeatherStroke::append(QPointF point)
 {
-    // A transparent line draws nothing.
-    if (m_solid.a == 0)
+    if (m_coverage <= 0)
         return;
     ++m_points;
     if (m_points == 1) {

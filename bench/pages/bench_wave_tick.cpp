@@ -285,9 +285,12 @@ int run(int ticks)
     }
     std::vector<double> zoomWall, zoomCpu;
     double lo = 0, hi = daySamples - 1;
-    for (int step = 0; step < 20; ++step) {
+    // Three rounds of ten steps in and ten out: a p95 of twenty steps is
+    // the second slowest, one busy moment of the machine.
+    const int zoomSteps = 60;
+    for (int step = 0; step < zoomSteps; ++step) {
         const double centre = (lo + hi) / 2;
-        const double half = (hi - lo) / 2 * (step < 10 ? 0.82 : 1 / 0.82);
+        const double half = (hi - lo) / 2 * (step % 20 < 10 ? 0.82 : 1 / 0.82);
         lo = std::max(0.0, centre - half);
         hi = std::min(daySamples - 1.0, centre + half);
         wall.restart();
@@ -299,7 +302,7 @@ int run(int ticks)
         zoomCpu.push_back(threadCpuMs() - cpu);
     }
     const Stats zw = stats(zoomWall), zc = stats(zoomCpu);
-    std::printf("  zoom step (20, in and out) mean %6.1f ms wall (p95 %6.1f), %6.1f ms GUI CPU (p95 %6.1f)\n", zw.mean, zw.p95,
+    std::printf("  zoom step (%d, in and out) mean %6.1f ms wall (p95 %6.1f), %6.1f ms GUI CPU (p95 %6.1f)\n", zoomSteps, zw.mean, zw.p95,
                 zc.mean, zc.p95);
     delete chart;
     return 0;

@@ -618,47 +618,48 @@ private slots:
         QTest::addColumn<bool>("dashed");
         QTest::addColumn<int>("vertices");
         QTest::addColumn<int>("indices");
-        // Two 30 px segments, 2 px wide: three points of four vertices, two
-        // segments of three quads. Dashed, 8 on 4 off: dashes at 0-8,
-        // 12-20, 24-30-32 (a joint at 30), 36-44, 48-56.
-        QTest::newRow("solid") << false << 3 * 4 << 2 * 18;
-        QTest::newRow("dashed") << true << 11 * 4 << 6 * 18;
+        // Two 30 px segments, 2 px wide: three points of two vertices, two
+        // segments of one quad. Dashed, 8 on 4 off: dashes at 0-8, 12-20,
+        // 24-30-32 (a joint at 30), 36-44, 48-56.
+        QTest::newRow("solid") << false << 3 * 2 << 2 * 6;
+        QTest::newRow("dashed") << true << 11 * 2 << 6 * 6;
     }
     void featherStroke()
     {
         QFETCH(bool, dashed);
         wavestroke::FeatherStroke stroke;
-        stroke.reset(2, dashed, QColor(255, 0, 0, 128));
+        stroke.reset(2, dashed);
         stroke.append(QVector<QPointF> { { 0, 0 }, { 30, 0 } });
-        const QVector<wavestroke::ColoredVertex> before = stroke.vertices();
+        const QVector<wavestroke::FeatherVertex> before = stroke.vertices();
         stroke.append(QPointF(60, 0));
-        const QVector<wavestroke::ColoredVertex>& v = stroke.vertices();
+        const QVector<wavestroke::FeatherVertex>& v = stroke.vertices();
         QCOMPARE(v.size(), fetched<int>("vertices"));
         QCOMPARE(stroke.indices().size(), fetched<int>("indices"));
         for (quint32 i : stroke.indices())
             QVERIFY(int(i) < v.size());
-        // Across the line: feather edge (transparent) 1.5 px out, line edge
-        // (the colour, premultiplied) 0.5 px out, on both sides; along it
-        // nothing past the ends.
+        // The strip reaches half a pixel past the line on each side, and
+        // each vertex says how far across it is; along the line nothing
+        // goes past the ends.
+        QCOMPARE(stroke.edge(), 1.5f);
+        QCOMPARE(stroke.coverage(), 1.0f);
         for (int i = 0; i < v.size(); ++i) {
-            const bool edge = i % 4 == 0 || i % 4 == 3;
-            QCOMPARE(std::abs(v[i].y), edge ? 1.5f : 0.5f);
-            QCOMPARE(int(v[i].a), edge ? 0 : 128);
-            QCOMPARE(int(v[i].r), edge ? 0 : 128);
+            QCOMPARE(v[i].y, i % 2 == 0 ? 1.5f : -1.5f);
+            QCOMPARE(v[i].across, v[i].y);
             QVERIFY(v[i].x >= 0 && v[i].x <= 60);
         }
         // The point appended moved only the vertices of the point before
         // it (an end that became a joint): the rest stayed as they were.
-        const int keep = before.size() - 4;
+        const int keep = before.size() - 2;
         QVERIFY(keep >= 0);
-        QVERIFY(std::memcmp(before.constData(), v.constData(), size_t(keep) * sizeof(wavestroke::ColoredVertex)) == 0);
+        QVERIFY(std::memcmp(before.constData(), v.constData(), size_t(keep) * sizeof(wavestroke::FeatherVertex)) == 0);
 
-        // Thinner than a pixel: no full-colour core, the colour scaled by
-        // the share of a pixel the line covers. Transparent: nothing.
-        stroke.reset(0.5, false, Qt::white);
+        // Thinner than a pixel: a pixel-wide strip at the share of a pixel
+        // the line covers. No width: nothing.
+        stroke.reset(0.5, false);
         stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 10 } });
-        QCOMPARE(int(stroke.vertices().at(1).a), 128);
-        stroke.reset(2, false, Qt::transparent);
+        QCOMPARE(stroke.coverage(), 0.5f);
+        QCOMPARE(stroke.edge(), 1.0f);
+        stroke.reset(0, false);
         stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 10 } });
         QVERIFY(stroke.indices().isEmpty());
     }
@@ -666,24 +667,24 @@ private slots:
     void featherStrokeMitre()
     {
         // A right-angle turn: the joint's vertices lie on the bisector, a
-        // mitre of sqrt(2) times the half widths.
+        // mitre of sqrt(2) times the strip's half width.
         wavestroke::FeatherStroke stroke;
-        stroke.reset(3, false, Qt::white);
+        stroke.reset(3, false);
         stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 10, 10 } });
-        QCOMPARE(stroke.vertices().size(), 12);
-        const wavestroke::ColoredVertex joint = stroke.vertices().at(4);
+        QCOMPARE(stroke.vertices().size(), 6);
+        const wavestroke::FeatherVertex joint = stroke.vertices().at(2);
         QVERIFY(std::abs(std::hypot(joint.x - 10, joint.y) - 2 * std::sqrt(2.0)) < 1e-4);
         // A turn back on itself breaks the line at the joint: the segment
         // after it has its own vertices there, its full width across it.
-        stroke.reset(3, false, Qt::white);
+        stroke.reset(3, false);
         stroke.append(QVector<QPointF> { { 0, 0 }, { 10, 0 }, { 0, 1 } });
-        QCOMPARE(stroke.vertices().size(), 16);
-        const QVector<wavestroke::ColoredVertex>& v = stroke.vertices();
+        QCOMPARE(stroke.vertices().size(), 8);
+        const QVector<wavestroke::FeatherVertex>& v = stroke.vertices();
         const QPointF back = QPointF(-10, 1) / std::hypot(10, 1);
         const QPointF across(-back.y(), back.x());
-        const QPointF outer(v.at(8).x - v.at(11).x, v.at(8).y - v.at(11).y);
-        QVERIFY(std::abs(std::abs(outer.x() * across.x() + outer.y() * across.y()) - 4) < 1e-4);
-        QVERIFY(std::abs(outer.x() * back.x() + outer.y() * back.y()) < 1e-4);
+        const QPointF width(v.at(4).x - v.at(5).x, v.at(4).y - v.at(5).y);
+        QVERIFY(std::abs(std::abs(width.x() * across.x() + width.y() * across.y()) - 4) < 1e-4);
+        QVERIFY(std::abs(width.x() * back.x() + width.y() * back.y()) < 1e-4);
     }
 };
 
