@@ -17,8 +17,8 @@
 // Run it under an X server (xvfb-run -a). Nothing here asserts a time.
 #include "app/GenApplication.h"
 #include "app/GenToolbox.h"
+#include "bench/support/BenchSupport.h"
 #include "device/HidLink.h"
-#include "sim/SimScenario.h"
 #include "tests/support/SmokeSupport.h"
 
 #include <QElapsedTimer>
@@ -27,44 +27,15 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
-#include <QtEndian>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <thread>
-#include <time.h>
 
 namespace {
 
 const QByteArray kPath = QByteArrayLiteral("sim://bench-gauge/0");
 
-qint64 threadCpuNs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<qint64>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-QByteArray measurement(float voltage, float current, float seconds)
-{
-    char p[64] = {};
-    p[1] = 0x01;
-    p[2] = 0x40;
-    const float values[14] = { voltage, current, voltage * current, seconds * 0.5f, seconds };
-    for (int i = 0; i < 14; ++i) {
-        quint32 bits = 0;
-        std::memcpy(&bits, &values[i], 4);
-        qToLittleEndian<quint32>(bits, p + 3 + 4 * i);
-    }
-    return QByteArray(p, sizeof p);
-}
-
+using benchsupport::threadCpuNs;
 using smoke::visualChild;
 
 // Times every dial layer paint: the script wrapper marks the start, the
@@ -130,27 +101,11 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? qMax(1, atoi(argv[2])) : 2;
     const int rate = argc > 3 ? qMax(1, atoi(argv[3])) : 1000;
 
-    // A throw-away home: the program's settings, logs and window geometry
-    // must not touch the user's.
-    QTemporaryDir home;
-    for (const char* var : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(var, home.path().toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
-
-    ampliqsim::reset();
-    ampliqsim::InterfaceSpec spec;
-    spec.path = kPath;
-    ampliqsim::addInterface(spec);
-    ampliqsim::queuePacket(kPath, measurement(5.0f, 0.0f, 0.0f));
-
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    GenApplication app(argc, argv);
-    GenApplication::registerTypes();
-    if (!app.init()) {
-        std::fprintf(stderr, "bench: the main window did not load\n");
+    benchsupport::Program program(argc, argv, kPath, benchsupport::measurementPacket(5.0f, 0.0f, 0.0f));
+    if (!program.init())
         return 1;
-    }
-    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
+    GenApplication& app = program.app();
+    QQuickWindow* window = program.window();
     HidLink* link = app.toolbox()->hidLink();
     QQuickItem* dial = nullptr;
     QElapsedTimer startup;
@@ -172,7 +127,7 @@ int main(int argc, char** argv)
 
     PaintClock clock;
     const QStringList layerNames
-        = { "dialBaseLayer", "dialGlowLayer", "dialScaleLayer", "dialReadoutLayer", "dialHubLayer", "dialFullLayer" };
+        = { "dialBaseLayer", "dialGlowLayer", "dialScaleLayer", "dialHubLayer", "dialFullLayer" };
     QList<QQuickItem*> layers;
     for (const QString& name : layerNames) {
         QQuickItem* layer = visualChild(dial, name);
@@ -195,21 +150,12 @@ int main(int argc, char** argv)
             wrap.call({ js->newQObject(layer), jsClock });
     };
 
-    std::atomic<bool> feeding { true };
-    std::thread feeder([&]() {
-        const auto period = std::chrono::nanoseconds(1000000000LL / rate);
-        auto next = std::chrono::steady_clock::now();
-        qint64 n = 0;
-        while (feeding.load()) {
-            const double t = static_cast<double>(n) / rate;
-            // A load that swings between 0.2 and 2.2 A about once a second,
-            // with a little ripple on top.
-            const float current = static_cast<float>(1.2 + std::sin(t * 6.0) + 0.02 * std::sin(t * 377.0));
-            ampliqsim::queuePacket(kPath, measurement(5.0f, current, static_cast<float>(t)));
-            ++n;
-            next += period;
-            std::this_thread::sleep_until(next);
-        }
+    // A load that swings between 0.2 and 2.2 A about once a second, with a
+    // little ripple on top.
+    benchsupport::Feeder feeder(kPath, rate, [rate](qint64 n) {
+        const double t = static_cast<double>(n) / rate;
+        const float current = static_cast<float>(1.2 + std::sin(t * 6.0) + 0.02 * std::sin(t * 377.0));
+        return benchsupport::measurementPacket(5.0f, current, static_cast<float>(t));
     });
 
     qint64 frames = 0;
@@ -255,8 +201,7 @@ int main(int argc, char** argv)
         add(cachedSum, runPhase(true));
         add(fullSum, runPhase(false));
     }
-    feeding = false;
-    feeder.join();
+    feeder.stop();
 
     auto perSecond = [](const Phase& p, double v) { return p.seconds > 0 ? v / p.seconds : 0.0; };
     auto perFrame = [](const Phase& p, double v) { return p.frames > 0 ? v / static_cast<double>(p.frames) : 0.0; };

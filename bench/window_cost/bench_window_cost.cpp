@@ -12,43 +12,43 @@
 //             silent  the tester stays connected and sends nothing
 //   visit   every page visited once, then back on the gauge: the memory a
 //           session that has seen everything keeps
+//   shell   the main window with no page, with the bare window's ticking
+//           read-out in its middle: what the window itself (frame, title
+//           bar, menu, shadow) costs per frame; with --without, once more
+//           for each listed item (objectName, or names joined by '+')
+//           hidden, to see what that item costs
 // Printed per backend (OpenGL, which is llvmpipe under Xvfb, and
 // QT_QUICK_BACKEND=software): CPU in cores, the ratio to the bare window,
 // frames per second, CPU per frame and resident memory.
 //
 //   ampliq_bench_window_cost [seconds=10] [--pages gauge,wave,...]
 //                            [--scenarios steady,sweep,silent] [--backends gl,software]
+//                            [--without frame,shield,titleStrip+leftMenuRect,...]
 //
 // Run it under an X server (xvfb-run -a -s "-screen 0 1920x1080x24").
 // Nothing here asserts a time.
 #include "app/GenApplication.h"
-#include "app/GenToolbox.h"
-#include "device/HidLink.h"
-#include "sim/SimScenario.h"
+#include "bench/support/BenchSupport.h"
 #include "tests/support/SmokeSupport.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
-#include <QMap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QtEndian>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
-#include <thread>
-#include <time.h>
 
 namespace {
+
+using benchsupport::measurementPacket;
+using benchsupport::processCpuSeconds;
+using benchsupport::residentMb;
+using smoke::visualChild;
 
 const QByteArray kPath = QByteArrayLiteral("sim://bench-window/0");
 constexpr int kWidth = 1280;
@@ -57,49 +57,21 @@ constexpr int kWarmupMs = 3000;
 
 const QStringList kPages = { "gauge", "wave", "multimeter", "charge", "user", "system" };
 
-double processCpuSeconds()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+// What changes in the bare window, ten times a second; the shell (the main
+// window with no page) gets the same item, so the two differ only in the
+// window around it.
+const QByteArray kTicker = QByteArrayLiteral("import QtQuick 2.15\n"
+                                             "Text {\n"
+                                             "  anchors.centerIn: parent; color: 'white'; font.pixelSize: 40; z: 1000\n"
+                                             "  property int n: 0\n"
+                                             "  text: (5 + (n % 10) / 1000).toFixed(3) + ' V'\n"
+                                             "  Timer { interval: 100; running: true; repeat: true; onTriggered: ++parent.n }\n"
+                                             "}\n");
 
 double threadCpuSeconds()
 {
-    timespec ts {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    return double(benchsupport::threadCpuNs()) / 1e9;
 }
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-QByteArray measurement(float voltage, float current, float seconds)
-{
-    char p[64] = {};
-    p[1] = 0x01;
-    p[2] = 0x40;
-    // Output and input sides alike, so the charge page shows the same load.
-    const float values[14] = { voltage,           current,        voltage * current, seconds * 0.5f, seconds, voltage, current,
-                               voltage * current, seconds * 0.5f, seconds,           0.4f,           1.6f,    0.6f,    0.6f };
-    for (int i = 0; i < 14; ++i) {
-        quint32 bits = 0;
-        std::memcpy(&bits, &values[i], 4);
-        qToLittleEndian<quint32>(bits, p + 3 + 4 * i);
-    }
-    return QByteArray(p, sizeof p);
-}
-
-using smoke::visualChild;
 
 struct Figures
 {
@@ -132,6 +104,21 @@ void measure(QQuickWindow* window, int seconds)
     });
 }
 
+// Adds the ticking read-out to `parent` (made by `engine`).
+bool addTicker(QQmlEngine* engine, QQuickItem* parent)
+{
+    QQmlComponent component(engine);
+    component.setData(kTicker, QUrl());
+    auto* ticker = qobject_cast<QQuickItem*>(component.create());
+    if (!ticker) {
+        std::fprintf(stderr, "bench: %s\n", qPrintable(component.errorString()));
+        return false;
+    }
+    ticker->setParent(parent);
+    ticker->setParentItem(parent);
+    return true;
+}
+
 int runBare(int argc, char** argv, int seconds)
 {
     QGuiApplication app(argc, argv);
@@ -141,67 +128,64 @@ int runBare(int argc, char** argv, int seconds)
                                       "Window {\n"
                                       "  visible: true; flags: Qt.Window | Qt.FramelessWindowHint\n"
                                       "  color: '#0b1a22'\n"
-                                      "  property int n: 0\n"
-                                      "  Text { anchors.centerIn: parent; color: 'white'; font.pixelSize: 40;"
-                                      "         text: (5 + (n % 10) / 1000).toFixed(3) + ' V' }\n"
-                                      "  Timer { interval: 100; running: true; repeat: true; onTriggered: ++n }\n"
                                       "}\n"));
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    if (!window)
+    if (!window || !addTicker(&engine, window->contentItem()))
         return 1;
     window->setGeometry(60, 40, kWidth, kHeight);
     measure(window, seconds);
     return app.exec();
 }
 
-int runPage(int argc, char** argv, const QString& page, const QString& scenario, int seconds)
+// `page` is one of kPages, "visit" (every page once, then the gauge) or
+// "shell" (the main window with no page, and the bare window's ticking
+// read-out in its middle). `hidden`: objectNames of the main window's items
+// to hide, joined by '+', to see what each costs.
+int runPage(int argc, char** argv, const QString& page, const QString& scenario, int seconds, const QStringList& hidden)
 {
-    // A throw-away home: settings, logs and window geometry stay out of the user's.
-    QTemporaryDir home;
-    for (const char* var : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
-        qputenv(var, home.path().toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
-
-    ampliqsim::reset();
-    ampliqsim::InterfaceSpec spec;
-    spec.path = kPath;
-    ampliqsim::addInterface(spec);
-    ampliqsim::queuePacket(kPath, measurement(5.02f, 1.234f, 0.0f));
-
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    GenApplication app(argc, argv);
-    GenApplication::registerTypes();
-    if (!app.init())
+    benchsupport::Program program(argc, argv, kPath, measurementPacket(5.02f, 1.234f, 0.0f));
+    if (!program.init())
         return 1;
-    auto* window = qobject_cast<QQuickWindow*>(app.mainWindow());
-    if (!window)
-        return 1;
+    QQuickWindow* window = program.window();
 
-    std::atomic<bool> feeding { scenario != QLatin1String("silent") };
-    const bool sweep = scenario == QLatin1String("sweep");
-    std::thread feeder([&]() {
-        auto next = std::chrono::steady_clock::now();
-        std::uint32_t noise = 12345;
-        for (qint64 n = 1; feeding.load(); ++n) {
-            next += std::chrono::milliseconds(100);
-            std::this_thread::sleep_until(next);
-            const double t = double(n) / 10.0;
-            noise = noise * 1103515245u + 12345u;
-            const float flicker = float(int(noise >> 16) % 3 - 1) * 0.0001f; // the last digit of a real reading
+    std::unique_ptr<benchsupport::Feeder> feeder;
+    if (scenario != QLatin1String("silent")) {
+        const bool sweep = scenario == QLatin1String("sweep");
+        auto noise = std::make_shared<std::uint32_t>(12345);
+        feeder = std::make_unique<benchsupport::Feeder>(kPath, 10, [sweep, noise](qint64 n) {
+            const double t = double(n + 1) / 10.0;
+            *noise = *noise * 1103515245u + 12345u;
+            const float flicker = float(int(*noise >> 16) % 3 - 1) * 0.0001f; // the last digit of a real reading
             const float current = sweep ? float(1.2 + 1.0 * std::sin(t * 2.0 * M_PI)) : 1.234f + flicker;
-            ampliqsim::queuePacket(kPath, measurement(5.02f + flicker, current, float(t)));
-        }
-    });
+            return measurementPacket(5.02f + flicker, current, float(t));
+        });
+    }
 
-    const int target = page == QLatin1String("visit") ? 0 : qMax(0, int(kPages.indexOf(page)));
+    const bool shell = page == QLatin1String("shell");
+    const int target = page == QLatin1String("visit") || shell ? 0 : qMax(0, int(kPages.indexOf(page)));
     QTimer::singleShot(1500, window, [&]() {
         window->setGeometry(60, 40, kWidth, kHeight);
         QQuickItem* menu = visualChild(window->contentItem(), QStringLiteral("menuTool"));
         if (!menu) {
             std::fprintf(stderr, "bench: no navigation menu\n");
             QCoreApplication::exit(1);
+            return;
+        }
+        for (const QString& name : hidden) {
+            QQuickItem* item = visualChild(window->contentItem(), name);
+            if (!item) {
+                std::fprintf(stderr, "bench: no item %s\n", qPrintable(name));
+                QCoreApplication::exit(1);
+                return;
+            }
+            item->setVisible(false);
+        }
+        if (shell) {
+            // No page loader is selected any more: the loaded page goes.
+            window->setProperty("_loadInitialPage", false);
+            if (!addTicker(program.app().engine(), window->contentItem()))
+                QCoreApplication::exit(1);
+            measure(window, seconds);
             return;
         }
         // As a click on the menu entry: the page loads and the tester's
@@ -221,11 +205,7 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
             measure(window, seconds);
         }
     });
-    const int result = app.exec();
-    feeding = false;
-    feeder.join();
-    app.shutdown();
-    return result;
+    return program.exec();
 }
 
 Figures runChild(const QString& self, const QStringList& args, const QString& backend)
@@ -274,15 +254,18 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--bare") == 0)
         return runBare(argc, argv, atoi(argv[2]));
     if (argc >= 5 && std::strcmp(argv[1], "--child") == 0)
-        return runPage(argc, argv, QString::fromLatin1(argv[2]), QString::fromLatin1(argv[3]), atoi(argv[4]));
+        return runPage(argc, argv, QString::fromLatin1(argv[2]), QString::fromLatin1(argv[3]), atoi(argv[4]),
+                       argc >= 6 ? QString::fromLatin1(argv[5]).split('+', Qt::SkipEmptyParts) : QStringList());
 
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const int seconds = argc > 1 && argv[1][0] != '-' ? qMax(2, atoi(argv[1])) : 10;
-    const QStringList pages = listOption(args, QStringLiteral("--pages"), kPages);
+    const QStringList pages = listOption(args, QStringLiteral("--pages"), QStringList { "shell" } + kPages);
     const QStringList scenarios = listOption(args, QStringLiteral("--scenarios"), { "steady", "sweep", "silent" });
     const QStringList backends = listOption(args, QStringLiteral("--backends"), { "gl", "software" });
+    // Rows of the shell with one item (or items joined by '+') hidden.
+    const QStringList without = listOption(args, QStringLiteral("--without"), {});
     const QString self = QString::fromLocal8Bit(argv[0]);
     const QString secs = QString::number(seconds);
 
@@ -292,21 +275,28 @@ int main(int argc, char** argv)
         const Figures bare = runChild(self, { "--bare", secs }, backend);
         std::printf("\nbackend %s: bare window %.3f cores, %.1f frames/s, %.2f ms CPU per frame, %.0f MB\n", qPrintable(backend),
                     bare.cores, bare.fps, bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0, bare.rssMb);
-        std::printf("%-11s %-7s %7s %7s %6s %7s %9s %9s %7s %7s\n", "page", "reading", "cores", "x bare", "GUI", "frames/s",
+        std::printf("%-18s %-7s %7s %7s %6s %7s %9s %9s %7s %7s\n", "page", "reading", "cores", "x bare", "GUI", "frames/s",
                     "ms/frame", "x bare/f", "RSS MB", "+bare");
         auto row = [&](const QString& page, const QString& scenario, const Figures& f) {
             if (!f.ok) {
-                std::printf("%-11s %-7s  (failed)\n", qPrintable(page), qPrintable(scenario));
+                std::printf("%-18s %-7s  (failed)\n", qPrintable(page), qPrintable(scenario));
                 return;
             }
             const double perFrame = f.fps > 0 ? f.cores * 1000 / f.fps : 0.0;
             const double barePerFrame = bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0;
-            std::printf("%-11s %-7s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f\n", qPrintable(page), qPrintable(scenario),
+            std::printf("%-18s %-7s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f\n", qPrintable(page), qPrintable(scenario),
                         f.cores, bare.cores > 0 ? f.cores / bare.cores : 0.0, f.guiCores, f.fps, perFrame,
                         barePerFrame > 0 && f.fps > 0 ? perFrame / barePerFrame : 0.0, f.rssMb, f.rssMb - bare.rssMb);
             std::fflush(stdout);
         };
         for (const QString& page : pages) {
+            if (page == QLatin1String("shell")) {
+                row(page, QStringLiteral("steady"), runChild(self, { "--child", page, "steady", secs }, backend));
+                for (const QString& hide : without)
+                    row(QStringLiteral("-") + hide, QStringLiteral("steady"),
+                        runChild(self, { "--child", page, "steady", secs, hide }, backend));
+                continue;
+            }
             for (const QString& scenario : scenarios)
                 row(page, scenario, runChild(self, { "--child", page, scenario, secs }, backend));
         }
