@@ -34,21 +34,57 @@ Item {
 
     visible: shadowVisible && targetItem !== null
 
-    BorderImage {
-        id: shadowImage
-        objectName: "shadowOnly"
-        anchors.fill: parent
-        anchors.margins: -root._patch.pad
+    // The patch's eight outer cells, each an image of its own: a BorderImage
+    // would also draw the centre cell, which is empty (the frame is cut out)
+    // and yet as large as the window, so every frame would blend one more
+    // window-sized layer for nothing. Corners keep their size; edges stretch
+    // a one-pixel slice along the frame.
+    readonly property int _b: _patch.border
+    readonly property real _outerW: width + 2 * _patch.pad
+    readonly property real _outerH: height + 2 * _patch.pad
+
+    component Cell: Image {
+        // column and row in the patch: 0 the first border, 1 the middle
+        // pixel, 2 the last border
+        property int column: 0
+        property int row: 0
+        x: -root._patch.pad + (column === 0 ? 0 : column === 1 ? root._b : root._outerW - root._b)
+        y: -root._patch.pad + (row === 0 ? 0 : row === 1 ? root._b : root._outerH - root._b)
+        width: column === 1 ? Math.max(0, root._outerW - 2 * root._b) : root._b
+        height: row === 1 ? Math.max(0, root._outerH - 2 * root._b) : root._b
         source: root._patch.source
-        border.left: root._patch.border
-        border.right: root._patch.border
-        border.top: root._patch.border
-        border.bottom: root._patch.border
-        horizontalTileMode: BorderImage.Stretch
-        verticalTileMode: BorderImage.Stretch
+        sourceClipRect: Qt.rect(column === 0 ? 0 : column === 1 ? root._b : root._b + 1,
+                                row === 0 ? 0 : row === 1 ? root._b : root._b + 1,
+                                column === 1 ? 1 : root._b, row === 1 ? 1 : root._b)
+        fillMode: Image.Stretch
         // As dark as the frame's own shadow would be.
         opacity: root._targetAlpha
         smooth: false
         cache: true
+    }
+
+    Item {
+        id: shadowImage
+        objectName: "shadowOnly"
+        anchors.fill: parent
+        readonly property int status: {
+            for (var i = 0; i < cells.count; ++i) {
+                var cell = cells.itemAt(i)
+                if (!cell || cell.status !== Image.Ready)
+                    return Image.Loading
+            }
+            return Image.Ready
+        }
+
+        Repeater {
+            id: cells
+            // every cell but the centre one
+            model: [[0, 0], [1, 0], [2, 0], [0, 1], [2, 1], [0, 2], [1, 2], [2, 2]]
+            Cell {
+                objectName: "shadowCell" + index
+                column: modelData[0]
+                row: modelData[1]
+            }
+        }
     }
 }

@@ -87,4 +87,65 @@ TestCase {
         var image = grabImage(win.contentItem)
         verify(alpha(image, win.width - win.frameMargin + 1, win.height / 2) > 120, "drawn at the new size")
     }
+
+    Component {
+        id: wholePatch
+        // What the shadow's cells must add up to: the patch as one
+        // nine-patch, centre included.
+        BorderImage {
+            property var patch
+            anchors.fill: parent
+            anchors.margins: -patch.pad
+            source: patch.source
+            border.left: patch.border
+            border.right: patch.border
+            border.top: patch.border
+            border.bottom: patch.border
+            horizontalTileMode: BorderImage.Stretch
+            verticalTileMode: BorderImage.Stretch
+            smooth: false
+        }
+    }
+
+    // The patch's outer cells, drawn as images of their own, give the
+    // nine-patch's pixels, and none of them is as large as the frame: the
+    // empty centre cell, which would blend a window-sized layer on every
+    // frame, is not drawn.
+    function test_cells_draw_the_nine_patch_without_its_centre() {
+        var shadow = openWindow()
+        findChild(win.contentItem, "contentColumn").visible = false
+        var cells = findChild(shadow, "shadowOnly")
+        var border = shadow._patch.border
+        var drawn = 0
+        for (var i = 0; i < 8; ++i) {
+            var cell = findChild(shadow, "shadowCell" + i)
+            verify(cell !== null, "cell " + i)
+            verify(Math.min(cell.width, cell.height) <= border, "cell " + i + " " + cell.width + "x" + cell.height)
+            drawn += cell.width * cell.height
+        }
+        var frameArea = shadow.width * shadow.height
+        verify(drawn < frameArea / 4, "the cells cover " + drawn + " px of a " + frameArea + " px frame")
+        var cellsImage = grabImage(win.contentItem)
+
+        cells.visible = false
+        var reference = wholePatch.createObject(shadow, { patch: shadow._patch })
+        tryCompare(reference, "status", Image.Ready)
+        // A grab renders the scene as it is now.
+        var referenceImage = grabImage(win.contentItem)
+        reference.destroy()
+        cells.visible = true
+
+        var worst = 0
+        for (var y = 0; y < win.height; y += 1) {
+            for (var x = 0; x < win.width; ++x) {
+                // Only the margin and the frame's rim carry shadow; inside
+                // both images show the frame alone.
+                if (x > border && x < win.width - border && y > border && y < win.height - border)
+                    continue
+                var d = Math.abs(alpha(cellsImage, x, y) - alpha(referenceImage, x, y))
+                worst = Math.max(worst, d)
+            }
+        }
+        verify(worst <= 1, "largest alpha difference " + worst)
+    }
 }
