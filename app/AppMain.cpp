@@ -25,9 +25,7 @@ int ampliqMain(int argc, char* argv[])
     if (const std::optional<int> exitCode = handleCommandLine(argc, argv))
         return *exitCode;
 
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    GenApplication::setStartAttributes();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
     // Builds the toolbox and activates the stored language, so the warning

@@ -57,6 +57,19 @@ GenApplication* GenApplication::instance()
     return s_instance;
 }
 
+bool GenApplication::sharesOpenGlContexts(const QByteArray& quickBackend)
+{
+    const QByteArray backend = quickBackend.trimmed().toLower();
+    return backend != "software" && backend != "softwarecontext" && backend != "openvg";
+}
+
+void GenApplication::setStartAttributes()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, sharesOpenGlContexts(qgetenv("QT_QUICK_BACKEND")));
+}
+
 void GenApplication::registerTypes()
 {
     qmlRegisterSingletonType<GenToolbox>("GenToolbox", 1, 0, "GenToolbox", [](QQmlEngine*, QJSEngine*) -> QObject* {

@@ -31,6 +31,15 @@ public:
     QLocale locale() const { return m_locale; }
     void setCurrentLocale(const QLocale& locale) { m_locale = locale; }
 
+    // The application attributes the program starts with; called before the
+    // application object is constructed. OpenGL contexts are shared only
+    // when the scene graph draws with OpenGL (quickBackend: the value of
+    // QT_QUICK_BACKEND): the software one never uses them, and the global
+    // share context alone would load the GL driver (under llvmpipe some
+    // 55 MB resident) for nothing.
+    static bool sharesOpenGlContexts(const QByteArray& quickBackend);
+    static void setStartAttributes();
+
     // Registers the singletons the pages import. Called once before init().
     static void registerTypes();
     // The "GenControl" singleton, answering through this application

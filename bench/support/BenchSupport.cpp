@@ -95,10 +95,7 @@ Program::Program(int& argc, char** argv, const QByteArray& simPath, const QByteA
     ampliqsim::addInterface(spec);
     ampliqsim::queuePacket(simPath, firstPacket);
 
-    // As the program's main() sets them.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    GenApplication::setStartAttributes();
     m_app = std::make_unique<GenApplication>(argc, argv);
     GenApplication::registerTypes();
 }

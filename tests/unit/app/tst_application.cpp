@@ -172,6 +172,26 @@ private slots:
         QCOMPARE(app()->restartProgram(), program);
         app()->requestRestart(QString());
     }
+
+    // Only the OpenGL scene graph gets shared contexts; the software one
+    // would load the GL driver for a context it never draws with.
+    void openGlContextsAreSharedOnlyForTheOpenGlSceneGraph_data()
+    {
+        QTest::addColumn<QByteArray>("backend");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("default (unset)") << QByteArray() << true;
+        QTest::newRow("rhi") << QByteArrayLiteral("rhi") << true;
+        QTest::newRow("software") << QByteArrayLiteral("software") << false;
+        QTest::newRow("Software, spaced") << QByteArrayLiteral(" Software ") << false;
+        QTest::newRow("softwarecontext") << QByteArrayLiteral("softwarecontext") << false;
+        QTest::newRow("openvg") << QByteArrayLiteral("openvg") << false;
+    }
+    void openGlContextsAreSharedOnlyForTheOpenGlSceneGraph()
+    {
+        QFETCH(QByteArray, backend);
+        QFETCH(bool, shared);
+        QCOMPARE(GenApplication::sharesOpenGlContexts(backend), shared);
+    }
 };
 
 AMPLIQ_TEST_MAIN(TestApplication)
