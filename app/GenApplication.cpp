@@ -5,6 +5,7 @@
 #include "app/Resources.h"
 #include "core/GenSettings.h"
 #include "device/HidLink.h"
+#include "recording/RecordingLibrary.h"
 #include "recording/RecordingReport.h"
 #include "recording/SessionRecorder.h"
 #include "ui_support/FontSetup.h"
@@ -105,6 +106,8 @@ void GenApplication::registerTypes()
                                                   HidLink* link = toolbox ? toolbox->hidLink() : nullptr;
                                                   return new SessionRecorder(link ? link->transport() : nullptr);
                                               });
+    // The recordings of the Sessions folder, one per recordings page.
+    qmlRegisterType<RecordingLibrary>("Ampliq.Recording", 1, 0, "RecordingLibrary");
     // Icons in one colour; the singleton brings the image provider to its engine.
     qmlRegisterSingletonType<IconTint>("GenControl.IconTint", 1, 0, "IconTint", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
         if (!engine->imageProvider(QStringLiteral("tinted")))

@@ -128,15 +128,6 @@ bool wantsReport(int argc, char** argv)
     return false;
 }
 
-QString uniquePath(const QString& base, const QString& ext)
-{
-    // Two recordings started within one second must not share a file.
-    QString path = base + ext;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QStringLiteral("_%1").arg(n) + ext;
-    return path;
-}
-
 } // namespace
 
 struct LoggerRun::Tester
@@ -334,14 +325,14 @@ QString LoggerRun::pathFor(const Tester& tester) const
         // One stamp for the run: the files of one run sort together.
         const QString folder = m_options.output.isEmpty() ? sessions : m_options.output;
         const QString stamp = QDateTime::fromMSecsSinceEpoch(m_runStartWallMs).toString(QStringLiteral("yyyyMMdd_HHmmss"));
-        return uniquePath(folder + QStringLiteral("/session_") + stamp + QLatin1Char('_') + id, ext);
+        return MeasurementRecorder::uniqueSessionPath(folder + QStringLiteral("/session_") + stamp + QLatin1Char('_') + id, ext);
     }
     if (!m_options.output.isEmpty())
         return m_options.output;
     if (m_options.device.isEmpty())
         return QString(); // the recorder's default place and name
     const QString stamp = QDateTime::fromMSecsSinceEpoch(m_seams.clock.wallMs()).toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    return uniquePath(sessions + QStringLiteral("/session_") + stamp + QLatin1Char('_') + id, ext);
+    return MeasurementRecorder::uniqueSessionPath(sessions + QStringLiteral("/session_") + stamp + QLatin1Char('_') + id, ext);
 }
 
 void LoggerRun::connectedChanged(Tester& tester)

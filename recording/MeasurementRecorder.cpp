@@ -52,12 +52,26 @@ QString MeasurementRecorder::defaultPath(const QString& documentsFolder, qint64 
         = documentsFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : documentsFolder;
     const QString stamp = QDateTime::fromMSecsSinceEpoch(wallMs).toString(QStringLiteral("yyyyMMdd_HHmmss"));
     const QString ext = format == rowformat::Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".jsonl");
-    const QString base = docs + QStringLiteral("/Ampliq/Sessions/session_") + stamp;
-    // Two recordings started within one second must not share a file.
-    QString path = base + ext;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = base + QStringLiteral("_%1").arg(n) + ext;
-    return path;
+    return uniqueSessionPath(docs + QStringLiteral("/Ampliq/Sessions/session_") + stamp, ext);
+}
+
+QString MeasurementRecorder::uniqueSessionPath(const QString& base, const QString& ext)
+{
+    // Two recordings started within one second must not share a file: not
+    // the rows, and not the summaries, which are named after the base name
+    // alone (a CSV and a JSON Lines recording of one second would write
+    // the same ".sessions.json"), nor the note beside either.
+    const auto taken = [](const QString& candidate) {
+        for (const char* suffix : { ".csv", ".jsonl", ".sessions.json", ".csv.note", ".jsonl.note" }) {
+            if (QFileInfo::exists(candidate + QLatin1String(suffix)))
+                return true;
+        }
+        return false;
+    };
+    QString stem = base;
+    for (int n = 2; taken(stem); ++n)
+        stem = base + QStringLiteral("_%1").arg(n);
+    return stem + ext;
 }
 
 QString MeasurementRecorder::summaryPathFor(const QString& sessionPath)

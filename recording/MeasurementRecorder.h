@@ -108,6 +108,9 @@ public:
     quint64 syncNs() const { return m_writer ? m_writer->syncNs() : 0; }
 
     static QString defaultPath(const QString& documentsFolder, qint64 wallMs, rowformat::Format format);
+    // base + ext, or base_2 + ext, base_3 + ext, ...: the first whose
+    // recording files (rows in either format, summaries, notes) are all free.
+    static QString uniqueSessionPath(const QString& base, const QString& ext);
     static QString summaryPathFor(const QString& sessionPath);
     static QString stateName(State state);
 

@@ -503,6 +503,13 @@ bool SessionReader::readHeader()
     return true;
 }
 
+double SessionReader::fractionRead() const
+{
+    if (!m_device || m_device->isSequential() || m_device->size() <= 0)
+        return 0.0;
+    return qBound(0.0, double(bytesConsumed()) / double(m_device->size()), 1.0);
+}
+
 SessionReader::Line SessionReader::readLine(const char** begin, const char** end)
 {
     bool skipping = false;

@@ -76,6 +76,9 @@ public:
     // Bytes of the device taken up by the lines read so far (for progress
     // and for sizing what a caller keeps of the rows).
     qint64 bytesConsumed() const;
+    // How far the rows given so far reach into the file, 0...1 (0 for a
+    // device of unknown size): a long export's progress.
+    double fractionRead() const;
 
 private:
     enum class Line

@@ -140,7 +140,7 @@ QByteArray sidecarJson(const QString& source, int rateHz, qint64 samples)
 
 } // namespace
 
-Result exportSession(const QString& sessionFile, const QString& srPath, int rateHz)
+Result exportSession(const QString& sessionFile, const QString& srPath, int rateHz, const Progress& progress)
 {
     Result result;
     if (rateHz < 1 || rateHz > kMaxRateHz) {
@@ -189,8 +189,24 @@ Result exportSession(const QString& sessionFile, const QString& srPath, int rate
     });
     SessionRow row;
     bool ok = true;
-    while (ok && reader.next(&row))
+    bool stopped = false;
+    qint64 read = 0;
+    if (progress && !progress(0.0)) {
+        stopped = true;
+        ok = false;
+        result.error = QStringLiteral("Export cancelled");
+    }
+    while (ok && reader.next(&row)) {
         ok = resampler.add(row, reader.lineNumber());
+        // Asked between rows, every few thousand: the cost of asking stays
+        // out of the loop's time.
+        if (ok && progress && (++read & 4095) == 0 && !progress(reader.fractionRead())) {
+            stopped = true;
+            ok = false;
+            result.error = QStringLiteral("Export cancelled");
+        }
+    }
+    result.cancelled = stopped;
     result.badLines = reader.badLines();
     result.firstBadLine = reader.firstBadLine();
     result.warning = rowformat::skippedLinesText(result.badLines, result.firstBadLine, sessionFile);

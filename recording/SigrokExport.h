@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 
 // A recorded session as a sigrok session file (srzip, format version 2),
 // which PulseView and sigrok-cli open: a zip with "version", "metadata"
@@ -44,10 +45,15 @@ struct Result
     QString sidecarPath;
     qint64 badLines = 0; // lines of the session file that did not parse, skipped
     qint64 firstBadLine = 0;
-    QString warning; // the skipped lines in words, empty when none
+    QString warning;        // the skipped lines in words, empty when none
+    bool cancelled = false; // the progress callback stopped it
 };
 
+// How far the export has read its source (0...1); answering false stops
+// it, and nothing is written.
+using Progress = std::function<bool(double fraction)>;
+
 // sessionFile: a CSV or JSON Lines recording.
-Result exportSession(const QString& sessionFile, const QString& srPath, int rateHz);
+Result exportSession(const QString& sessionFile, const QString& srPath, int rateHz, const Progress& progress = {});
 
 } // namespace sigrokexport

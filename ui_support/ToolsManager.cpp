@@ -24,6 +24,7 @@ const PageDef kPages[ToolsManager::pageCount] = {
     { QT_TRANSLATE_NOOP("ToolsManager", "Charge Data"), "qrc:/qml/toolsUI/ChargeData.qml", "qrc:/res/chargedata.svg" },
     { QT_TRANSLATE_NOOP("ToolsManager", "User Settings"), "qrc:/qml/toolsUI/UserSettings.qml", "qrc:/res/userSetImg.svg" },
     { QT_TRANSLATE_NOOP("ToolsManager", "System Settings"), "qrc:/qml/toolsUI/SysSettings.qml", "qrc:/res/sysSetImg.svg" },
+    { QT_TRANSLATE_NOOP("ToolsManager", "Recordings"), "qrc:/qml/toolsUI/Recordings.qml", "qrc:/res/recordings.svg" },
 };
 
 QString translatedTitle(const PageDef& page)

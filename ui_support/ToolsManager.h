@@ -22,7 +22,7 @@ public:
 
     QVariantList settingsPages();
 
-    static constexpr int pageCount = 6;
+    static constexpr int pageCount = 7;
 
 signals:
     void settingsPagesChanged();

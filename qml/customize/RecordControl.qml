@@ -153,9 +153,17 @@ Item {
                 acceptedButtons: Qt.LeftButton
                 onClicked: control.toggle()
             }
-            ToolTip.visible: area.containsMouse
-            ToolTip.text: control.recording ? qsTr("Stop recording", "停止记录") : qsTr("Start recording", "开始记录")
-            ToolTip.delay: 300
+            // The button's own tip, not the window's shared one: its text is
+            // bound to the recorder's state for as long as it is shown, so
+            // it says what the next press does, also right after a press
+            // that stopped a recording.
+            ToolTip {
+                id: recordTip
+                objectName: "recordTip"
+                visible: area.containsMouse
+                delay: 300
+                text: control.recording ? qsTr("Stop recording", "停止记录") : qsTr("Start recording", "开始记录")
+            }
         }
     }
 

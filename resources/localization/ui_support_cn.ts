@@ -27,5 +27,9 @@
         <source>System Settings</source>
         <translation>系统设置</translation>
     </message>
+    <message>
+        <source>Recordings</source>
+        <translation>记录</translation>
+    </message>
 </context>
 </TS>

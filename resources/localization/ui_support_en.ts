@@ -24,5 +24,9 @@
         <source>System Settings</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

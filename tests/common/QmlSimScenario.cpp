@@ -3,7 +3,8 @@
 #include "device/HidLink.h"
 #include "device/MeasurementChannels.h"
 #include "recording/ChargeSessions.h"
-#include "recording/SessionReader.h"
+#include "recording/RecordingScan.h"
+#include "recording/RowFormat.h"
 #include "sim/SimScenario.h"
 #include "tests/unit/device/PacketBuilders.h"
 
@@ -141,39 +142,56 @@ bool QmlSimScenario::fileExists(const QString& path) const
 
 QVariantMap QmlSimScenario::readRecording(const QString& path) const
 {
-    rowformat::SessionReader reader;
-    if (!reader.open(path))
-        return { { QStringLiteral("error"), reader.error() } };
-    ChargeSessionTracker tracker;
-    int rows = 0;
-    int gaps = 0;
-    int sessions = 0;
+    const RecordingInfo info = recordingfiles::scan(path);
+    if (!info.error.isEmpty())
+        return { { QStringLiteral("error"), info.error } };
     double mah = 0.0;
     double wh = 0.0;
-    const auto add = [&](const std::optional<ChargeSummary>& closed) {
-        if (!closed)
-            return;
-        ++sessions;
-        mah += closed->chargeMah;
-        wh += closed->energyWh;
-    };
-    SessionRow row;
-    qint64 lastMs = 0;
-    while (reader.next(&row)) {
-        ++rows;
-        lastMs = row.elapsedMs;
-        if (row.hasValues())
-            add(tracker.addRow(row));
-        else {
-            ++gaps;
-            add(tracker.disconnected(row.elapsedMs));
-        }
+    for (const ChargeSummary& s : info.sessions) {
+        mah += s.chargeMah;
+        wh += s.energyWh;
     }
-    add(tracker.tick(lastMs));
-    add(tracker.finish());
     return {
-        { QStringLiteral("rows"), rows },         { QStringLiteral("gaps"), gaps },
-        { QStringLiteral("sessions"), sessions }, { QStringLiteral("chargeMah"), mah },
-        { QStringLiteral("energyWh"), wh },       { QStringLiteral("badLines"), double(reader.badLines()) },
+        { QStringLiteral("rows"), double(info.rows + info.gaps) },
+        { QStringLiteral("gaps"), info.gaps },
+        { QStringLiteral("sessions"), info.sessions.size() },
+        { QStringLiteral("chargeMah"), mah },
+        { QStringLiteral("energyWh"), wh },
+        { QStringLiteral("badLines"), double(info.badLines) },
     };
+}
+
+bool QmlSimScenario::writeRecording(const QString& path, const QVariantMap& profile) const
+{
+    const int seconds = profile.value(QStringLiteral("seconds"), 10).toInt();
+    const float voltage = profile.value(QStringLiteral("voltage"), 5.0).toFloat();
+    const float current = profile.value(QStringLiteral("current"), 1.0).toFloat();
+    const qint64 gapMs = profile.value(QStringLiteral("gapMs"), 0).toLongLong();
+    const qint64 wall0 = profile.value(QStringLiteral("wallMs"), 1797618563000.0).toLongLong();
+    const rowformat::Format format
+        = path.endsWith(QLatin1String(".jsonl")) ? rowformat::Format::JsonLines : rowformat::Format::Csv;
+    QByteArray out = rowformat::fileStart(format);
+    qint64 t = 0;
+    for (int k = 0; k < seconds * 10; ++k) {
+        if (gapMs > 0 && k == seconds * 5) {
+            SessionRow gap;
+            gap.elapsedMs = t;
+            gap.wallMs = wall0 + t;
+            gap.event = SessionRow::Disconnected;
+            rowformat::append(out, gap, format);
+            t += gapMs;
+        }
+        SessionRow r;
+        r.elapsedMs = t;
+        r.wallMs = wall0 + t;
+        r.values[0] = voltage;
+        r.values[1] = current;
+        r.values[2] = voltage * current;
+        r.values[3] = float(current * t / 3600.0);
+        rowformat::append(out, r, format);
+        t += 100;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(out) == out.size();
 }

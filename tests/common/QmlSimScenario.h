@@ -47,4 +47,8 @@ public:
     // to a fresh charge-session tracker: rows, gaps (rows that mark one),
     // sessions and their chargeMah/energyWh, or error.
     Q_INVOKABLE QVariantMap readRecording(const QString& path) const;
+    // A recording as the recorder writes it (CSV, or JSON Lines for a
+    // ".jsonl" path): seconds at 10 rows a second of voltage and current,
+    // a gap of gapMs half-way when given, starting at wall time wallMs.
+    Q_INVOKABLE bool writeRecording(const QString& path, const QVariantMap& profile) const;
 };

@@ -4,6 +4,7 @@
 #include "app/GenToolbox.h"
 #include "firmware/SystemManager.h"
 #include "platform/InstallerPlace.h"
+#include "recording/RecordingLibrary.h"
 #include "tests/common/HttpFixture.h"
 #include "tests/common/TestEnv.h"
 #include "update/CUpgradeControl.h"
@@ -14,8 +15,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +60,8 @@ QmlTestBench::QmlTestBench(QObject* parent)
 
 QmlTestBench::~QmlTestBench()
 {
+    // A held export must not keep its library's destructor waiting.
+    m_exportsHeld->store(false);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -257,4 +265,52 @@ void QmlTestBench::open(const QUrl& url)
 {
     m_openedUrls << url.toString();
     emit openedUrlsChanged();
+}
+
+bool QmlTestBench::holdExports(QObject* library, bool hold)
+{
+    m_exportsHeld->store(hold);
+    auto* lib = qobject_cast<RecordingLibrary*>(library);
+    if (!lib)
+        return false;
+    if (hold) {
+        std::shared_ptr<std::atomic<bool>> held = m_exportsHeld;
+        lib->setExportStepHook([held] {
+            while (held->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+    return true;
+}
+
+QVariantMap QmlTestBench::runTool(const QString& name, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return { { QStringLiteral("found"), false } };
+    QProcess process;
+    process.start(program, arguments);
+    const bool ended = process.waitForFinished(60000);
+    return { { QStringLiteral("found"), true },
+             { QStringLiteral("exitCode"), ended ? process.exitCode() : -1 },
+             { QStringLiteral("output"), QString::fromUtf8(process.readAllStandardOutput()) } };
+}
+
+bool QmlTestBench::typeText(QObject* window, const QString& text)
+{
+    auto* w = qobject_cast<QWindow*>(window);
+    if (!w)
+        return false;
+    for (const QChar c : text)
+        QTest::keyClick(w, c.toLatin1());
+    return true;
+}
+
+bool QmlTestBench::pressKey(QObject* window, int key, int modifiers)
+{
+    auto* w = qobject_cast<QWindow*>(window);
+    if (!w)
+        return false;
+    QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    return true;
 }

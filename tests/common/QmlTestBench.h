@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariantMap>
+#include <atomic>
 #include <memory>
 
 class HttpFixture;
@@ -75,6 +76,18 @@ public:
     // settings, logs, caches, anything the program wrote for this user.
     Q_INVOKABLE QStringList userFilesContaining(const QString& text) const;
 
+    // Holds the exports of a recordings page's library at their progress
+    // steps while hold is true, so that a test sees (and presses) what shows
+    // while one runs; false lets them go on.
+    Q_INVOKABLE bool holdExports(QObject* library, bool hold);
+    // Runs an installed tool (found on PATH) to its end: found, exitCode,
+    // output (standard output). Not found: found is false.
+    Q_INVOKABLE QVariantMap runTool(const QString& name, const QStringList& arguments);
+    // Keys typed into another window than the test's own (the main window a
+    // test opened): text as key presses, or one key with its modifiers.
+    Q_INVOKABLE bool typeText(QObject* window, const QString& text);
+    Q_INVOKABLE bool pressKey(QObject* window, int key, int modifiers = 0);
+
 signals:
     void openedUrlsChanged();
 
@@ -87,4 +100,5 @@ private:
     QString m_sysfsRoot;
     std::unique_ptr<HttpFixture> m_http;
     QStringList m_openedUrls;
+    std::shared_ptr<std::atomic<bool>> m_exportsHeld = std::make_shared<std::atomic<bool>>(false);
 };

@@ -31,9 +31,9 @@ enum class Path
     Both
 };
 
-// The instrument's screen for each page that has one (pages 4 and 5 have none).
+// The instrument's screen for each page that has one (pages 4 to 6 have none).
 const int kScreenOfPage[] = { 1, 3, 4, 2 };
-constexpr int kPages = 6;
+constexpr int kPages = 7;
 constexpr int kPagesWithScreen = 4;
 
 int pageOfScreen(int screen)

@@ -84,6 +84,7 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::newRow("user settings") << 4;
         QTest::newRow("system settings") << 5;
+        QTest::newRow("recordings") << 6;
     }
     void settingsPagesSendNothing()
     {

@@ -35,11 +35,13 @@ TestCase {
               url: "qrc:/qml/toolsUI/UserSettings.qml", icon: "qrc:/res/userSetImg.svg" },
             { tag: "system", index: 5, zh: "系统设置", en: "System Settings",
               url: "qrc:/qml/toolsUI/SysSettings.qml", icon: "qrc:/res/sysSetImg.svg" },
+            { tag: "recordings", index: 6, zh: "记录", en: "Recordings",
+              url: "qrc:/qml/toolsUI/Recordings.qml", icon: "qrc:/res/recordings.svg" },
         ]
     }
     function test_entries(data) {
         var pages = GenToolbox.toolsManager.settingsPages
-        compare(pages.length, 6)
+        compare(pages.length, 7)
         var page = pages[data.index]
         compare(page.title, data.zh)
         compare(String(page.url), data.url)
@@ -56,11 +58,11 @@ TestCase {
         compare(String(page.url), data.url)
     }
 
-    function test_reading_twice_gives_the_same_six_objects() {
+    function test_reading_twice_gives_the_same_seven_objects() {
         var first = GenToolbox.toolsManager.settingsPages
         var second = GenToolbox.toolsManager.settingsPages
-        compare(second.length, 6)
-        for (var i = 0; i < 6; ++i)
+        compare(second.length, 7)
+        for (var i = 0; i < 7; ++i)
             verify(first[i] === second[i], "entry " + i + " was made again")
     }
 }

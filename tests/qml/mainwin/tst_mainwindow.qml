@@ -365,7 +365,9 @@ TestCase {
         menu.selectIndex(4, true)
         compare(stack.currentIndex, 4)
         // A page still being built when it was left finishes first.
-        for (var i = 0; i < 6; ++i) {
+        var pageCount = GenToolbox.toolsManager.settingsPages.length
+        compare(pageCount, 7)
+        for (var i = 0; i < pageCount; ++i) {
             var loader = findChild(w.contentItem, "pageLoader" + i)
             verify(loader !== null, "loader " + i)
             tryCompare(loader, "active", i === 4, 10000, "loader " + i)
@@ -431,7 +433,7 @@ TestCase {
         menu.selectIndex(2, false)
         compare(menu.currentIndex, 2)
         compare(spy.count, 0, "no signal when asked not to emit")
-        menu.selectIndex(6, true)
+        menu.selectIndex(7, true)
         menu.selectIndex(-1, true)
         compare(menu.currentIndex, 2, "indices outside the model are ignored")
         compare(spy.count, 0)

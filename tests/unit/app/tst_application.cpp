@@ -39,7 +39,7 @@ private slots:
         QVERIFY(app()->setLanguage(1));
         QCOMPARE(pagesChanged.count(), 1);
         const QVariantList list = pages()->settingsPages();
-        QCOMPARE(list.size(), 6);
+        QCOMPARE(list.size(), 7);
         QCOMPARE(list.at(0).value<QmlComponentInfo*>()->title(), QStringLiteral("Pointer Gauge"));
         QVERIFY(app()->setLanguage(0));
         QCOMPARE(list.at(0).value<QmlComponentInfo*>()->title(), QStringLiteral("主供电检测"));
@@ -108,8 +108,9 @@ private slots:
     {
         const QVariantList first = pages()->settingsPages();
         const QVariantList second = pages()->settingsPages();
-        QCOMPARE(second.size(), 6);
-        for (int i = 0; i < 6; ++i)
+        constexpr int kPages = 7;
+        QCOMPARE(second.size(), kPages);
+        for (int i = 0; i < kPages; ++i)
             QCOMPARE(second.at(i).value<QmlComponentInfo*>(), first.at(i).value<QmlComponentInfo*>());
 
         struct Row
@@ -119,16 +120,18 @@ private slots:
             const char* url;
             const char* icon;
         };
-        const Row rows[6] = {
+        // The six first entries keep their places and icons; the recordings come last.
+        const Row rows[kPages] = {
             { "主供电检测", "Pointer Gauge", "qrc:/qml/toolsUI/PointerGauge.qml", "qrc:/res/Pointer.svg" },
             { "电源波形分析", "Power Analysis", "qrc:/qml/toolsUI/PoweWaveAnalysis.qml", "qrc:/res/powerImg.svg" },
             { "万用表测量", " Multimeter Gauge", "qrc:/qml/toolsUI/MultimeterGauge.qml", "qrc:/res/multimeterImg.svg" },
             { "充电数据采集", "Charge Data", "qrc:/qml/toolsUI/ChargeData.qml", "qrc:/res/chargedata.svg" },
             { "用户设置", "User Settings", "qrc:/qml/toolsUI/UserSettings.qml", "qrc:/res/userSetImg.svg" },
             { "系统设置", "System Settings", "qrc:/qml/toolsUI/SysSettings.qml", "qrc:/res/sysSetImg.svg" },
+            { "记录", "Recordings", "qrc:/qml/toolsUI/Recordings.qml", "qrc:/res/recordings.svg" },
         };
         std::vector<std::unique_ptr<QSignalSpy>> spies;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kPages; ++i) {
             auto* page = first.at(i).value<QmlComponentInfo*>();
             QCOMPARE(page->title(), QString::fromUtf8(rows[i].zh));
             QCOMPARE(page->url(), QUrl(QString::fromLatin1(rows[i].url)));
@@ -137,7 +140,7 @@ private slots:
         }
         QSignalSpy pagesChanged(pages(), &ToolsManager::settingsPagesChanged);
         QVERIFY(app()->setLanguage(1));
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < kPages; ++i) {
             auto* page = first.at(i).value<QmlComponentInfo*>();
             // The English catalogue leaves the source text, leading blank included.
             QCOMPARE(page->title(), QString::fromLatin1(rows[i].en));

@@ -151,6 +151,8 @@ private slots:
     void writerFailureClosesTheOpenSession_data();
     void writerFailureClosesTheOpenSession();
     void dataIsSyncedAtMostOncePerSecond();
+    void recordingsOfOneSecondKeepTheirOwnFiles_data();
+    void recordingsOfOneSecondKeepTheirOwnFiles();
 };
 
 void TestRecorder::init()
@@ -722,3 +724,74 @@ int main(int argc, char** argv)
 }
 
 #include "tst_recorder.moc"
+
+void TestRecorder::recordingsOfOneSecondKeepTheirOwnFiles_data()
+{
+    QTest::addColumn<int>("firstFormat");
+    QTest::addColumn<int>("secondFormat");
+    QTest::addColumn<bool>("firstStillRecording");
+    const int csv = int(rowformat::Format::Csv);
+    const int jsonl = int(rowformat::Format::JsonLines);
+    QTest::newRow("csv after csv") << csv << csv << false;
+    QTest::newRow("csv beside a running csv") << csv << csv << true;
+    QTest::newRow("json lines after csv") << csv << jsonl << false;
+    QTest::newRow("csv after json lines") << jsonl << csv << false;
+}
+
+// Two recordings started in the same wall-clock second (the file name has
+// whole seconds): the second must neither overwrite the first's rows nor
+// write its summaries over the first's, whatever their formats.
+void TestRecorder::recordingsOfOneSecondKeepTheirOwnFiles()
+{
+    QFETCH(int, firstFormat);
+    QFETCH(int, secondFormat);
+    QFETCH(bool, firstStillRecording);
+    QTemporaryDir docs;
+    recordingtest::SteppingClock clock;
+    RecorderClock c;
+    c.monotonicMs = [&clock] { return clock.read(); };
+    c.wallMs = [] { return qint64(1797618563000); };
+    c.gapCheckMs = 0;
+    const auto feed = [&clock](MeasurementRecorder& recorder, float current) {
+        // 5 s of the current: one charge session.
+        for (int k = 0; k < 50; ++k) {
+            packet::MeasurementValues v {};
+            v[0] = 5.0f;
+            v[1] = current;
+            v[2] = 5.0f * current;
+            recorder.recordMeasurement(v, clock.read());
+        }
+    };
+    const auto options = [&docs](int format) {
+        RecorderOptions o;
+        o.documentsFolder = docs.path();
+        o.format = rowformat::Format(format);
+        o.sessions = true;
+        return o;
+    };
+    MeasurementRecorder first(c);
+    MeasurementRecorder second(c);
+    QVERIFY(first.start(options(firstFormat)));
+    feed(first, 1.0f);
+    if (!firstStillRecording)
+        first.stop();
+    QVERIFY(second.start(options(secondFormat)));
+    feed(second, 2.0f);
+    second.stop();
+    first.stop();
+
+    QVERIFY2(first.filePath() != second.filePath(), qPrintable(first.filePath()));
+    QVERIFY2(first.summaryPath() != second.summaryPath(), qPrintable(first.summaryPath()));
+    for (const auto& [recorder, current] : { std::pair<MeasurementRecorder*, float>(&first, 1.0f), { &second, 2.0f } }) {
+        const rowformat::ParsedSession rows = rowformat::readSessionFile(recorder->filePath());
+        QCOMPARE(rows.rows.size(), 50);
+        for (const SessionRow& r : rows.rows)
+            QCOMPARE(r.values[1], current);
+        const QJsonObject summary = readJson(recorder->summaryPath());
+        QCOMPARE(summary.value(QStringLiteral("recording")).toString(), QFileInfo(recorder->filePath()).fileName());
+        const QJsonArray sessions = summary.value(QStringLiteral("sessions")).toArray();
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.at(0).toObject().value(QStringLiteral("current_A")).toObject().value(QStringLiteral("mean")).toDouble(),
+                 double(current));
+    }
+}
