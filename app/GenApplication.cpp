@@ -10,6 +10,8 @@
 #include "recording/SessionRecorder.h"
 #include "ui_support/FontSetup.h"
 #include "ui_support/GenControlQmlGlobal.h"
+#include "ui_support/RecordingChart.h"
+#include "ui_support/RecordingData.h"
 #include "ui_support/ScreenToolsController.h"
 #include "ui_support/TintedIcons.h"
 #include "ui_support/WaveChart.h"
@@ -123,6 +125,9 @@ void GenApplication::registerTypes()
     qmlRegisterType<WaveCurve>("Ampliq.Wave", 1, 0, "WaveCurve");
     qmlRegisterUncreatableType<WaveSeriesSource>("Ampliq.Wave", 1, 0, "WaveSeriesSource",
                                                  QStringLiteral("A source is a WaveHistory or a recording"));
+    // One recording read into memory, and the chart that shows it.
+    qmlRegisterType<RecordingData>("Ampliq.Recording", 1, 0, "RecordingData");
+    qmlRegisterType<RecordingChart>("Ampliq.Recording", 1, 0, "RecordingChart");
 }
 
 GenControlQmlGlobal* GenApplication::createControlGlobal(GenApplication* app)

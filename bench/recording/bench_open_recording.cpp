@@ -2,10 +2,14 @@
 // second, ~100 MB of CSV) generated into a temporary folder, then
 //   - read: every row through the project's reader, nothing kept;
 //   - open: the same file into the column store (arrays, gaps, sessions);
-//   - draw: the first frame's lines of V, I and P over the whole recording
-//     at a plot 1600 px wide (min/max per pixel column);
-// with the resident memory each step added to this program's own. Both
-// reads come from the page cache (one untimed pass first).
+//   - draw: the lines of V, I and P over the whole recording at a plot
+//     1600 px wide (min/max per pixel column);
+//   - window: the recording chart in a window, from setting its path to
+//     the first frame that shows the lines (load on the thread pool, build,
+//     render, swap);
+// with the resident memory each step added to this program's own (the
+// window's with no recording open, for the last). Every read comes from
+// the page cache (one untimed pass first). Needs a display (xvfb-run -a).
 //
 //   ampliq_bench_open_recording [rows=864000] [existing session file]
 //
@@ -13,9 +17,16 @@
 #include "recording/RecordingColumns.h"
 #include "recording/RowFormat.h"
 #include "recording/SessionReader.h"
+#include "ui_support/RecordingChart.h"
+#include "ui_support/RecordingData.h"
 #include "ui_support/TimedDecimation.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -99,11 +110,80 @@ bool generate(const QString& path, qint64 rows)
     return f.write(out) == out.size();
 }
 
+struct WindowRun
+{
+    double seconds = -1;
+    long baseKiB = 0;
+    long heldKiB = 0;
+    long peakKiB = 0;
+    int points = 0;
+};
+
+// The chart in a window of its own: the time from setting the path to the
+// swap of the first frame whose lines hold points.
+WindowRun windowRun(const QString& path)
+{
+    WindowRun run;
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport Ampliq.Recording 1.0\n"
+                      "Window { width: 1700; height: 700; visible: true\n"
+                      "  property alias rec: d\n property alias chart: c\n"
+                      "  RecordingData { id: d }\n"
+                      "  RecordingChart { id: c; anchors.fill: parent; recording: d; xMin: d.startS; xMax: d.endS\n"
+                      "    leftMax: 12; rightMax: 3; voltageColor: 'cyan'; currentColor: 'red'; powerColor: 'yellow' } }",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        std::fprintf(stderr, "bench: %s\n", qPrintable(component.errorString()));
+        return run;
+    }
+    auto* data = root->property("rec").value<RecordingData*>();
+    auto* chart = root->property("chart").value<RecordingChart*>();
+    QEventLoop loop;
+    // Settle: a few frames of the empty chart first.
+    int frames = 0;
+    auto settle = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (++frames == 3)
+            loop.quit();
+    });
+    window->update();
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(settle);
+    run.baseKiB = statusKiB("VmRSS:");
+    const long hwmBefore = statusKiB("VmHWM:");
+    const auto t0 = Clock::now();
+    bool drawnSeen = false;
+    QObject::connect(chart, &RecordingChart::drawn, &loop, [&] { drawnSeen = chart->drawnPoints() > 0; });
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        // The frame after the build whose lines have points is on screen.
+        if (drawnSeen && run.seconds < 0) {
+            run.seconds = since(t0);
+            loop.quit();
+        }
+    });
+    QObject::connect(data, &RecordingData::statusChanged, &loop, [&] {
+        if (data->status() == RecordingData::Failed)
+            loop.quit();
+    });
+    data->setPath(path);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    run.points = chart->drawnPoints();
+    run.heldKiB = statusKiB("VmRSS:") - run.baseKiB;
+    run.peakKiB = std::max(0L, statusKiB("VmHWM:") - std::max(hwmBefore, run.baseKiB));
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
+    qmlRegisterType<RecordingData>("Ampliq.Recording", 1, 0, "RecordingData");
+    qmlRegisterType<RecordingChart>("Ampliq.Recording", 1, 0, "RecordingChart");
     const QStringList args = app.arguments();
     const qint64 rows = args.size() > 1 ? args[1].toLongLong() : 864000;
     QTemporaryDir dir;
@@ -190,5 +270,11 @@ int main(int argc, char** argv)
     std::printf("  RSS: program %.1f MB; read peak +%.1f MB; open held +%.1f MB, peak +%.1f MB (arrays %.1f MB); target <= 120 MB\n",
                 base / 1024.0, (readPeak - base) / 1024.0, (after - base) / 1024.0, (peak - base) / 1024.0,
                 columns.memoryBytes() / 1048576.0);
-    return 0;
+    columns.clear();
+    const WindowRun w = windowRun(path);
+    std::printf("  window: path set to first frame with the lines   %8.3f s   %6.2fx   (%d points)\n", w.seconds, w.seconds / readS,
+                w.points);
+    std::printf("  window RSS: program with the empty chart %.1f MB; recording open +%.1f MB held, peak +%.1f MB above it\n",
+                w.baseKiB / 1024.0, w.heldKiB / 1024.0, w.peakKiB / 1024.0);
+    return w.seconds >= 0 ? 0 : 2;
 }
