@@ -3,6 +3,7 @@
 #include "recording/RecordingColumns.h"
 #include "ui_support/RecordingData.h"
 #include "ui_support/TimedDecimation.h"
+#include "ui_support/WaveChartMaterial.h"
 #include "ui_support/WavePainterNode.h"
 #include "ui_support/WaveSeriesSource.h"
 #include "ui_support/WaveStroke.h"
@@ -12,8 +13,9 @@
 #include <QSGGeometryNode>
 #include <QSGRendererInterface>
 #include <QSGSimpleRectNode>
-#include <QSGVertexColorMaterial>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -33,27 +35,31 @@ public:
 // Six curves: V, I, P of the recording, then of the overlay.
 constexpr int kCurves = 6;
 
-// The wave chart's antialiased lines: coloured vertices, blended.
+// The wave chart's antialiased lines: its strip vertices and its material.
 QSGGeometryNode* newLineNode()
 {
     auto* node = new QSGGeometryNode;
-    auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 3, 3, QSGGeometry::UnsignedIntType);
+    auto* geometry = new QSGGeometry(WaveChartMaterial::attributes(), 3, 3, QSGGeometry::UnsignedIntType);
     geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
     geometry->setIndexDataPattern(QSGGeometry::StreamPattern);
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new QSGVertexColorMaterial);
+    node->setMaterial(new WaveChartMaterial);
     node->setFlag(QSGNode::OwnsMaterial);
     return node;
 }
 
 // Every line of one curve in one mesh: each stroked on its own (nothing
 // joins them across a gap), their indices moved past the vertices before.
+// The strokes share a width, so the material's look is any one's.
 struct Mesh
 {
-    QVector<wavestroke::ColoredVertex> vertices;
+    using Vertex = std::decay_t<decltype(std::declval<wavestroke::FeatherStroke>().vertices())>::value_type;
+    QVector<Vertex> vertices;
     QVector<quint32> indices;
+    float coverage = 1;
+    float edge = 1;
     void add(const wavestroke::FeatherStroke& stroke)
     {
         const auto base = quint32(vertices.size());
@@ -61,23 +67,27 @@ struct Mesh
         indices.reserve(indices.size() + stroke.indices().size());
         for (const quint32 i : stroke.indices())
             indices.append(base + i);
+        coverage = stroke.coverage();
+        edge = stroke.edge();
     }
 };
 
 // As in the wave chart: an empty geometry node would drop out of the
 // renderer's batches for good, so an empty curve keeps one flat triangle.
-void setMesh(QSGGeometryNode* node, const Mesh& mesh)
+void setMesh(QSGGeometryNode* node, const Mesh& mesh, const QColor& color)
 {
-    static_assert(sizeof(wavestroke::ColoredVertex) == sizeof(QSGGeometry::ColoredPoint2D), "vertex layout");
     QSGGeometry* geometry = node->geometry();
     if (mesh.indices.isEmpty()) {
         geometry->allocate(3, 3);
-        std::memset(geometry->vertexData(), 0, 3 * sizeof(wavestroke::ColoredVertex));
+        std::memset(geometry->vertexData(), 0, 3 * sizeof(Mesh::Vertex));
         std::memset(geometry->indexData(), 0, 3 * sizeof(quint32));
     } else {
         geometry->allocate(mesh.vertices.size(), mesh.indices.size());
-        std::memcpy(geometry->vertexData(), mesh.vertices.constData(), size_t(mesh.vertices.size()) * sizeof(wavestroke::ColoredVertex));
+        std::memcpy(geometry->vertexData(), mesh.vertices.constData(), size_t(mesh.vertices.size()) * sizeof(Mesh::Vertex));
         std::memcpy(geometry->indexData(), mesh.indices.constData(), size_t(mesh.indices.size()) * sizeof(quint32));
+        auto* material = static_cast<WaveChartMaterial*>(node->material());
+        if (material->setLook(color, mesh.coverage, mesh.edge))
+            node->markDirty(QSGNode::DirtyMaterial);
     }
     node->markDirty(QSGNode::DirtyGeometry);
 }
@@ -220,14 +230,14 @@ QSGNode* RecordingChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* 
                     painted.append({ line, color, m_lineWidth, isOverlay });
                 else {
                     wavestroke::FeatherStroke stroke;
-                    stroke.reset(m_lineWidth, isOverlay, color);
+                    stroke.reset(m_lineWidth, isOverlay);
                     stroke.append(line);
                     mesh.add(stroke);
                 }
             }
         }
         if (!software)
-            setMesh(root->lines.at(k), mesh);
+            setMesh(root->lines.at(k), mesh, color);
     }
     if (root->painter)
         root->painter->setLines(painted, plot);
