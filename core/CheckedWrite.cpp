@@ -5,19 +5,46 @@
 
 namespace CheckedWrite {
 
-bool replaceFile(const QString& path, const QByteArray& data, QString* error)
+namespace {
+
+// Qt reports ENOSPC (and EDQUOT through the same path) as a resource error.
+Failure writeFailure(const QSaveFile& file)
 {
+    return file.error() == QFileDevice::ResourceError ? Failure::DiskFull : Failure::Write;
+}
+
+} // namespace
+
+bool replaceFile(const QString& path, const QByteArray& data, QString* error, Failure* failure)
+{
+    if (failure)
+        *failure = Failure::None;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: each write below reaches the system, so its result is the
+    // real one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = file.errorString();
+        if (failure)
+            *failure = Failure::Open;
         return false;
     }
-    // write() may buffer; only flush() reaches the disk and can fail there.
-    const bool whole = file.write(data) == data.size() && file.flush() && file.error() == QFileDevice::NoError;
+    // A write that the disk cuts short reports no error of its own; the
+    // next one fails and says why (a full disk among others).
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 n = file.write(data.constData() + written, data.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const bool whole = written == data.size() && file.flush() && file.error() == QFileDevice::NoError;
     if (!whole) {
         if (error)
             *error = file.errorString();
+        // Before cancelWriting(), which replaces the error with its own.
+        if (failure)
+            *failure = writeFailure(file);
         file.cancelWriting();
         file.commit(); // removes the temporary file
         return false;
@@ -25,6 +52,8 @@ bool replaceFile(const QString& path, const QByteArray& data, QString* error)
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
+        if (failure)
+            *failure = writeFailure(file);
         return false;
     }
     return true;

@@ -5,11 +5,13 @@
 #include "core/LogCategories.h"
 #include "device/CurveArchive.h"
 #include "device/MeasurementChannels.h"
+#include "device/MultimeterCsv.h"
 #include "platform/RevealPath.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -338,6 +340,32 @@ void HidLink::removeMultimeterCurrentTableRow(int row)
 {
     if (m_multimeter.removeCurrentTableRow(row))
         emit multimeterCurrentTableChanged();
+}
+
+QVariantMap HidLink::exportMultimeterCurrentTable(const QString& target) const
+{
+    const QString path = target.startsWith(QLatin1String("file:")) ? QUrl(target).toLocalFile() : target;
+    const multimetercsv::Result result = multimetercsv::exportRecords(path, m_multimeter.currentTable());
+    QVariantMap answer;
+    answer.insert(QStringLiteral("ok"), result.status == multimetercsv::Status::Written);
+    answer.insert(QStringLiteral("rows"), result.rowCount);
+    answer.insert(QStringLiteral("path"), path);
+    switch (result.status) {
+    case multimetercsv::Status::Written:
+        return answer;
+    case multimetercsv::Status::NotWritable:
+        answer.insert(QStringLiteral("reason"), QStringLiteral("notWritable"));
+        break;
+    case multimetercsv::Status::DiskFull:
+        answer.insert(QStringLiteral("reason"), QStringLiteral("diskFull"));
+        break;
+    case multimetercsv::Status::Failed:
+        answer.insert(QStringLiteral("reason"), QStringLiteral("failed"));
+        break;
+    }
+    answer.insert(QStringLiteral("detail"), result.detail);
+    qCDebug(lcDevice) << "multimeter records export failed:" << path << result.detail;
+    return answer;
 }
 
 void HidLink::clearMultimeterHistory()

@@ -95,6 +95,11 @@ public:
     Q_INVOKABLE bool revealPath(const QString& filePath);
     Q_INVOKABLE void clearMultimeterCurrentTable();
     Q_INVOKABLE void removeMultimeterCurrentTableRow(int row);
+    // The current table as a CSV file at target (a local path or a file
+    // URL, as a file dialog hands it over). Answers "ok", "rows", "path"
+    // (the local path), and on failure "reason" ("notWritable", "diskFull"
+    // or "failed") and "detail" (the system's text).
+    Q_INVOKABLE QVariantMap exportMultimeterCurrentTable(const QString& target) const;
     Q_INVOKABLE void clearMultimeterHistory();
     Q_INVOKABLE void clearTypeCMahandSec();
 

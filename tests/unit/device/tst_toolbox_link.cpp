@@ -83,7 +83,8 @@ void TestToolboxLink::qmlSurfaceIsExactlyAsListed()
                             "curveArchiveLoaded(QString)" }));
     QCOMPARE(invokables, (QStringList { "openDevice", "closeDevice", "sendCurveData", "sendUiControlPacket",
                                         "archiveCurrentCurve", "loadCurveArchive", "revealPath", "clearMultimeterCurrentTable",
-                                        "removeMultimeterCurrentTableRow", "clearMultimeterHistory", "clearTypeCMahandSec" }));
+                                        "removeMultimeterCurrentTableRow", "exportMultimeterCurrentTable", "clearMultimeterHistory",
+                                        "clearTypeCMahandSec" }));
     QVERIFY(slotList.contains("pollDevice()"));
     QVERIFY(slotList.contains("handleIncomingPacket(QByteArray)"));
     QVERIFY(slotList.contains("handleReadError(QString)"));
