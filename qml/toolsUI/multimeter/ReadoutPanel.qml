@@ -19,6 +19,7 @@ Rectangle {
     property bool connected: false
     property string valueText: ""
     property string unitText: ""
+    readonly property bool _noReading: valueText === Logic.noReadingText
 
     radius: 1.2 * _w
     border.width: 1
@@ -103,6 +104,8 @@ Rectangle {
                 width: valueArea.width - 4 * panel._w
                 height: Math.min(valueArea.height, 0.5 * panel.height)
                 text: panel.valueText
+                // The mark below stands in for "--".
+                visible: !panel._noReading
                 color: Theme.valueText
                 font.family: GenFontManager.mainFontFamily
                 font.bold: true
@@ -112,6 +115,19 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
+            }
+
+            NoReadingMark {
+                id: noReadingMark
+                objectName: "noReadingMark"
+                x: numericText.x
+                y: numericText.y
+                width: numericText.width
+                height: numericText.height
+                visible: panel._noReading
+                digitFont: numericText.font
+                minimumPixelSize: numericText.minimumPixelSize
+                color: Theme.valueText
             }
 
             Text {

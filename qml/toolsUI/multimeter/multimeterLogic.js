@@ -83,8 +83,37 @@ function historyRow(entry) {
     }
 }
 
+// The read-out's text while there is no reading.
+var noReadingText = "--"
+
 function numericText(value) {
-    return _present(value) ? String(value) : "--"
+    return _present(value) ? String(value) : noReadingText
+}
+
+// The no-reading mark: two dashes drawn at the size the read-out's digits
+// take in its box. A hyphen of the read-out's font is a third of a digit
+// wide and thin, so "--" at that size reads as two small bars; each dash is
+// instead most of a digit wide and as thick as a digit's stroke, and sits
+// where the digits' middle would be.
+//   boxHeight         height of the read-out's box
+//   pixelSize         the read-out font's size before fitting, and the
+//   minimumPixelSize  smallest size fitting may shrink it to
+//   lineHeight, ascent, digitAdvance, digitHeight
+//                     the font's metrics at pixelSize
+// Answers the dash width, thickness, the gap between the dashes and the
+// dashes' centre line from the box's top.
+function noReadingDashes(boxHeight, pixelSize, minimumPixelSize, lineHeight, ascent, digitAdvance, digitHeight) {
+    if (!(pixelSize > 0) || !(lineHeight > 0))
+        return { width: 0, thickness: 0, gap: 0, centreY: boxHeight / 2 }
+    // Fitting shrinks the font until a line fits the box's height.
+    var scale = Math.min(1, Math.max(minimumPixelSize / pixelSize, boxHeight / lineHeight))
+    return {
+        width: Math.round(0.85 * digitAdvance * scale),
+        thickness: Math.max(2, Math.round(0.16 * digitHeight * scale)),
+        gap: Math.round(0.3 * digitAdvance * scale),
+        // The line is centred in the box; the digits stand on its baseline.
+        centreY: (boxHeight - lineHeight * scale) / 2 + (ascent - digitHeight / 2) * scale
+    }
 }
 
 // A blank rather than nothing, so the unit's line keeps its height.

@@ -132,6 +132,33 @@ TestCase {
         compare(Logic.unitText("kΩ"), "kΩ")
     }
 
+    // A font of 100 px whose line is 136 px (ascent 107), digits 57 px
+    // apart and 71 px high, fitted into boxes of several heights: the
+    // dashes shrink with the font as the read-out's fitting shrinks it,
+    // never below its minimum size (40 px), and stay on the digits' middle.
+    function test_no_reading_dashes_data() {
+        return [
+            { tag: "box taller than the line", box: 200, scale: 1, centreY: 103.5 },
+            { tag: "box as high as the line", box: 136, scale: 1, centreY: 71.5 },
+            { tag: "half the line", box: 68, scale: 0.5, centreY: 35.75 },
+            { tag: "below the minimum size", box: 20, scale: 0.4, centreY: 11.4 },
+        ]
+    }
+    function test_no_reading_dashes(data) {
+        var full = Logic.noReadingDashes(1000, 100, 40, 136, 107, 57, 71)
+        // Most of a digit wide, a digit's stroke thick, a gap between.
+        verify(full.width >= 0.7 * 57 && full.width <= 57, full.width)
+        verify(full.thickness >= 0.12 * 71 && full.thickness <= 0.25 * 71, full.thickness)
+        verify(full.gap > 0.2 * 57, full.gap)
+        var d = Logic.noReadingDashes(data.box, 100, 40, 136, 107, 57, 71)
+        verify(Math.abs(d.width - full.width * data.scale) <= 1, d.width)
+        verify(Math.abs(d.thickness - full.thickness * data.scale) <= 1, d.thickness)
+        verify(Math.abs(d.gap - full.gap * data.scale) <= 1, d.gap)
+        fuzzyCompare(d.centreY, data.centreY, 1e-9)
+        // A font not measured yet draws nothing.
+        compare(Logic.noReadingDashes(data.box, 0, 40, 0, 0, 0, 0).width, 0)
+    }
+
     // Page 800 x 600, menu 128 x 38.
     function test_menu_position_data() {
         return [

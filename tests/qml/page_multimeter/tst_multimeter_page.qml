@@ -236,6 +236,110 @@ Item {
             compare(pageBox(numeric), numericBox)
         }
 
+        // The value-coloured ink inside box (image coordinates), as runs of
+        // neighbouring columns that hold some: one run per glyph or dash.
+        function inkRuns(image, box) {
+            var runs = []
+            var current = null
+            for (var x = Math.ceil(box.x); x < box.x + box.width; ++x) {
+                var top = -1
+                var bottom = -1
+                for (var y = Math.ceil(box.y); y < box.y + box.height; ++y) {
+                    var c = image.pixel(x, y)
+                    if (c.r > 0.75 && c.g > 0.75 && c.b > 0.75) {
+                        if (top < 0)
+                            top = y
+                        bottom = y
+                    }
+                }
+                if (top < 0) {
+                    current = null
+                } else if (current === null) {
+                    current = { left: x, right: x, top: top, bottom: bottom }
+                    runs.push(current)
+                } else {
+                    current.right = x
+                    current.top = Math.min(current.top, top)
+                    current.bottom = Math.max(current.bottom, bottom)
+                }
+            }
+            return runs.map(function (r) {
+                return { left: r.left, width: r.right - r.left + 1, top: r.top, height: r.bottom - r.top + 1,
+                         middle: (r.top + r.bottom + 1) / 2 }
+            })
+        }
+
+        // With no instrument the read-out shows "--" as two dashes of its
+        // digits' size where its digits stand (a hyphen of that font is a
+        // third of a digit wide: two small bars in a large panel), at the
+        // page sizes of a 1280 x 800 and a 900 x 620 window, in both
+        // languages.
+        function test_no_reading_dashes_read_at_the_digits_size_data() {
+            return [
+                { tag: "Chinese, 1280 x 800", language: 0, width: 1180, height: 720 },
+                { tag: "English, 1280 x 800", language: 1, width: 1180, height: 720 },
+                { tag: "Chinese, 900 x 620", language: 0, width: 800, height: 540 },
+                { tag: "English, 900 x 620", language: 1, width: 800, height: 540 },
+            ]
+        }
+        function test_no_reading_dashes_read_at_the_digits_size(data) {
+            GenApp.setLanguage(data.language)
+            var win = createTemporaryQmlObject("import QtQuick 2.15; import QtQuick.Window 2.15; Window { visible: true }",
+                                               scene)
+            win.width = data.width
+            win.height = data.height
+            var component = Qt.createComponent("qrc:/qml/toolsUI/MultimeterGauge.qml")
+            var p = component.createObject(win.contentItem, { width: data.width, height: data.height })
+            verify(p !== null)
+            page = p
+            try {
+                var numeric = item("numericText")
+                // Digits first, in the same box: what the dashes must match.
+                instrumentSends(1, "88")
+                compare(numeric.text, "88")
+                waitForLayout(numeric)
+                waitForRendering(p)
+                var box = numeric.mapToItem(p, 0, 0)
+                box = Qt.rect(box.x, box.y, numeric.width, numeric.height)
+                var digits = inkRuns(grabImage(p), box)
+                compare(digits.length, 2, JSON.stringify(digits))
+
+                verify(SimScenario.unplug(devicePath))
+                tryCompare(hidLink, "connected", false, 5000)
+                compare(numeric.text, "--")
+                compare(findChild(p, "connectionText").text, data.language === 0 ? "未连接" : "Not Connected")
+                waitForRendering(p)
+                var dashes = inkRuns(grabImage(p), box)
+                compare(dashes.length, 2, JSON.stringify(dashes))
+                var report = "digits " + JSON.stringify(digits) + ", dashes " + JSON.stringify(dashes)
+                for (var i = 0; i < 2; ++i) {
+                    var d = dashes[i]
+                    var digit = digits[i]
+                    // Most of a digit wide, as thick as a digit's stroke, and
+                    // a dash: far wider than high.
+                    verify(d.width >= 0.7 * digit.width, report)
+                    verify(d.width <= 1.2 * digit.width, report)
+                    verify(d.height >= 0.12 * digit.height, report)
+                    verify(d.width >= 3 * d.height, report)
+                    // Across the digits' middle, not at their foot or top.
+                    verify(Math.abs(d.middle - digit.middle) <= 0.15 * digit.height, report)
+                }
+                // Centred in the read-out box, as the digits are.
+                var centre = (dashes[0].left + dashes[1].left + dashes[1].width) / 2
+                verify(Math.abs(centre - (box.x + box.width / 2)) <= 3, report + " box " + JSON.stringify(box))
+                // Two dashes, not one bar: a gap between them.
+                verify(dashes[1].left - (dashes[0].left + dashes[0].width) >= 0.15 * digits[0].height, report)
+            } finally {
+                GenApp.setLanguage(0)
+                p.destroy()
+                page = null
+                if (!hidLink.connected) {
+                    verify(SimScenario.replug(devicePath))
+                    tryCompare(hidLink, "connected", true, 15000)
+                }
+            }
+        }
+
         function test_records_fill_the_table() {
             record(1, "1.234V")
             record(2, "47.10 kOhm")
@@ -515,6 +619,8 @@ Item {
                 instrumentSends(1, "5.017V")
                 var unit = item("unitText")
                 var panel = item("topPanelRow")
+                // The mode label's new text widens it at the next polish.
+                waitForLayout(item("modeLabelText"))
                 waitForRendering(page)
                 compare(unit.text, "V")
                 var box = unit.mapToItem(panel, 0, 0)
