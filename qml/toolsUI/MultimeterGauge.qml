@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
+import Qt.labs.platform 1.1 as Platform
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 import SettingsKeys 1.0
@@ -33,6 +34,11 @@ Item {
     property real _contextMenuX: 0
     property real _contextMenuY: 0
     property bool _contextMenuVisible: false
+    // What the last export said, shown beside the tool row's buttons.
+    property string _exportStatusText: ""
+    property bool _exportFailed: false
+    // Where exports are proposed: the program's folder in the documents.
+    readonly property string exportFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation) + "/Ampliq"
 
     readonly property color pageTop: Theme.pageTop
     readonly property color pageBottom: Theme.pageBottom
@@ -152,6 +158,38 @@ Item {
         closeContextMenu()
     }
 
+    // "Export CSV" in the menu: the file dialog, proposing a new stamped
+    // name in the program's folder.
+    function openExportDialog() {
+        closeContextMenu()
+        exportDialog.folder = exportFolder
+        exportDialog.open()
+        // After open(): the dialog's first showing selects its folder, and
+        // with it no file.
+        exportDialog.currentFile = exportFolder + "/" + Logic.exportFileName(new Date())
+    }
+
+    // The table's records to fileUrl (a file URL or a path); the outcome
+    // shows beside the tool row's buttons.
+    function exportRecords(fileUrl) {
+        var result = _hidLink.exportMultimeterCurrentTable(String(fileUrl))
+        _exportFailed = !result.ok
+        _exportStatusText = exportMessage(result)
+        return result.ok
+    }
+
+    function exportMessage(result) {
+        if (result.ok)
+            return qsTr("%1 records exported to %2", "已导出 %1 条记录到 %2").arg(result.rows).arg(result.path)
+        if (result.reason === "notWritable")
+            return qsTr("Cannot write %1: choose a folder you may write to. Nothing was saved.",
+                        "无法写入 %1：请选择有写入权限的文件夹。未保存任何内容。").arg(result.path)
+        if (result.reason === "diskFull")
+            return qsTr("The disk is full: %1 was not saved. Free some space or choose another disk.",
+                        "磁盘已满：%1 未保存。请释放空间或选择其他磁盘。").arg(result.path)
+        return qsTr("Export failed, nothing was saved: %1", "导出失败，未保存任何内容：%1").arg(result.detail)
+    }
+
     Component.onCompleted: {
         applyMeasuredMode(_hidLink.multimeterMode)
         reloadHistory()
@@ -212,11 +250,28 @@ Item {
 
         RowLayout {
             objectName: "toolRow"
-            Layout.alignment: Qt.AlignRight
+            Layout.fillWidth: true
             Layout.preferredHeight: 3.2 * multimeterRoot._w
             Layout.minimumHeight: 3.2 * multimeterRoot._w
             Layout.maximumHeight: 3.2 * multimeterRoot._w
             spacing: 0.8 * multimeterRoot._w
+
+            // Left of the buttons, which keep their place at the right.
+            Text {
+                id: exportStatus
+                objectName: "exportStatus"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                text: multimeterRoot._exportStatusText
+                color: multimeterRoot._exportFailed ? multimeterRoot.warningColor : multimeterRoot.highlightTextColor
+                font.family: GenFontManager.mainFontFamily
+                font.pointSize: 10
+                horizontalAlignment: Text.AlignRight
+                verticalAlignment: Text.AlignVCenter
+                // A long path gives way in its middle; its start and the
+                // file's name stay.
+                elide: Text.ElideMiddle
+            }
 
             ToolRowButton {
                 id: tableToggleBtn
@@ -303,9 +358,20 @@ Item {
         x: multimeterRoot._contextMenuX
         y: multimeterRoot._contextMenuY
         width: 16 * multimeterRoot._w
-        height: 4.8 * multimeterRoot._w
+        height: implicitHeight
         visible: multimeterRoot._contextMenuVisible
         row: multimeterRoot._contextMenuRow
         onRecordDeleted: multimeterRoot.deleteContextMenuRow()
+        onExportRequested: multimeterRoot.openExportDialog()
+    }
+
+    Platform.FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: qsTr("Export CSV", "导出 CSV")
+        fileMode: Platform.FileDialog.SaveFile
+        defaultSuffix: "csv"
+        nameFilters: [qsTr("CSV files (*.csv)", "CSV 文件 (*.csv)")]
+        onAccepted: multimeterRoot.exportRecords(file)
     }
 }

@@ -99,5 +99,35 @@
         <comment>清除</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Export CSV</source>
+        <comment>导出 CSV</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <comment>CSV 文件 (*.csv)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 records exported to %2</source>
+        <comment>已导出 %1 条记录到 %2</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: choose a folder you may write to. Nothing was saved.</source>
+        <comment>无法写入 %1：请选择有写入权限的文件夹。未保存任何内容。</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk is full: %1 was not saved. Free some space or choose another disk.</source>
+        <comment>磁盘已满：%1 未保存。请释放空间或选择其他磁盘。</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed, nothing was saved: %1</source>
+        <comment>导出失败，未保存任何内容：%1</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -140,6 +140,17 @@ bool QmlSimScenario::fileExists(const QString& path) const
     return QFileInfo::exists(path);
 }
 
+QString QmlSimScenario::readTextFile(const QString& path) const
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList QmlSimScenario::folderEntries(const QString& folder) const
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 QVariantMap QmlSimScenario::readRecording(const QString& path) const
 {
     const RecordingInfo info = recordingfiles::scan(path);

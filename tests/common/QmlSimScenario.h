@@ -43,6 +43,10 @@ public:
     // Writes text into a file, making its folder (archives broken on purpose).
     Q_INVOKABLE bool writeTextFile(const QString& path, const QString& text) const;
     Q_INVOKABLE bool fileExists(const QString& path) const;
+    // A file's bytes as UTF-8 text ("" when it cannot be read), and every
+    // entry of a folder, hidden ones (a temporary file) included.
+    Q_INVOKABLE QString readTextFile(const QString& path) const;
+    Q_INVOKABLE QStringList folderEntries(const QString& folder) const;
     // A session file read back with the project's reader, and its rows fed
     // to a fresh charge-session tracker: rows, gaps (rows that mark one),
     // sessions and their chargeMah/energyWh, or error.

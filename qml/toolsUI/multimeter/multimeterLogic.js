@@ -121,6 +121,17 @@ function unitText(unit) {
     return _present(unit) ? String(unit) : " "
 }
 
+function _twoDigits(n) {
+    return (n < 10 ? "0" : "") + n
+}
+
+// The name proposed for an export made at date (local time), in the form
+// the program's other files are stamped: multimeter_records_20260309_120501.csv.
+function exportFileName(date) {
+    return "multimeter_records_" + date.getFullYear() + _twoDigits(date.getMonth() + 1) + _twoDigits(date.getDate())
+            + "_" + _twoDigits(date.getHours()) + _twoDigits(date.getMinutes()) + _twoDigits(date.getSeconds()) + ".csv"
+}
+
 // Where the context menu opens: at the pointer, but kept at least 8 px
 // inside the page on the right and at the bottom.
 function menuPosition(x, y, pageWidth, pageHeight, menuWidth, menuHeight) {

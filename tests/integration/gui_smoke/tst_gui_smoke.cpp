@@ -402,12 +402,14 @@ private slots:
 
     // The power wave page against the demo instrument: recording for 20 s,
     // then running with the control panel open and closed, and paused with
-    // the hover read-out, at the window's default and its smallest size.
+    // the hover read-out, at the window's default and its smallest size, in
+    // both languages.
     void wavePage_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<bool>("compact");
         QTest::newRow("cn") << 0 << false;
+        QTest::newRow("cn-compact") << 0 << true;
         QTest::newRow("en") << 1 << false;
         QTest::newRow("en-compact") << 1 << true;
     }

@@ -123,6 +123,17 @@ TestCase {
             compare(row[key], data.row[key], key)
     }
 
+    function test_export_file_name_data() {
+        return [
+            { tag: "one-digit fields padded", date: new Date(2026, 2, 9, 7, 5, 1), name: "multimeter_records_20260309_070501.csv" },
+            { tag: "last second of the year", date: new Date(2026, 11, 31, 23, 59, 59), name: "multimeter_records_20261231_235959.csv" },
+            { tag: "midnight", date: new Date(2027, 0, 1, 0, 0, 0), name: "multimeter_records_20270101_000000.csv" },
+        ]
+    }
+    function test_export_file_name(data) {
+        compare(Logic.exportFileName(data.date), data.name)
+    }
+
     function test_readout_texts() {
         compare(Logic.numericText(""), "--")
         compare(Logic.numericText(undefined), "--")

@@ -3,6 +3,7 @@ import QtTest 1.15
 import GenToolbox 1.0
 import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
+import Qt.labs.platform 1.1 as Platform
 import "../../qml_support/layoutCheck.js" as Layout
 
 // The multimeter page against the real toolbox and link, with a simulated
@@ -516,6 +517,160 @@ Item {
             compare(tableSpy.count, 0)
             compare(t.rowCount, 1)
             compare(t.model.get(0).ResistanceValue, "2.000 kΩ")
+        }
+
+        // A CSV file's lines as lists of fields (RFC 4180: quoted fields may
+        // hold commas, doubled quotes and line breaks).
+        function parseCsv(text) {
+            var rows = []
+            var row = []
+            var f = ""
+            var quoted = false
+            for (var i = 0; i < text.length; ++i) {
+                var ch = text[i]
+                if (quoted) {
+                    if (ch === "\"" && text[i + 1] === "\"") {
+                        f += "\""
+                        ++i
+                    } else if (ch === "\"") {
+                        quoted = false
+                    } else {
+                        f += ch
+                    }
+                } else if (ch === "\"") {
+                    quoted = true
+                } else if (ch === ",") {
+                    row.push(f)
+                    f = ""
+                } else if (ch === "\r" && text[i + 1] === "\n") {
+                    row.push(f)
+                    rows.push(row)
+                    row = []
+                    f = ""
+                    ++i
+                } else {
+                    f += ch
+                }
+            }
+            if (f !== "" || row.length > 0) {
+                row.push(f)
+                rows.push(row)
+            }
+            return rows
+        }
+
+        // A folder of its own for a test's exports, empty.
+        function exportsFolder(name) {
+            var folder = page.exportFolder.replace("file://", "") + "/test_exports/" + name
+            verify(SimScenario.writeTextFile(folder + "/.made", ""))
+            return folder
+        }
+
+        // The menu's "Export CSV", pressed with the pointer on a row, opens
+        // the save dialog on a new stamped name in the program's folder; the
+        // file chosen there holds the table's rows, in the table's order.
+        function test_export_csv_writes_the_table_rows() {
+            record(1, "1.234V")
+            record(2, "47.10 kOhm")
+            record(3, "10.2 nF")
+            record(4, "0.612V")
+            var t = table()
+            tryCompare(t, "rowCount", 4)
+            var p = rowPoint(2)
+            mouseClick(t, p.x, p.y, Qt.RightButton)
+            verify(item("contextMenuPanel").visible)
+            compare(findChild(item("exportItem"), "label").text, "导出 CSV")
+            mouseClick(item("exportItem"))
+            verify(!item("contextMenuPanel").visible)
+            var dialog = item("exportDialog")
+            tryCompare(dialog, "visible", true)
+            // What the product proposes: its documents folder and a stamped name.
+            verify(String(dialog.folder).endsWith("/Documents/Ampliq"), dialog.folder)
+            compare(String(dialog.folder), page.exportFolder)
+            var proposed = String(dialog.currentFile)
+            verify(proposed.indexOf(page.exportFolder + "/") === 0, proposed)
+            verify(/\/multimeter_records_\d{8}_\d{6}\.csv$/.test(proposed), proposed)
+            compare(dialog.fileMode, Platform.FileDialog.SaveFile)
+            compare(dialog.nameFilters, ["CSV 文件 (*.csv)"])
+
+            var folder = exportsFolder("rows")
+            var path = folder + "/记录 1.csv"
+            dialog.currentFile = "file://" + path
+            dialog.accept()
+            tryCompare(dialog, "visible", false)
+            compare(item("exportStatus").text, "已导出 4 条记录到 " + path)
+            compare(page._exportFailed, false)
+
+            var lines = parseCsv(SimScenario.readTextFile(path))
+            compare(lines[0], ["time", "value", "unit", "mode"])
+            compare(lines.length, 1 + t.rowCount)
+            var modes = ["", "voltage", "resistance", "capacitance", "diode/buzzer"]
+            for (var r = 0; r < t.rowCount; ++r) {
+                var cells = []
+                for (var c = 0; c < 5; ++c) {
+                    var cell = findChild(t, "cell_" + r + "_" + c)
+                    verify(cell !== null, "cell " + r + "," + c)
+                    cells.push(cell.text)
+                }
+                var line = lines[1 + r]
+                compare(line[0], cells[0], "time of row " + r)
+                var column = -1
+                for (var k = 1; k < 5; ++k)
+                    if (cells[k] !== "--")
+                        column = k
+                verify(column > 0, "row " + r + " has no value")
+                compare(line[3], modes[column], "mode of row " + r)
+                compare(line[1] + line[2], cells[column].replace(/ /g, ""), "value and unit of row " + r)
+            }
+            compare(lines[2][1], "10.2")
+            compare(lines[2][2], "nF")
+            compare(SimScenario.folderEntries(folder), [".made", "记录 1.csv"])
+        }
+
+        // A folder that cannot be written to (a plain file stands where it
+        // should be): the page says so in the interface's language, and
+        // nothing is written, no temporary file either. A full disk has its
+        // own message.
+        function test_export_to_an_unwritable_folder_data() {
+            return [
+                { tag: "Chinese", language: 0,
+                  refused: "无法写入 %1：请选择有写入权限的文件夹。未保存任何内容。",
+                  full: "磁盘已满：%1 未保存。请释放空间或选择其他磁盘。" },
+                { tag: "English", language: 1,
+                  refused: "Cannot write %1: choose a folder you may write to. Nothing was saved.",
+                  full: "The disk is full: %1 was not saved. Free some space or choose another disk." },
+            ]
+        }
+        function test_export_to_an_unwritable_folder(data) {
+            GenApp.setLanguage(data.language)
+            try {
+                createPage()
+                record(1, "1.234V")
+                var t = table()
+                tryCompare(t, "rowCount", 1)
+                var folder = exportsFolder("refused_" + data.language)
+                verify(SimScenario.writeTextFile(folder + "/blocker", "not a folder"))
+                var path = folder + "/blocker/records.csv"
+                var p = rowPoint(0)
+                mouseClick(t, p.x, p.y, Qt.RightButton)
+                mouseClick(item("exportItem"))
+                var dialog = item("exportDialog")
+                tryCompare(dialog, "visible", true)
+                dialog.currentFile = "file://" + path
+                dialog.accept()
+                tryCompare(dialog, "visible", false)
+                var status = item("exportStatus")
+                compare(status.text, data.refused.replace("%1", path))
+                compare(page._exportFailed, true)
+                verify(Qt.colorEqual(status.color, page.warningColor))
+                compare(SimScenario.folderEntries(folder), [".made", "blocker"])
+                compare(SimScenario.readTextFile(folder + "/blocker"), "not a folder")
+
+                compare(page.exportMessage({ ok: false, reason: "diskFull", path: "/media/stick/r.csv", rows: 1 }),
+                        data.full.replace("%1", "/media/stick/r.csv"))
+            } finally {
+                GenApp.setLanguage(0)
+            }
         }
 
         function test_a_click_elsewhere_closes_the_menu_data() {
