@@ -13,6 +13,7 @@
 #include <QSGClipNode>
 #include <QSGGeometryNode>
 #include <QSGRendererInterface>
+#include <QSGRectangleNode>
 #include <QSGSimpleTextureNode>
 #include <QSGTransformNode>
 #include <cmath>
@@ -40,21 +41,34 @@ struct WaveChartLine
     wavestroke::FeatherStroke stroke;
 };
 
-namespace {
-
-// The chart's nodes: the background texture, then either a clip node with
-// a transform and a geometry node per curve (OpenGL) or one painter node
-// (software).
-class ChartNode : public QSGNode
+// The chart's nodes: the background (the item's and the plot's fills, the
+// grid and axis lines, the value labels either side of the plot), then
+// either a clip node with a transform and a geometry node per curve
+// (OpenGL) or one painter node (software).
+//
+// The fills and lines are rectangle nodes and only the label columns are
+// textures: a texture of the whole chart would be blended over the panel
+// on every frame, which under a software rasteriser (llvmpipe) is a full
+// pass over the chart's pixels per frame, where an opaque plot fill is
+// cheap and hides what lies behind it.
+class WaveChartNode : public QSGNode
 {
 public:
-    QSGSimpleTextureNode* background = nullptr;
+    QSGNode* background = nullptr;
+    QSGRectangleNode* fill = nullptr;
+    QSGRectangleNode* plotFill = nullptr;
+    QSGNode* lines = nullptr; // grid and axis line
+    QSGSimpleTextureNode* leftLabels = nullptr;
+    QSGSimpleTextureNode* rightLabels = nullptr;
     QSGClipNode* clip = nullptr;
     WavePainterNode* painter = nullptr;
     QVector<QSGTransformNode*> shifts;
-    QVector<QSGGeometryNode*> lines;
+    QVector<QSGGeometryNode*> curves;
     QVector<WaveChartLine> caches;
 };
+
+namespace {
+
 
 // A curve's node: the antialiased line's strip, each vertex with its
 // distance across the line, faded at the edges by the material.
@@ -93,11 +107,6 @@ void setMesh(QSGGeometryNode* node, const wavestroke::FeatherStroke* stroke, con
             node->markDirty(QSGNode::DirtyMaterial);
     }
     node->markDirty(QSGNode::DirtyGeometry);
-}
-
-double snap(double v)
-{
-    return std::floor(v) + 0.5;
 }
 
 } // namespace
@@ -356,47 +365,101 @@ QPointF WaveChart::mapToPosition(double x, double value, int axis) const
 
 // --- drawing -------------------------------------------------------------------------
 
-QImage WaveChart::paintBackground(qreal dpr) const
+// The value labels of one side, in an image as wide as the margin beside
+// the plot on that side and as high as the chart; empty when there are
+// none.
+QImage WaveChart::paintLabels(qreal dpr, bool left) const
 {
-    QImage image(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
+    if (!m_labelsVisible || m_yTickCount < 2)
+        return QImage();
+    const double x0 = left ? 0 : m_plot.right();
+    const double w = left ? m_plot.left() : width() - m_plot.right();
+    if (w < 1)
+        return QImage();
+    QImage image(QSize(int(std::ceil(w * dpr)), int(std::ceil(height() * dpr))), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
-    image.fill(m_backgroundColor);
+    image.fill(Qt::transparent);
     QPainter p(&image);
-    p.fillRect(m_plot, m_plotColor);
-    if (m_gridVisible) {
-        p.setPen(QPen(m_xGridColor, 1));
-        for (int k = 0; k < m_xGridCount; ++k) {
-            const double x = snap(m_plot.left() + m_plot.width() * k / std::max(1, m_xGridCount - 1));
-            p.drawLine(QPointF(x, m_plot.top()), QPointF(x, m_plot.bottom()));
-        }
-        p.setPen(QPen(m_yGridColor, 1));
-        for (int k = 0; k < m_yTickCount; ++k) {
-            const double y = snap(m_plot.top() + m_plot.height() * k / std::max(1, m_yTickCount - 1));
-            p.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
-        }
-    }
-    if (m_axisLineVisible) {
-        p.setPen(QPen(m_axisLineColor, 1));
-        const double y = snap(m_plot.bottom() - 1);
-        p.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
-    }
-    if (m_labelsVisible && m_yTickCount > 1) {
-        p.setFont(m_labelFont);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        const QFontMetricsF fm(m_labelFont);
-        const double h = fm.height();
-        for (int k = 0; k < m_yTickCount; ++k) {
-            const double r = double(k) / (m_yTickCount - 1);
-            const double y = m_plot.bottom() - m_plot.height() * r;
-            p.setPen(m_leftLabelColor);
+    p.translate(-x0, 0);
+    p.setFont(m_labelFont);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(left ? m_leftLabelColor : m_rightLabelColor);
+    const QFontMetricsF fm(m_labelFont);
+    const double h = fm.height();
+    for (int k = 0; k < m_yTickCount; ++k) {
+        const double r = double(k) / (m_yTickCount - 1);
+        const double y = m_plot.bottom() - m_plot.height() * r;
+        if (left)
             p.drawText(QRectF(0, y - h / 2, m_plot.left() - 8, h), Qt::AlignRight | Qt::AlignVCenter,
                        leftLabel(m_leftMin + (m_leftMax - m_leftMin) * r));
-            p.setPen(m_rightLabelColor);
+        else
             p.drawText(QRectF(m_plot.right() + 8, y - h / 2, width(), h), Qt::AlignLeft | Qt::AlignVCenter,
                        rightLabel(m_rightMin + (m_rightMax - m_rightMin) * r));
-        }
     }
     return image;
+}
+
+namespace {
+
+// The grid's and axis line's rectangle nodes, made once with the chart's
+// first node and reused: the software scene graph places a node added
+// later to a tree it already shows at the window's origin, not the item's.
+// The page's grid has 21 + 11 lines and the axis line.
+constexpr int kLineNodes = 64;
+
+// A texture node for `image` at `rect`; for no image, an empty rectangle
+// (with a texture of one transparent pixel: the renderer needs one).
+void setLabels(QSGSimpleTextureNode* node, QQuickWindow* win, QImage image, const QRectF& rect)
+{
+    const bool none = image.isNull();
+    if (none) {
+        image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    }
+    node->setTexture(win->createTextureFromImage(image));
+    node->setRect(none ? QRectF() : rect);
+    node->setFiltering(QSGTexture::Nearest);
+}
+
+} // namespace
+
+// The background's nodes anew: fills, the grid's one-pixel lines (on the
+// pixels a one-pixel pen at the middle of a pixel would cover) and the
+// label columns.
+void WaveChart::buildBackground(WaveChartNode* root, QQuickWindow* win)
+{
+    root->fill->setRect(m_backgroundColor.alpha() > 0 ? boundingRect() : QRectF());
+    root->fill->setColor(m_backgroundColor);
+    root->plotFill->setRect(m_plot);
+    root->plotFill->setColor(m_plotColor);
+    // The line nodes were all made with the chart's first node (see
+    // kLineNodes); a line not needed is an empty rectangle.
+    int line = 0;
+    auto setLine = [&](const QRectF& rect, const QColor& color) {
+        if (line >= root->lines->childCount())
+            return;
+        auto* node = static_cast<QSGRectangleNode*>(root->lines->childAtIndex(line++));
+        node->setRect(rect);
+        node->setColor(color);
+    };
+    if (m_gridVisible) {
+        for (int k = 0; k < m_xGridCount; ++k) {
+            const double x = std::floor(m_plot.left() + m_plot.width() * k / std::max(1, m_xGridCount - 1));
+            setLine(QRectF(std::min(x, std::floor(m_plot.right() - 1)), m_plot.top(), 1, m_plot.height()), m_xGridColor);
+        }
+        for (int k = 0; k < m_yTickCount; ++k) {
+            const double y = std::floor(m_plot.top() + m_plot.height() * k / std::max(1, m_yTickCount - 1));
+            setLine(QRectF(m_plot.left(), std::min(y, std::floor(m_plot.bottom() - 1)), m_plot.width(), 1), m_yGridColor);
+        }
+    }
+    if (m_axisLineVisible)
+        setLine(QRectF(m_plot.left(), std::floor(m_plot.bottom() - 1), m_plot.width(), 1), m_axisLineColor);
+    while (line < root->lines->childCount())
+        setLine(QRectF(), Qt::transparent);
+    const qreal dpr = win->effectiveDevicePixelRatio();
+    setLabels(root->leftLabels, win, paintLabels(dpr, true), QRectF(0, 0, m_plot.left(), height()));
+    setLabels(root->rightLabels, win, paintLabels(dpr, false),
+              QRectF(m_plot.right(), 0, width() - m_plot.right(), height()));
 }
 
 // Under OpenGL, a view with no more samples than two per pixel column is
@@ -454,7 +517,7 @@ bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const dou
 
 QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    auto* root = static_cast<ChartNode*>(oldNode);
+    auto* root = static_cast<WaveChartNode*>(oldNode);
     QQuickWindow* win = window();
     if (!win || width() <= 0 || height() <= 0) {
         delete root;
@@ -462,10 +525,24 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
     const bool software = win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
     if (!root) {
-        root = new ChartNode;
-        root->background = new QSGSimpleTextureNode;
-        root->background->setOwnsTexture(true);
+        root = new WaveChartNode;
+        root->background = new QSGNode;
         root->appendChildNode(root->background);
+        root->fill = win->createRectangleNode();
+        root->plotFill = win->createRectangleNode();
+        root->lines = new QSGNode;
+        for (int k = 0; k < kLineNodes; ++k) {
+            QSGRectangleNode* node = win->createRectangleNode();
+            node->setFlag(QSGNode::OwnedByParent);
+            root->lines->appendChildNode(node);
+        }
+        root->leftLabels = new QSGSimpleTextureNode;
+        root->rightLabels = new QSGSimpleTextureNode;
+        root->leftLabels->setOwnsTexture(true);
+        root->rightLabels->setOwnsTexture(true);
+        for (QSGNode* n : std::initializer_list<QSGNode*> { root->fill, root->plotFill, root->lines, root->leftLabels,
+                                                            root->rightLabels })
+            root->background->appendChildNode(n);
         m_backgroundDirty = m_curvesDirty = true;
     }
     if (m_frozen)
@@ -477,11 +554,7 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
 
     if (m_backgroundDirty) {
-        const qreal dpr = win->effectiveDevicePixelRatio();
-        QSGTexture* texture = win->createTextureFromImage(paintBackground(dpr));
-        root->background->setTexture(texture);
-        root->background->setRect(0, 0, width(), height());
-        root->background->setFiltering(QSGTexture::Nearest);
+        buildBackground(root, win);
         m_backgroundDirty = false;
         ++m_backgroundBuilds;
         counted = true;
@@ -510,10 +583,10 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             QSGGeometry::updateRectGeometry(root->clip->geometry(), m_plot);
             root->clip->markDirty(QSGNode::DirtyGeometry);
         }
-        while (!software && root->lines.size() < m_curves.size()) {
+        while (!software && root->curves.size() < m_curves.size()) {
             root->shifts.append(new QSGTransformNode);
-            root->lines.append(newLineNode());
-            root->shifts.last()->appendChildNode(root->lines.last());
+            root->curves.append(newLineNode());
+            root->shifts.last()->appendChildNode(root->curves.last());
             root->clip->appendChildNode(root->shifts.last());
             root->caches.append(WaveChartLine());
         }
@@ -533,7 +606,7 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
                 m_builtLast[i] = span.last;
             if (!software && drawn && strokeOneToOne(root->caches[i], curve, data, span, map)) {
                 const WaveChartLine& cache = root->caches.at(i);
-                setMesh(root->lines.at(i), &cache.stroke, curve->color());
+                setMesh(root->curves.at(i), &cache.stroke, curve->color());
                 QMatrix4x4 shift;
                 shift.translate(float(map.x(curve->xOffset() + cache.anchor)), 0);
                 root->shifts.at(i)->setMatrix(shift);
@@ -555,12 +628,12 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
             cache.valid = false;
             cache.stroke.reset(curve->width(), curve->dashed());
             cache.stroke.append(points);
-            setMesh(root->lines.at(i), &cache.stroke, curve->color());
+            setMesh(root->curves.at(i), &cache.stroke, curve->color());
             root->shifts.at(i)->setMatrix(QMatrix4x4());
         }
         // Curves removed from the list leave empty nodes behind.
-        for (int i = m_curves.size(); i < root->lines.size(); ++i)
-            setMesh(root->lines.at(i), nullptr);
+        for (int i = m_curves.size(); i < root->curves.size(); ++i)
+            setMesh(root->curves.at(i), nullptr);
         if (root->painter)
             root->painter->setLines(painted, m_plot);
         m_changedFrom.fill(std::numeric_limits<int>::max(), 4);

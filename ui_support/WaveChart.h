@@ -11,6 +11,7 @@
 
 class WaveSeriesSource;
 struct WaveChartLine;
+class WaveChartNode;
 namespace decimation {
 struct IndexSpan;
 struct Mapping;
@@ -20,8 +21,9 @@ struct Mapping;
 // value axes (left and right) with their labels, and curves read from a
 // WaveSeriesSource. It draws what the power wave page needs and nothing
 // else, at the cost of what changed:
-// - the plot fill, grid and axis labels are one texture, painted again only
-//   when the size, a value range, a colour, the font or the language changes
+// - the plot fill and grid are rectangle nodes and the axis labels a
+//   texture either side of the plot, built again only when the size, a
+//   value range, a colour, the font or the language changes
 //   (backgroundBuilds counts it); the time range moves the curves only, as
 //   the time grid is evenly spaced whatever it shows;
 // - the curves are rebuilt when their visible samples, the ranges or the
@@ -181,7 +183,8 @@ private:
     void layoutPlot();
     QString leftLabel(double v) const;
     QString rightLabel(double v) const;
-    QImage paintBackground(qreal dpr) const;
+    QImage paintLabels(qreal dpr, bool left) const;
+    void buildBackground(WaveChartNode* root, QQuickWindow* win);
     bool curvesAffected() const;
     bool strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const double* data, const decimation::IndexSpan& span,
                         const decimation::Mapping& map);

@@ -240,6 +240,53 @@ Item {
             tryCompare(voltageCurve, "strokedPoints", 50)
         }
 
+        // The grid on the pixels a one-pixel pen would cover, the plot's
+        // fill between its lines, and the value labels beside the plot in
+        // their colours.
+        function test_gridAndLabelsWhereTheyBelong() {
+            chart.gridVisible = true
+            chart.labelsVisible = true
+            chart.xGridColor = "#0000ff"
+            chart.yGridColor = "#ffff00"
+            chart.leftLabelColor = "#ff00ff"
+            chart.rightLabelColor = "#00ffff"
+            settled()
+            var plot = chart.plotArea
+            var image
+            tryVerify(function () {
+                image = grabChart()
+                return pixel(image, Math.floor(plot.x + plot.width / 2), Math.floor(plot.y + plot.height * 0.55)).b > 0.9
+            }, 5000, "the middle time line is drawn")
+            var midY = Math.floor(plot.y + plot.height * 0.55)
+            for (var k = 0; k < 20; k += 3) {
+                var x = Math.floor(plot.x + plot.width * k / 20)
+                var line = pixel(image, x, midY)
+                verify(line.b > 0.9 && line.r < 0.1, "time line " + k + " at x " + x)
+                var between = pixel(image, Math.floor(plot.x + plot.width * (k + 0.5) / 20), midY)
+                verify(between.r < 0.1 && between.g < 0.1 && between.b < 0.1, "plot fill between lines " + k)
+            }
+            var y = Math.floor(plot.y + plot.height * 0.3)
+            var value = pixel(image, Math.floor(plot.x + plot.width * 0.525), y)
+            verify(value.r > 0.9 && value.g > 0.9 && value.b < 0.1, "value line at y " + y)
+            var left = 0, right = 0
+            for (var lx = 0; lx < plot.x; ++lx)
+                for (var ly = 0; ly < chart.height; ly += 2) {
+                    var c = pixel(image, lx, ly)
+                    left += c.r > 0.5 && c.b > 0.5 && c.g < 0.3 ? 1 : 0
+                }
+            for (var rx = Math.ceil(plot.x + plot.width); rx < chart.width; ++rx)
+                for (ly = 0; ly < chart.height; ly += 2) {
+                    c = pixel(image, rx, ly)
+                    right += c.g > 0.5 && c.b > 0.5 && c.r < 0.3 ? 1 : 0
+                }
+            verify(left > 20, "left labels drawn (" + left + " pixels)")
+            verify(right > 20, "right labels drawn (" + right + " pixels)")
+            chart.xGridColor = "#25313A"
+            chart.yGridColor = "#26313B"
+            chart.leftLabelColor = "white"
+            chart.rightLabelColor = "white"
+        }
+
         function test_offScaleSamplesStayInsideThePlot() {
             history.appendSamples([3, 9, 9, 12, 3], [0, 0, 0, 0, 0])
             chart.xMax = 4
