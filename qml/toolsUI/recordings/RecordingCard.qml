@@ -45,6 +45,8 @@ Rectangle {
         property alias value: factValue.text
         property string valueName: ""
         spacing: 5
+        // The gap to the next fact (the flow's spacing is the one between lines).
+        rightPadding: 12
         GenLabel {
             id: factLabel
             color: Theme.dimText
@@ -85,7 +87,7 @@ Rectangle {
         }
         Flow {
             width: parent.width
-            spacing: 16
+            spacing: 4
             GenLabel {
                 objectName: "recordingActive"
                 visible: card.active
@@ -93,6 +95,7 @@ Rectangle {
                 color: Theme.recordingDot
                 font.pointSize: 9.5
                 font.bold: true
+                rightPadding: 12
             }
             Fact { label: qsTr("Started", "开始时间"); value: Rules.startText(card.startMs); valueName: "recordingStart" }
             Fact { label: qsTr("Length", "时长"); value: Rules.durationText(card.durationMs); valueName: "recordingDuration" }

@@ -23,6 +23,9 @@ Column {
         property alias valueColor: valueText.color
         property string valueName: ""
         spacing: 4
+        // The gap to the next pair; the flow's own spacing is also the
+        // one between its lines, which stays small.
+        rightPadding: 10
         GenLabel {
             id: labelText
             color: Theme.dimText
@@ -63,7 +66,7 @@ Column {
                 x: 8
                 y: 4
                 width: parent.width - 16
-                spacing: 14
+                spacing: 4
 
                 GenLabel {
                     objectName: "sessionKind"
@@ -72,6 +75,7 @@ Column {
                     color: sessionBox.fast ? Theme.accentGold : Theme.accentGreen
                     font.pointSize: 9
                     font.bold: true
+                    rightPadding: 10
                 }
                 Pair { label: qsTr("Start", "开始"); value: Rules.startText(modelData.startMs); valueName: "sessionStart" }
                 Pair { label: qsTr("Duration", "时长"); value: Rules.durationText(modelData.durationMs); valueName: "sessionDuration" }

@@ -63,11 +63,3 @@ function modelRows(recordings) {
     }
     return rows
 }
-
-// The file dialog's answer (a URL) or a plain path as a path.
-function pathOf(urlOrPath) {
-    var s = String(urlOrPath)
-    if (s.indexOf("file://") === 0)
-        return decodeURIComponent(s.substring(7))
-    return s
-}

@@ -14,6 +14,7 @@
 #include "app/GenApplication.h"
 #include "app/GenToolbox.h"
 #include "device/HidLink.h"
+#include "recording/RowFormat.h"
 #include "sim/SimScenario.h"
 #include "tests/common/TestEnv.h"
 #include "tests/support/SmokeSupport.h"
@@ -511,6 +512,78 @@ private slots:
             window()->resize(normal);
             QTRY_COMPARE(window()->size(), normal);
         }
+    }
+
+    // The recordings page with one recording in its folder, in both
+    // languages, at the first-run size and at the window's minimum: the
+    // card is drawn in the panel's fill where it is laid out, and its name
+    // and its session have ink on it.
+    void recordingsPage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("compact");
+        for (int language : { 0, 1 }) {
+            for (bool compact : { false, true })
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1_%2").arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                                                           compact ? QStringLiteral("compact") : QStringLiteral("wide"))))
+                    << language << compact;
+        }
+    }
+    void recordingsPage()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, compact);
+        const QString file = testDocumentsFolder() + QStringLiteral("/Sessions/session_20261218_080000.csv");
+        if (!QFileInfo::exists(file)) {
+            QByteArray rows = rowformat::fileStart(rowformat::Format::Csv);
+            for (int k = 0; k < 300; ++k) {
+                SessionRow r;
+                r.elapsedMs = k * 100;
+                r.wallMs = 1797580800000 + r.elapsedMs;
+                r.values[0] = 9.0f;
+                r.values[1] = 1.5f;
+                r.values[2] = 13.5f;
+                rowformat::appendCsv(rows, r);
+            }
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(rows) == rows.size());
+        }
+        GenApplication* app = GenApplication::instance();
+        QVERIFY(app->setLanguage(language));
+        QMetaObject::invokeMethod(dialog(), "close");
+        window()->setProperty("leftMenuCollapsed", true);
+        const QSize wide(int(window()->property("_w").toReal() * 179), int(window()->property("_w").toReal() * 110));
+        const QSize small(int(window()->minimumWidth()), int(window()->minimumHeight()));
+        window()->resize(compact ? small : wide.boundedTo(window()->screen()->availableSize()));
+        QObject* menu = window()->findChild<QObject*>(QStringLiteral("menuTool"));
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 6), Q_ARG(QVariant, true)));
+        QQuickItem* loader = findItem(window()->contentItem(), QStringLiteral("pageLoader6"));
+        QVERIFY(loader);
+        QTRY_VERIFY(loader->property("item").value<QQuickItem*>());
+        auto* page = loader->property("item").value<QQuickItem*>();
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY((card = findItem(page, QStringLiteral("recordingCard0"))) != nullptr);
+        settle(300);
+        QString message;
+        QVERIFY2(save(QStringLiteral("recordings_%1_%2")
+                          .arg(language == 0 ? QStringLiteral("cn") : QStringLiteral("en"),
+                               compact ? QStringLiteral("compact") : QStringLiteral("wide")),
+                      &message),
+                 qPrintable(message));
+        const QImage image = window()->grabWindow();
+        // Inside the card's left margin, half-way down: nothing but its fill.
+        const QColor fill = pixelAt(image, window(), card->mapToScene(QPointF(5, card->height() / 2)));
+        const QColor page0 = pixelAt(image, window(), card->mapToScene(QPointF(-6, card->height() / 2)));
+        QVERIFY2(fill.lightness() < 60 && !near(fill, page0, 1), qPrintable(fill.name() + QStringLiteral(" on ") + page0.name()));
+        QQuickItem* title = findItem(card, QStringLiteral("recordingTitle"));
+        QQuickItem* session = findItem(card, QStringLiteral("session0"));
+        QVERIFY(title && session);
+        QVERIFY2(inkIn(image, window(), title, fill) > 30, "the recording's name is drawn");
+        QVERIFY2(inkIn(image, window(), session, fill) > 100, "its session is drawn");
+        QVERIFY(QMetaObject::invokeMethod(menu, "selectIndex", Q_ARG(QVariant, 0), Q_ARG(QVariant, true)));
     }
 
     void cleanupTestCase()

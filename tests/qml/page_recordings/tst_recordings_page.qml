@@ -406,6 +406,31 @@ TestCase {
             compare(text(findChild(c, "session0"), "sessionKind"), data.kind)
     }
 
+    // More recordings than the compact window shows: the list's bar is
+    // shown and dragging it brings the last card into view.
+    function test_long_list_scrolls_with_its_bar() {
+        openWindow()
+        win.width = 900
+        win.height = 620
+        var page = recordingsPage()
+        for (var i = 0; i < 6; ++i)
+            verify(SimScenario.writeRecording(folder(page) + "/session_20261201_00000" + i + ".csv",
+                                              { seconds: 6, current: 1.0, wallMs: 1796083200000 + i * 1000 }))
+        press(page, "refreshButton")
+        tryCompare(page.library, "scanning", false, 20000)
+        var list = findChild(page, "recordingsList")
+        var bar = findChild(page, "recordingsScrollBar")
+        tryCompare(bar, "visible", true)
+        list.positionViewAtBeginning()
+        compare(list.contentY, 0)
+        mouseDrag(bar, bar.width / 2, 10, 0, bar.height)
+        tryVerify(function () { return list.atYEnd }, 5000, "the drag reached the end")
+        var last = list.itemAtIndex(page.recordingsModel.count - 1)
+        verify(last !== null && last.visible)
+        var p = last.mapToItem(list, 0, 0)
+        verify(p.y + last.height <= list.height + 1, "last card at " + p.y + " in " + list.height)
+    }
+
     // At the window's compact size and at its default, in both languages,
     // nothing on the page is cut: a long note, a session, the export bar.
     function test_layout_fits_data() {
