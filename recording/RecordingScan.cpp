@@ -38,7 +38,6 @@ RecordingInfo scan(const QString& path, const std::atomic<bool>* cancel)
     };
     SessionRow row;
     bool first = true;
-    qint64 firstMs = 0;
     qint64 lastMs = 0;
     while (reader.next(&row)) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -47,7 +46,6 @@ RecordingInfo scan(const QString& path, const std::atomic<bool>* cancel)
         }
         if (first) {
             first = false;
-            firstMs = row.elapsedMs;
             if (row.wallMs > 0)
                 info.startWallMs = row.wallMs;
         }
@@ -64,7 +62,9 @@ RecordingInfo scan(const QString& path, const std::atomic<bool>* cancel)
     // the open session is closed.
     keep(tracker.tick(lastMs));
     keep(tracker.finish());
-    info.durationMs = lastMs - firstMs;
+    // The elapsed column counts from the start of the recording, so its
+    // last value is how long the recording had run at its last row.
+    info.durationMs = qMax<qint64>(0, lastMs);
     info.badLines = reader.badLines();
     if (!reader.error().isEmpty())
         info.error = reader.error();

@@ -17,7 +17,7 @@ struct RecordingInfo
     qint64 sizeBytes = 0;
     qint64 modifiedMs = 0;  // the file's last change, ms since the epoch
     qint64 startWallMs = 0; // the first row's wall time; the file's time when it has none
-    qint64 durationMs = 0;  // first to last row on the elapsed column, gaps included
+    qint64 durationMs = 0;  // the last row's elapsed time (from the start, gaps included)
     qint64 rows = 0;        // rows with values
     int gaps = 0;           // rows that mark a gap
     qint64 badLines = 0;

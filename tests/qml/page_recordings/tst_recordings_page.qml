@@ -184,7 +184,11 @@ TestCase {
         compare(text(c, "recordingTitle"), file.substring(file.lastIndexOf("/") + 1))
         compare(text(c, "recordingGaps"), "1")
         compare(text(c, "recordingRows"), String(s.rows - s.gaps))
-        compare(text(c, "recordingDuration"), rc.elapsedText)
+        // To the file's last row, in whole seconds: at most a second and a
+        // packet short of the recorder's start to stop.
+        var hms = text(c, "recordingDuration").split(":")
+        var seconds = Number(hms[0]) * 3600 + Number(hms[1]) * 60 + Number(hms[2])
+        verify(Math.abs(seconds - s.durationMs / 1000) <= 1.5, seconds + " s against " + s.durationMs + " ms")
         verify(/^\d+(\.\d+)? (B|KB)$/.test(text(c, "recordingSize")), text(c, "recordingSize"))
         compare(c.sessions.length, 1)
         var session = findChild(c, "session0")
