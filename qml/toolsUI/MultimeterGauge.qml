@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Controls 2.15 as Controls2
 import Qt.labs.platform 1.1 as Platform
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
@@ -37,6 +38,10 @@ Item {
     // What the last export said, shown beside the tool row's buttons.
     property string _exportStatusText: ""
     property bool _exportFailed: false
+    // The file the last export went to, or was meant to go to.
+    property string _exportPath: ""
+    // Shows a file in the desktop's file manager (tests replace it).
+    property var revealPath: function (path) { return _hidLink.revealPath(path) }
     // Where exports are proposed: the program's folder in the documents.
     readonly property string exportFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation) + "/Ampliq"
 
@@ -174,19 +179,22 @@ Item {
     function exportRecords(fileUrl) {
         var result = _hidLink.exportMultimeterCurrentTable(String(fileUrl))
         _exportFailed = !result.ok
+        _exportPath = result.path
         _exportStatusText = exportMessage(result)
         return result.ok
     }
 
+    // Short enough for the tool row of a small window: the file's name
+    // only; the whole path is the status's tool tip.
     function exportMessage(result) {
         if (result.ok)
-            return qsTr("%1 records exported to %2", "已导出 %1 条记录到 %2").arg(result.rows).arg(result.path)
+            return qsTr("%1 records exported: %2", "已导出 %1 条记录：%2").arg(result.rows).arg(Logic.fileName(result.path))
         if (result.reason === "notWritable")
-            return qsTr("Cannot write %1: choose a folder you may write to. Nothing was saved.",
-                        "无法写入 %1：请选择有写入权限的文件夹。未保存任何内容。").arg(result.path)
+            return qsTr("Cannot write to this folder: choose another. Nothing was saved.",
+                        "无法写入该文件夹，请另选一个。未保存任何内容。")
         if (result.reason === "diskFull")
-            return qsTr("The disk is full: %1 was not saved. Free some space or choose another disk.",
-                        "磁盘已满：%1 未保存。请释放空间或选择其他磁盘。").arg(result.path)
+            return qsTr("The disk is full: nothing was saved. Free some space or choose another disk.",
+                        "磁盘已满，未保存任何内容。请释放空间或选择其他磁盘。")
         return qsTr("Export failed, nothing was saved: %1", "导出失败，未保存任何内容：%1").arg(result.detail)
     }
 
@@ -268,9 +276,32 @@ Item {
                 font.pointSize: 10
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
-                // A long path gives way in its middle; its start and the
-                // file's name stay.
+                font.underline: !multimeterRoot._exportFailed
                 elide: Text.ElideMiddle
+
+                // A written file is shown in its folder on a click.
+                MouseArea {
+                    id: exportStatusArea
+                    objectName: "exportStatusArea"
+                    // Over the text only, not the empty width left of it.
+                    anchors.right: parent.right
+                    width: Math.min(parent.width, parent.contentWidth)
+                    height: parent.height
+                    enabled: multimeterRoot._exportStatusText !== ""
+                    hoverEnabled: true
+                    cursorShape: multimeterRoot._exportFailed ? Qt.ArrowCursor : Qt.PointingHandCursor
+                    onClicked: {
+                        if (!multimeterRoot._exportFailed)
+                            multimeterRoot.revealPath(multimeterRoot._exportPath)
+                    }
+                    // Over the text itself.
+                    Controls2.ToolTip {
+                        objectName: "exportPathTip"
+                        visible: exportStatusArea.containsMouse
+                        delay: 300
+                        text: multimeterRoot._exportPath
+                    }
+                }
             }
 
             ToolRowButton {

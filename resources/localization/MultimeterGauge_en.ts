@@ -110,18 +110,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 records exported to %2</source>
-        <comment>已导出 %1 条记录到 %2</comment>
+        <source>%1 records exported: %2</source>
+        <comment>已导出 %1 条记录：%2</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot write %1: choose a folder you may write to. Nothing was saved.</source>
-        <comment>无法写入 %1：请选择有写入权限的文件夹。未保存任何内容。</comment>
+        <source>Cannot write to this folder: choose another. Nothing was saved.</source>
+        <comment>无法写入该文件夹，请另选一个。未保存任何内容。</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The disk is full: %1 was not saved. Free some space or choose another disk.</source>
-        <comment>磁盘已满：%1 未保存。请释放空间或选择其他磁盘。</comment>
+        <source>The disk is full: nothing was saved. Free some space or choose another disk.</source>
+        <comment>磁盘已满，未保存任何内容。请释放空间或选择其他磁盘。</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -132,6 +132,12 @@ function exportFileName(date) {
             + "_" + _twoDigits(date.getHours()) + _twoDigits(date.getMinutes()) + _twoDigits(date.getSeconds()) + ".csv"
 }
 
+// The last part of a path.
+function fileName(path) {
+    var p = String(path)
+    return p.substring(p.lastIndexOf("/") + 1)
+}
+
 // Where the context menu opens: at the pointer, but kept at least 8 px
 // inside the page on the right and at the bottom.
 function menuPosition(x, y, pageWidth, pageHeight, menuWidth, menuHeight) {

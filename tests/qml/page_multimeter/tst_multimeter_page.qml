@@ -559,6 +559,18 @@ Item {
             return rows
         }
 
+        // The pointer over the export status until its tool tip shows: the
+        // file dialog's window, closing, may take the first hover away.
+        function hoverUntilTipOpens() {
+            var area = item("exportStatusArea")
+            var tip = item("exportPathTip")
+            var step = 0
+            tryVerify(function () {
+                mouseMove(area, 5 + (step++ % 2), area.height / 2)
+                return tip.opened
+            }, 5000, "no tool tip over the export status")
+        }
+
         // A folder of its own for a test's exports, empty.
         function exportsFolder(name) {
             var folder = page.exportFolder.replace("file://", "") + "/test_exports/" + name
@@ -598,8 +610,19 @@ Item {
             dialog.currentFile = "file://" + path
             dialog.accept()
             tryCompare(dialog, "visible", false)
-            compare(item("exportStatus").text, "已导出 4 条记录到 " + path)
+            var status = item("exportStatus")
+            compare(status.text, "已导出 4 条记录：记录 1.csv")
             compare(page._exportFailed, false)
+            // The whole path in the status's tool tip, the file shown in its
+            // folder on a click.
+            hoverUntilTipOpens()
+            compare(item("exportPathTip").text, path)
+            // The real reveal is wired to the link: with no path it does nothing.
+            compare(page.revealPath(""), false)
+            var revealed = []
+            page.revealPath = function (f) { revealed.push(f); return true }
+            mouseClick(item("exportStatusArea"))
+            compare(revealed, [path])
 
             var lines = parseCsv(SimScenario.readTextFile(path))
             compare(lines[0], ["time", "value", "unit", "mode"])
@@ -634,11 +657,11 @@ Item {
         function test_export_to_an_unwritable_folder_data() {
             return [
                 { tag: "Chinese", language: 0,
-                  refused: "无法写入 %1：请选择有写入权限的文件夹。未保存任何内容。",
-                  full: "磁盘已满：%1 未保存。请释放空间或选择其他磁盘。" },
+                  refused: "无法写入该文件夹，请另选一个。未保存任何内容。",
+                  full: "磁盘已满，未保存任何内容。请释放空间或选择其他磁盘。" },
                 { tag: "English", language: 1,
-                  refused: "Cannot write %1: choose a folder you may write to. Nothing was saved.",
-                  full: "The disk is full: %1 was not saved. Free some space or choose another disk." },
+                  refused: "Cannot write to this folder: choose another. Nothing was saved.",
+                  full: "The disk is full: nothing was saved. Free some space or choose another disk." },
             ]
         }
         function test_export_to_an_unwritable_folder(data) {
@@ -660,14 +683,20 @@ Item {
                 dialog.accept()
                 tryCompare(dialog, "visible", false)
                 var status = item("exportStatus")
-                compare(status.text, data.refused.replace("%1", path))
+                compare(status.text, data.refused)
                 compare(page._exportFailed, true)
                 verify(Qt.colorEqual(status.color, page.warningColor))
+                // The path is in the tool tip; a click reveals nothing.
+                hoverUntilTipOpens()
+                compare(item("exportPathTip").text, path)
+                var revealed = []
+                page.revealPath = function (f) { revealed.push(f); return true }
+                mouseClick(item("exportStatusArea"))
+                compare(revealed, [])
                 compare(SimScenario.folderEntries(folder), [".made", "blocker"])
                 compare(SimScenario.readTextFile(folder + "/blocker"), "not a folder")
 
-                compare(page.exportMessage({ ok: false, reason: "diskFull", path: "/media/stick/r.csv", rows: 1 }),
-                        data.full.replace("%1", "/media/stick/r.csv"))
+                compare(page.exportMessage({ ok: false, reason: "diskFull", path: "/media/stick/r.csv", rows: 1 }), data.full)
             } finally {
                 GenApp.setLanguage(0)
             }
