@@ -108,8 +108,9 @@ Item {
         objectName: "exportFileDialog"
         fileMode: Platform.FileDialog.SaveFile
         title: qsTr("Export recording", "导出记录")
-        nameFilters: root._exportFormat === "sr" ? ["sigrok session (*.sr)"]
-                   : root._exportFormat === "jsonl" ? ["JSON Lines (*.jsonl)"] : ["CSV (*.csv)"]
+        nameFilters: root._exportFormat === "sr" ? [qsTr("sigrok session (*.sr)", "sigrok 会话 (*.sr)")]
+                   : root._exportFormat === "jsonl" ? [qsTr("JSON Lines (*.jsonl)", "JSON Lines 文件 (*.jsonl)")]
+                   : [qsTr("CSV (*.csv)", "CSV 文件 (*.csv)")]
         onAccepted: root.startExport(root._exportFile, root._exportFormat, String(file))
     }
 

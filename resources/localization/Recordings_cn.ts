@@ -146,6 +146,21 @@
         <translation>导出记录</translation>
     </message>
     <message>
+        <source>sigrok session (*.sr)</source>
+        <comment>sigrok 会话 (*.sr)</comment>
+        <translation>sigrok 会话 (*.sr)</translation>
+    </message>
+    <message>
+        <source>JSON Lines (*.jsonl)</source>
+        <comment>JSON Lines 文件 (*.jsonl)</comment>
+        <translation>JSON Lines 文件 (*.jsonl)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <comment>CSV 文件 (*.csv)</comment>
+        <translation>CSV 文件 (*.csv)</translation>
+    </message>
+    <message>
         <source>No recordings yet. Start one with the record button on the title bar.</source>
         <comment>还没有记录。用标题栏上的记录按钮开始记录。</comment>
         <translation>还没有记录。用标题栏上的记录按钮开始记录。</translation>

@@ -147,6 +147,21 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>sigrok session (*.sr)</source>
+        <comment>sigrok 会话 (*.sr)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON Lines (*.jsonl)</source>
+        <comment>JSON Lines 文件 (*.jsonl)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <comment>CSV 文件 (*.csv)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>No recordings yet. Start one with the record button on the title bar.</source>
         <comment>还没有记录。用标题栏上的记录按钮开始记录。</comment>
         <translation type="unfinished"></translation>
