@@ -14,7 +14,8 @@ import "recordings/recordings.js" as Rules
 // The recordings of the Sessions folder, newest first: when each started,
 // how long it ran, its size, gaps and charge sessions; a user names one
 // (a note beside the file), deletes one (after a question), shows it in the
-// file manager or exports it to CSV, JSON Lines or a sigrok session.
+// file manager, exports it to CSV, JSON Lines or a sigrok session, or saves
+// a report (PDF and PNG) of it or of one of its charge sessions.
 Item {
     id: root
     objectName: "recordingsPage"
@@ -35,6 +36,8 @@ Item {
     property bool exportFailed: false
     property string _exportFile: ""
     property string _exportFormat: ""
+    property string _reportFile: ""
+    property int _reportSession: 0
 
     function refresh() { library.refresh() }
     function renameRecording(file, note) { return library.setNote(file, note) }
@@ -55,6 +58,25 @@ Item {
         exportStatus = ""
         exportFailed = false
         return library.exportRecording(file, format, destination)
+    }
+
+    // The same for a report of the recording (session 0) or of one of its
+    // charge sessions: the dialog proposes the recording's name with
+    // "_report.pdf"; the PNG goes beside the PDF, in the window's language.
+    function chooseReport(file, session) {
+        _reportFile = file
+        _reportSession = session
+        // The name once the dialog is shown: before its first showing it
+        // has no file view yet, which then starts in the working folder.
+        var documents = String(Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation))
+        reportDialog.folder = documents
+        reportDialog.open()
+        reportDialog.currentFile = documents + "/" + reporter.defaultFileName(file, session)
+    }
+    function saveReport(file, session, destination) {
+        exportStatus = ""
+        exportFailed = false
+        return reporter.save(file, session, destination, GenApp.currentLanguage)
     }
 
     // The view's model follows the library row by row (set, append, remove):
@@ -92,6 +114,16 @@ Item {
         Component.onCompleted: refresh()
     }
 
+    RecordingReport {
+        id: reporter
+        objectName: "recordingReport"
+        onFinished: {
+            root.exportFailed = !ok
+            root.exportStatus = ok ? qsTr("Report saved: ", "报告已保存：") + pdfPath + ", " + pngPath
+                                   : qsTr("Report failed: ", "报告保存失败：") + error
+        }
+    }
+
     // A recording that ends is a new one in the folder.
     Connections {
         target: SessionRecorder
@@ -112,6 +144,15 @@ Item {
                    : root._exportFormat === "jsonl" ? [qsTr("JSON Lines (*.jsonl)", "JSON Lines 文件 (*.jsonl)")]
                    : [qsTr("CSV (*.csv)", "CSV 文件 (*.csv)")]
         onAccepted: root.startExport(root._exportFile, root._exportFormat, String(file))
+    }
+
+    Platform.FileDialog {
+        id: reportDialog
+        objectName: "reportFileDialog"
+        fileMode: Platform.FileDialog.SaveFile
+        title: qsTr("Save report", "保存报告")
+        nameFilters: ["PDF (*.pdf)"]
+        onAccepted: root.saveReport(root._reportFile, root._reportSession, String(file))
     }
 
     NoteDialog {
@@ -199,6 +240,15 @@ Item {
             onDeleteClicked: deleteDialog.openFor(model.file)
             onRevealClicked: root.revealRecording(model.file)
             onExportClicked: root.chooseExport(model.file, format)
+            onSessionReportClicked: root.chooseReport(model.file, session)
+
+            ActionButton {
+                objectName: "reportButton"
+                text: qsTr("Save report", "保存报告")
+                enabled: !model.active && !reporter.busy
+                pageOpacity: root.pageBackgroundOpacity
+                onClicked: root.chooseReport(model.file, 0)
+            }
         }
 
         GenLabel {

@@ -126,6 +126,21 @@
 <context>
     <name>Recordings</name>
     <message>
+        <source>Report saved: </source>
+        <comment>报告已保存：</comment>
+        <translation>报告已保存：</translation>
+    </message>
+    <message>
+        <source>Report failed: </source>
+        <comment>报告保存失败：</comment>
+        <translation>报告保存失败：</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <comment>保存报告</comment>
+        <translation>保存报告</translation>
+    </message>
+    <message>
         <source>Exported: </source>
         <comment>已导出：</comment>
         <translation>已导出：</translation>
@@ -193,6 +208,11 @@
 </context>
 <context>
     <name>SessionTable</name>
+    <message>
+        <source>Save report</source>
+        <comment>保存报告</comment>
+        <translation>保存报告</translation>
+    </message>
     <message>
         <source>No charge session found</source>
         <comment>未发现充电会话</comment>

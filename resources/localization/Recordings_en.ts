@@ -127,6 +127,21 @@
 <context>
     <name>Recordings</name>
     <message>
+        <source>Report saved: </source>
+        <comment>报告已保存：</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report failed: </source>
+        <comment>报告保存失败：</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <comment>保存报告</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Exported: </source>
         <comment>已导出：</comment>
         <translation type="unfinished"></translation>
@@ -195,6 +210,11 @@
 </context>
 <context>
     <name>SessionTable</name>
+    <message>
+        <source>Save report</source>
+        <comment>保存报告</comment>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>No charge session found</source>
         <comment>未发现充电会话</comment>

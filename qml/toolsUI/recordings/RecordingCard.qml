@@ -33,6 +33,8 @@ Rectangle {
     signal deleteClicked()
     signal revealClicked()
     signal exportClicked(string format)
+    // A report of one charge session (its index, from 1).
+    signal sessionReportClicked(int session)
 
     implicitHeight: content.height + 20
     radius: 8
@@ -117,6 +119,8 @@ Rectangle {
             width: parent.width
             sessions: card.sessions
             pageOpacity: card.pageOpacity
+            reportEnabled: !card.active
+            onReportClicked: card.sessionReportClicked(session)
         }
         Flow {
             id: actionFlow

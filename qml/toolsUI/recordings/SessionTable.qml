@@ -15,7 +15,11 @@ Column {
     //    voltagePeak, currentMean, currentPeak }, ...]
     property var sessions: []
     property real pageOpacity: 1
+    property bool reportEnabled: true
     spacing: 4
+
+    // A report of the session with this index.
+    signal reportClicked(int session)
 
     component Pair: Row {
         property alias label: labelText.text
@@ -102,6 +106,13 @@ Column {
                     value: Format.formatMetric(modelData.currentMean, "", 3) + " / " + Format.formatMetric(modelData.currentPeak, " A", 3)
                     valueColor: Theme.current
                     valueName: "sessionCurrent"
+                }
+                ActionButton {
+                    objectName: "sessionReportButton"
+                    text: qsTr("Save report", "保存报告")
+                    enabled: table.reportEnabled
+                    pageOpacity: table.pageOpacity
+                    onClicked: table.reportClicked(modelData.index)
                 }
             }
         }
