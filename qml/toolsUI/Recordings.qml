@@ -151,7 +151,7 @@ Item {
         objectName: "reportFileDialog"
         fileMode: Platform.FileDialog.SaveFile
         title: qsTr("Save report", "保存报告")
-        nameFilters: ["PDF (*.pdf)"]
+        nameFilters: [qsTr("PDF (*.pdf)", "PDF 文件 (*.pdf)")]
         onAccepted: root.saveReport(root._reportFile, root._reportSession, String(file))
     }
 

@@ -126,6 +126,11 @@
 <context>
     <name>Recordings</name>
     <message>
+        <source>PDF (*.pdf)</source>
+        <comment>PDF 文件 (*.pdf)</comment>
+        <translation>PDF 文件 (*.pdf)</translation>
+    </message>
+    <message>
         <source>Report saved: </source>
         <comment>报告已保存：</comment>
         <translation>报告已保存：</translation>

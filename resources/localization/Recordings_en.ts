@@ -127,6 +127,11 @@
 <context>
     <name>Recordings</name>
     <message>
+        <source>PDF (*.pdf)</source>
+        <comment>PDF 文件 (*.pdf)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Report saved: </source>
         <comment>报告已保存：</comment>
         <translation type="unfinished"></translation>
