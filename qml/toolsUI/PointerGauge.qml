@@ -41,12 +41,6 @@ Item {
     property real _needleGoal: 0
     property real _glowGoal: 0
     property real _glowCurrent: 0
-    property real _pendingGlowCurrent: 0
-    // After a drop to about zero: the glow as it was at the drop, and the
-    // milliseconds since, counted by glowFallbackTimer on the animation clock.
-    // The glow is then Gauge.glowAfterDrop of the two.
-    property real _glowHeldCurrent: 0
-    property real _glowDropElapsed: 0
     property real _displayVoltage: Number(_hidLink.mainInputVoltage)
     property real _displayMah: Number(_hidLink.mainMah)
     property real _displayTimeSec: Number(_hidLink.mainTimeSec)
@@ -117,23 +111,21 @@ Item {
 
     function updateGlowCurrent(nextCurrent) {
         if (Gauge.glowFollows(_glowCurrent, nextCurrent)) {
-            var wasHolding = glowFallbackTimer.running
-            glowFallbackTimer.stop()
-            _pendingGlowCurrent = nextCurrent
+            var wasHolding = glowFall.running
+            glowFall.stop()
             if (wasHolding || !_animate || _movesVisibly(_glowGoal, nextCurrent, gaugeCanvas.glowReach)) {
                 _glowGoal = nextCurrent
                 _glowCurrent = nextCurrent
             }
             return
         }
-        _pendingGlowCurrent = nextCurrent
-        if (!glowFallbackTimer.running) {
+        glowFall.target = nextCurrent
+        if (!glowFall.running) {
             _glowGoal = nextCurrent
-            _glowHeldCurrent = _glowCurrent
-            glowFallbackTimer.start()
+            glowFall.drop(_glowCurrent)
             // With the Behavior off, this write also stops a rise still
             // under way: the glow holds where it was at the drop.
-            _glowCurrent = _glowHeldCurrent
+            _glowCurrent = glowFall.held
         }
     }
 
@@ -143,28 +135,23 @@ Item {
     }
     // Following; during a hold and fall the glow is set from the rule instead.
     Behavior on _glowCurrent {
-        enabled: root._animate && !glowFallbackTimer.running
+        enabled: root._animate && !glowFall.running
         NumberAnimation { id: glowAnimation; duration: Gauge.glowFollowMs; easing.type: Easing.OutCubic }
     }
-    // Whether the needle or the glow is on its way somewhere: each running
-    // animation asks for a frame per vsync.
-    readonly property bool _needleAnimating: needleAnimation.running
-    readonly property bool _glowAnimating: glowAnimation.running
+    // Whether the needle or the glow is on its way to a new current (not
+    // the glow's fall after a drop): each running animation asks for a
+    // frame per vsync.
+    readonly property bool needleMoving: needleAnimation.running
+    readonly property bool glowMoving: glowAnimation.running
 
-    // Counts the milliseconds of the hold and the fall after a drop; a rise
-    // stops it. It runs on the animation clock like the following Behavior.
-    NumberAnimation {
-        id: glowFallbackTimer
-        objectName: "glowFallbackTimer"
-        target: root
-        property: "_glowDropElapsed"
-        from: 0
-        to: Gauge.glowDropMs
-        duration: Gauge.glowDropMs
-    }
-    on_GlowDropElapsedChanged: {
-        if (glowFallbackTimer.running)
-            _glowCurrent = Gauge.glowAfterDrop(_glowHeldCurrent, _pendingGlowCurrent, _glowDropElapsed)
+    // The hold and the fall after a drop; a rise stops it.
+    GlowFall {
+        id: glowFall
+        objectName: "glowFall"
+        onValueChanged: {
+            if (running)
+                root._glowCurrent = value
+        }
     }
 
     Connections {
@@ -186,7 +173,7 @@ Item {
         _readoutCurrent = _displayCurrent
         _glowCurrent = _displayCurrent
         _glowGoal = _displayCurrent
-        _pendingGlowCurrent = _displayCurrent
+        glowFall.target = _displayCurrent
         _animate = true
     }
 

@@ -18,6 +18,9 @@ Item {
     // Values the content is drawn from; a change of any of them redraws it.
     property var inputs: []
     property int renderCount: 0
+    // A redraw is asked for and has not run yet: what is shown is about to
+    // change.
+    readonly property bool redrawPending: _pending
     // Off: the content is shown as it is, one layer per item (tests compare
     // the two forms). The software backend repaints only the regions that
     // changed, and a texture in the tree makes it repaint the whole window

@@ -298,7 +298,7 @@ TestCase {
         return groups.map(function (g) { return g.renderCount })
     }
     function settled(groups) {
-        return groups.every(function (g) { return !g._pending })
+        return groups.every(function (g) { return !g.redrawPending })
     }
 
     // Packets change texts only: no static texture is drawn again. A new

@@ -354,7 +354,7 @@ TestCase {
         timer.pause()
         compare(timer.running, true)
         compare(dial().glowValue, 2)
-        page._glowDropElapsed = data.ms
+        child("glowFall").elapsedMs = data.ms
         fuzzyCompare(dial().glowValue, data.expect, 1e-9)
         // A rise within the hold or the fall is followed from where the glow is.
         page.updateGlowCurrent(1)
@@ -372,7 +372,7 @@ TestCase {
         page.updateGlowCurrent(0)
         timer.pause()
         var held = dial().glowValue
-        compare(page._glowHeldCurrent, held)
+        compare(child("glowFall").held, held)
         // Frames pass; neither the rise nor the fall moves the glow now.
         wait(100)
         compare(dial().glowValue, held)
@@ -387,19 +387,22 @@ TestCase {
         send({ mainOutputCurrent: 1 })
         settleOn(1)
         var timer = child("glowFallbackTimer")
+        var fall = child("glowFall")
         var events = []
-        var onPending = function () { events.push({ what: "drop" }) }
-        var onGlow = function () {
-            events.push({ what: "glow", value: dial().glowValue, clock: page._glowDropElapsed,
-                          running: timer.running })
+        var onDrop = function () {
+            if (fall.running)
+                events.push({ what: "drop" })
         }
-        page._pendingGlowCurrentChanged.connect(onPending)
+        var onGlow = function () {
+            events.push({ what: "glow", value: dial().glowValue, clock: fall.elapsedMs, running: timer.running })
+        }
+        fall.runningChanged.connect(onDrop)
         dial().glowValueChanged.connect(onGlow)
         send({ mainOutputCurrent: 0 })
-        compare(page._pendingGlowCurrent, 0)
+        compare(fall.target, 0)
         tryCompare(dial(), "glowValue", 0, 10000)
         tryCompare(timer, "running", false, 10000)
-        page._pendingGlowCurrentChanged.disconnect(onPending)
+        fall.runningChanged.disconnect(onDrop)
         dial().glowValueChanged.disconnect(onGlow)
 
         compare(events[0].what, "drop")
@@ -505,17 +508,17 @@ TestCase {
         var from = 0.4 * max
         send({ mainOutputCurrent: from })
         settleOn(link.mainOutputCurrent)
-        tryCompare(page, "_needleAnimating", false)
-        tryCompare(page, "_glowAnimating", false)
+        tryCompare(page, "needleMoving", false)
+        tryCompare(page, "glowMoving", false)
         var needleBefore = dial().currentValue
         var glowBefore = dial().glowValue
         // Arc length and chord differ by far less than a pixel's tenth here.
         var step = data.pixels / (dial().needleReach * 0.82 * Math.PI) * max
         var sawNeedle = false, sawGlow = false
-        var onNeedle = function () { sawNeedle = sawNeedle || page._needleAnimating }
-        var onGlow = function () { sawGlow = sawGlow || page._glowAnimating }
-        page._needleAnimatingChanged.connect(onNeedle)
-        page._glowAnimatingChanged.connect(onGlow)
+        var onNeedle = function () { sawNeedle = sawNeedle || page.needleMoving }
+        var onGlow = function () { sawGlow = sawGlow || page.glowMoving }
+        page.needleMovingChanged.connect(onNeedle)
+        page.glowMovingChanged.connect(onGlow)
         send({ mainOutputCurrent: from + step })
         var reading = link.mainOutputCurrent
         var expectText = max <= 0.3 ? (reading * 1000).toFixed(1) : reading.toFixed(3)
@@ -528,8 +531,8 @@ TestCase {
             compare(dial().currentValue, needleBefore)
             compare(dial().glowValue, glowBefore)
         }
-        page._needleAnimatingChanged.disconnect(onNeedle)
-        page._glowAnimatingChanged.disconnect(onGlow)
+        page.needleMovingChanged.disconnect(onNeedle)
+        page.glowMovingChanged.disconnect(onGlow)
         compare(sawNeedle, data.animates)
         compare(sawGlow, data.animates)
     }
@@ -556,8 +559,8 @@ TestCase {
         selectRangeByClick(1)
         send({ mainOutputCurrent: 0.96, mainInputVoltage: 5 })
         settleOn(link.mainOutputCurrent)
-        tryCompare(page, "_needleAnimating", false)
-        tryCompare(page, "_glowAnimating", false)
+        tryCompare(page, "needleMoving", false)
+        tryCompare(page, "glowMoving", false)
         waitForRendering(page)
         var frames = 0
         var onFrame = function () { frames += 1 }
@@ -591,7 +594,7 @@ TestCase {
         openPage(win.contentItem)
         var backdrop = child("pageBackdrop")
         var base = findChild(dial(), "dialBaseLayer")
-        tryCompare(backdrop, "_pending", false)
+        tryCompare(backdrop, "redrawPending", false)
         waitForRendering(page)
         var count = backdrop.renderCount
         var baseCount = base.paintCount
@@ -602,7 +605,7 @@ TestCase {
         win.windowBackgroundOpacity = data.opacity
         win.width = data.width
         tryVerify(function () { return backdrop.renderCount > count })
-        tryCompare(backdrop, "_pending", false)
+        tryCompare(backdrop, "redrawPending", false)
         if (data.opacity !== 0.5)
             tryVerify(function () { return base.paintCount > baseCount })
         waitForRendering(page)
