@@ -22,7 +22,6 @@ Item {
     property var upgradeControl: CUpgradeControl
 
     property int _status: 0
-    property int _upgradeStatus: 0
     // The controller reports UPC_Finished twice: once when the transfer ends
     // (before the digest is checked) and once more for a verified installer.
     // Only the second one makes the file installable.
@@ -168,7 +167,6 @@ Item {
 
     function _onStatus(status) {
         console.log("update status is", status)
-        _upgradeStatus = status
         switch (status) {
         case _upcStart:
             _finishedReports = 0

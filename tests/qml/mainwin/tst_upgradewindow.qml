@@ -196,9 +196,12 @@ Item {
             compare(dialog.visible, true)
             fakeControl.updateStatus(4)
             compare(dialog.visible, false)
-            compare(dialog._upgradeStatus, 4)
+            // Statuses still reach the hidden dialog: it shows the latest
+            // one when it opens again.
+            var message = child("showMessage")
+            verify(message.text !== "正在下载文件...", message.text)
             fakeControl.updateStatus(2)
-            compare(dialog._upgradeStatus, 2, "statuses are recorded while hidden")
+            compare(message.text, "正在下载文件...", "statuses are recorded while hidden")
         }
 
         function test_real_controller_signals() {
@@ -209,9 +212,14 @@ Item {
             compare(child("showMessage").text, "正在下载文件...")
             CUpgradeControl.emitdownloadProgress("0.25")
             compare(child("progressBar").value, 25)
+            // A verified installer (the second finished report), then a
+            // failure: nothing is left to install.
+            CUpgradeControl.updateStatus(CUpgradeControl.UPC_Finished)
+            CUpgradeControl.updateStatus(CUpgradeControl.UPC_Finished)
+            compare(child("downloadButton").text, "开始安装")
             CUpgradeControl.updateStatus(CUpgradeControl.UPC_NetworkError)
             compare(child("showMessage").text, "更新失败，请检查网络是否正常.")
-            compare(dialog._upgradeStatus, 6)
+            compare(child("downloadButton").text, "取消升级")
         }
 
         function test_main_window_opens_it_from_controller_signals() {
@@ -227,7 +235,9 @@ Item {
             upgrade.close()
             CUpgradeControl.manualCheckFinished(false, "1.1.4", "1.1.4", "", "", "Already latest version.")
             compare(upgrade.visible, true)
-            compare(upgrade._manualMode, true)
+            // The answer of a check the user asked for: the checker's words
+            // above both versions.
+            compare(findChild(upgrade, "updateMessage").text, "Already latest version.\n\n当前版本:1.1.4\n最新版本:1.1.4\n")
             compare(findChild(upgrade, "headline").text, "当前无需更新。")
             win.close()
             win.destroy()
