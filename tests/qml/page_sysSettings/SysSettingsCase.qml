@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import GenToolbox 1.0
+import "../../qml_support/settle.js" as Settle
 
 // What the system settings page tests share: the bench set-up, a fresh page
 // per case, finding, revealing and clicking its items, and the FEL device
@@ -68,21 +69,10 @@ TestCase {
         return found
     }
 
-    // Rows and columns place their children when they are polished, which
-    // may come a frame after the children appear: the service code shows the
-    // two driver buttons, and until their row is laid out again both sit at
-    // its start, the second over the first. Aim only once they are placed.
+    // The service code shows the two driver buttons, and until their row
+    // is laid out again both sit at its start, the second over the first.
     function settleLayout(target) {
-        for (var pass = 0; pass < 10; ++pass) {
-            var pending = null
-            for (var p = target; p && !pending; p = p.parent) {
-                if (isPolishScheduled(p))
-                    pending = p
-            }
-            if (!pending)
-                return
-            verify(waitForItemPolished(pending, 10000), "layout of " + pending + " never settled")
-        }
+        verify(Settle.settle(tc, target), "the layout around " + target + " never settled")
     }
 
     // Scrolls the right column so that the item is inside the view.

@@ -3,6 +3,7 @@ import QtTest 1.15
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 import "../../qml_support/layoutCheck.js" as Layout
+import "../../qml_support/settle.js" as Settle
 
 // The user settings page: navigation between its three forms, buttons that
 // change nothing, the compact layout, and the page in the main window.
@@ -19,6 +20,7 @@ Item {
     }
 
     TestCase {
+        id: userCase
         name: "UserSettingsPage"
         when: windowShown
 
@@ -32,6 +34,8 @@ Item {
             page.width = Qt.binding(function () { return loader.width })
             page.height = Qt.binding(function () { return loader.height })
             waitForRendering(page)
+            // The forms' columns are placed a frame or two after the page.
+            verify(Settle.settle(userCase, page), "the page's layout never settled")
             return page
         }
 
@@ -42,6 +46,7 @@ Item {
         }
 
         function type(field, text) {
+            verify(Settle.settle(userCase, page), "the page's layout never settled")
             mouseClick(field)
             verify(field.activeFocus)
             for (var i = 0; i < text.length; ++i)
