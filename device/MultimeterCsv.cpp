@@ -73,8 +73,8 @@ QByteArray text(const QVariantList& records)
 {
     QString out = QStringLiteral("time,value,unit,mode\r\n");
     for (const Row& row : rows(records)) {
-        out += field(row.time) + QLatin1Char(',') + field(row.value) + QLatin1Char(',') + field(row.unit)
-               + QLatin1Char(',') + field(row.mode) + QStringLiteral("\r\n");
+        out += field(row.time) + QLatin1Char(',') + field(row.value) + QLatin1Char(',') + field(row.unit) + QLatin1Char(',')
+               + field(row.mode) + QStringLiteral("\r\n");
     }
     return out.toUtf8();
 }

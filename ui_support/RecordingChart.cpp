@@ -190,7 +190,8 @@ QSGNode* RecordingChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* 
             const double x0 = std::max(plot.left(), map.x(s.startElapsedMs / 1000.0));
             const double x1 = std::min(plot.right(), map.x(s.endElapsedMs / 1000.0));
             if (x1 > x0)
-                root->shades->appendChildNode(new QSGSimpleRectNode(QRectF(x0, plot.top(), x1 - x0, plot.height()), m_sessionColor));
+                root->shades->appendChildNode(
+                    new QSGSimpleRectNode(QRectF(x0, plot.top(), x1 - x0, plot.height()), m_sessionColor));
         }
     }
 
@@ -218,11 +219,13 @@ QSGNode* RecordingChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* 
             color.setAlphaF(color.alphaF() * 0.8);
         Mesh mesh;
         if (columns && shown && columns->rowCount() > 0) {
-            const std::vector<float>& values = channel == 0 ? columns->voltage() : channel == 1 ? columns->current() : columns->power();
+            const std::vector<float>& values = channel == 0   ? columns->voltage()
+                                               : channel == 1 ? columns->current()
+                                                              : columns->power();
             map.yMin = channel == 1 ? rightMin() : leftMin();
             map.yMax = channel == 1 ? rightMax() : leftMax();
-            const timeddecimation::Rows rows { columns->seconds().data(), values.data(), columns->rowCount(), &columns->stretchStarts(),
-                                               isOverlay ? m_overlayOffset : 0.0 };
+            const timeddecimation::Rows rows { columns->seconds().data(), values.data(), columns->rowCount(),
+                                               &columns->stretchStarts(), isOverlay ? m_overlayOffset : 0.0 };
             for (const QVector<QPointF>& line : timeddecimation::polylines(rows, map)) {
                 ++lines;
                 points += line.size();

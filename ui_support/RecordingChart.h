@@ -69,9 +69,18 @@ public:
     RECORDING_CHART_FIELD(double, lineWidth, LineWidth)
 #undef RECORDING_CHART_FIELD
 
-    int drawnLines() const { return m_drawnLines; }
-    int drawnPoints() const { return m_drawnPoints; }
-    int recordingBuilds() const { return m_recordingBuilds; }
+    int drawnLines() const
+    {
+        return m_drawnLines;
+    }
+    int drawnPoints() const
+    {
+        return m_drawnPoints;
+    }
+    int recordingBuilds() const
+    {
+        return m_recordingBuilds;
+    }
 
 signals:
     void recordingChanged();

@@ -196,9 +196,12 @@ QVariantMap RecordingData::compareWith(RecordingData* other) const
     if (!other || !m_columns || !other->m_columns)
         return {};
     const RecordingComparison c = compareRecordings(*m_columns, *other->m_columns);
-    return { { QStringLiteral("offsetS"), c.offsetS },         { QStringLiteral("chargeMahA"), c.chargeMahA },
-             { QStringLiteral("chargeMahB"), c.chargeMahB },   { QStringLiteral("chargeDiffMah"), c.chargeDiffMah() },
-             { QStringLiteral("energyWhA"), c.energyWhA },     { QStringLiteral("energyWhB"), c.energyWhB },
+    return { { QStringLiteral("offsetS"), c.offsetS },
+             { QStringLiteral("chargeMahA"), c.chargeMahA },
+             { QStringLiteral("chargeMahB"), c.chargeMahB },
+             { QStringLiteral("chargeDiffMah"), c.chargeDiffMah() },
+             { QStringLiteral("energyWhA"), c.energyWhA },
+             { QStringLiteral("energyWhB"), c.energyWhB },
              { QStringLiteral("energyDiffWh"), c.energyDiffWh() } };
 }
 
@@ -208,8 +211,8 @@ QVariantList RecordingData::siblingRecordings() const
     if (m_path.isEmpty())
         return out;
     const QFileInfo self(m_path);
-    const QFileInfoList files = self.dir().entryInfoList({ QStringLiteral("*.csv"), QStringLiteral("*.jsonl") }, QDir::Files,
-                                                         QDir::Time);
+    const QFileInfoList files
+        = self.dir().entryInfoList({ QStringLiteral("*.csv"), QStringLiteral("*.jsonl") }, QDir::Files, QDir::Time);
     for (const QFileInfo& f : files) {
         if (f.absoluteFilePath() == self.absoluteFilePath())
             continue;

@@ -12,8 +12,8 @@
 #include <QQuickWindow>
 #include <QSGClipNode>
 #include <QSGGeometryNode>
-#include <QSGRendererInterface>
 #include <QSGRectangleNode>
+#include <QSGRendererInterface>
 #include <QSGSimpleTextureNode>
 #include <QSGTransformNode>
 #include <cmath>
@@ -68,7 +68,6 @@ public:
 };
 
 namespace {
-
 
 // A curve's node: the antialiased line's strip, each vertex with its
 // distance across the line, faded at the edges by the material.
@@ -458,8 +457,7 @@ void WaveChart::buildBackground(WaveChartNode* root, QQuickWindow* win)
         setLine(QRectF(), Qt::transparent);
     const qreal dpr = win->effectiveDevicePixelRatio();
     setLabels(root->leftLabels, win, paintLabels(dpr, true), QRectF(0, 0, m_plot.left(), height()));
-    setLabels(root->rightLabels, win, paintLabels(dpr, false),
-              QRectF(m_plot.right(), 0, width() - m_plot.right(), height()));
+    setLabels(root->rightLabels, win, paintLabels(dpr, false), QRectF(m_plot.right(), 0, width() - m_plot.right(), height()));
 }
 
 // Under OpenGL, a view with no more samples than two per pixel column is
@@ -468,8 +466,8 @@ void WaveChart::buildBackground(WaveChartNode* root, QQuickWindow* win)
 // and the points already stroked stay, shifted. Anything else that moved
 // (size, ranges, zoom, style, a change inside the stroked samples, a trim)
 // strokes the line anew. Answers false for a decimated view.
-bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const double* data,
-                               const decimation::IndexSpan& span, const decimation::Mapping& map)
+bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const double* data, const decimation::IndexSpan& span,
+                               const decimation::Mapping& map)
 {
     const int n = span.last - span.first + 1;
     if (n <= 0 || m_plot.width() <= 0 || n > 2 * std::max(1, int(std::ceil(m_plot.width()))))
@@ -477,13 +475,13 @@ bool WaveChart::strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const dou
     const double pixelsPerSample = map.xMax > map.xMin ? m_plot.width() / (map.xMax - map.xMin) : 0;
     const int changedFrom = m_changedFrom.value(curve->channel(), 0);
     const bool extend = cache.valid && cache.channel == curve->channel() && cache.xOffset == curve->xOffset()
-        && cache.plot == m_plot && cache.yMin == map.yMin && cache.yMax == map.yMax
-        && cache.pixelsPerSample == pixelsPerSample && cache.width == curve->width()
-        && cache.dashed == curve->dashed() && span.first >= cache.first && span.last >= cache.last
-        && changedFrom > cache.last
-        // Points scrolled out on the left are kept while they are fewer
-        // than the view's; then the line starts afresh.
-        && span.first - cache.first <= n;
+                        && cache.plot == m_plot && cache.yMin == map.yMin && cache.yMax == map.yMax
+                        && cache.pixelsPerSample == pixelsPerSample && cache.width == curve->width()
+                        && cache.dashed == curve->dashed() && span.first >= cache.first && span.last >= cache.last
+                        && changedFrom > cache.last
+                        // Points scrolled out on the left are kept while they are fewer
+                        // than the view's; then the line starts afresh.
+                        && span.first - cache.first <= n;
     int from = cache.last + 1;
     if (!extend) {
         cache.valid = true;
@@ -540,8 +538,8 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         root->rightLabels = new QSGSimpleTextureNode;
         root->leftLabels->setOwnsTexture(true);
         root->rightLabels->setOwnsTexture(true);
-        for (QSGNode* n : std::initializer_list<QSGNode*> { root->fill, root->plotFill, root->lines, root->leftLabels,
-                                                            root->rightLabels })
+        for (QSGNode* n :
+             std::initializer_list<QSGNode*> { root->fill, root->plotFill, root->lines, root->leftLabels, root->rightLabels })
             root->background->appendChildNode(n);
         m_backgroundDirty = m_curvesDirty = true;
     }

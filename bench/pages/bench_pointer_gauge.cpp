@@ -126,8 +126,7 @@ int main(int argc, char** argv)
         QMetaObject::invokeMethod(page, "selectRange", Q_ARG(QVariant, 1));
 
     PaintClock clock;
-    const QStringList layerNames
-        = { "dialBaseLayer", "dialGlowLayer", "dialScaleLayer", "dialHubLayer", "dialFullLayer" };
+    const QStringList layerNames = { "dialBaseLayer", "dialGlowLayer", "dialScaleLayer", "dialHubLayer", "dialFullLayer" };
     QList<QQuickItem*> layers;
     for (const QString& name : layerNames) {
         QQuickItem* layer = visualChild(dial, name);

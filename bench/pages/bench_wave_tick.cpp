@@ -302,8 +302,8 @@ int run(int ticks)
         zoomCpu.push_back(threadCpuMs() - cpu);
     }
     const Stats zw = stats(zoomWall), zc = stats(zoomCpu);
-    std::printf("  zoom step (%d, in and out) mean %6.1f ms wall (p95 %6.1f), %6.1f ms GUI CPU (p95 %6.1f)\n", zoomSteps, zw.mean, zw.p95,
-                zc.mean, zc.p95);
+    std::printf("  zoom step (%d, in and out) mean %6.1f ms wall (p95 %6.1f), %6.1f ms GUI CPU (p95 %6.1f)\n", zoomSteps, zw.mean,
+                zw.p95, zc.mean, zc.p95);
     delete chart;
     return 0;
 }

@@ -21,16 +21,16 @@
 #include "ui_support/RecordingData.h"
 #include "ui_support/TimedDecimation.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -208,8 +208,7 @@ int main(int argc, char** argv)
     {
         QFile warm(path);
         warm.open(QIODevice::ReadOnly);
-        while (!warm.read(1 << 20).isEmpty()) {
-        }
+        while (!warm.read(1 << 20).isEmpty()) { }
     }
     const long base = statusKiB("VmRSS:");
 
@@ -260,20 +259,20 @@ int main(int argc, char** argv)
 
     const double mb = double(QFileInfo(path).size()) / 1e6;
     std::printf("ampliq_bench_open_recording: %.1f MB, %lld rows read, %d kept, %d gaps, %d sessions\n", mb,
-                static_cast<long long>(readRows), columns.rowCount(), int(columns.gaps().size()),
-                int(columns.sessions().size()));
+                static_cast<long long>(readRows), columns.rowCount(), int(columns.gaps().size()), int(columns.sessions().size()));
     std::printf("                         time (s)   vs read\n");
     std::printf("  read (SessionReader)   %8.3f\n", readS);
     std::printf("  open (column store)    %8.3f   %6.2fx\n", openS, openS / readS);
     std::printf("  first draw (3 lines)   %8.3f   (%d lines, %d points at 1600 px)\n", drawS, lines, points);
     std::printf("  open + first draw      %8.3f   %6.2fx   target <= 2 s, <= 1.5x\n", openS + drawS, (openS + drawS) / readS);
-    std::printf("  RSS: program %.1f MB; read peak +%.1f MB; open held +%.1f MB, peak +%.1f MB (arrays %.1f MB); target <= 120 MB\n",
-                base / 1024.0, (readPeak - base) / 1024.0, (after - base) / 1024.0, (peak - base) / 1024.0,
-                columns.memoryBytes() / 1048576.0);
+    std::printf(
+        "  RSS: program %.1f MB; read peak +%.1f MB; open held +%.1f MB, peak +%.1f MB (arrays %.1f MB); target <= 120 MB\n",
+        base / 1024.0, (readPeak - base) / 1024.0, (after - base) / 1024.0, (peak - base) / 1024.0,
+        columns.memoryBytes() / 1048576.0);
     columns.clear();
     const WindowRun w = windowRun(path);
-    std::printf("  window: path set to first frame with the lines   %8.3f s   %6.2fx   (%d points)\n", w.seconds, w.seconds / readS,
-                w.points);
+    std::printf("  window: path set to first frame with the lines   %8.3f s   %6.2fx   (%d points)\n", w.seconds,
+                w.seconds / readS, w.points);
     std::printf("  window RSS: program with the empty chart %.1f MB; recording open +%.1f MB held, peak +%.1f MB above it\n",
                 w.baseKiB / 1024.0, w.heldKiB / 1024.0, w.peakKiB / 1024.0);
     return w.seconds >= 0 ? 0 : 2;

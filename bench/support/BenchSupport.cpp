@@ -22,8 +22,8 @@ QByteArray measurementPacket(float voltage, float current, float seconds)
     p[1] = 0x01;
     p[2] = 0x40;
     const float power = voltage * current;
-    const float values[14] = { voltage, current, power, seconds * 0.5f, seconds, voltage, current,
-                               power,   seconds * 0.5f, seconds, 0.4f, 1.6f, 0.6f, 0.6f };
+    const float values[14] = { voltage, current,        power,   seconds * 0.5f, seconds, voltage, current,
+                               power,   seconds * 0.5f, seconds, 0.4f,           1.6f,    0.6f,    0.6f };
     for (int i = 0; i < 14; ++i) {
         quint32 bits = 0;
         std::memcpy(&bits, &values[i], 4);

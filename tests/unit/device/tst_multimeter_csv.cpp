@@ -188,14 +188,15 @@ void TestMultimeterCsv::fileReadsBackInAStandardReader()
     QVERIFY(reader.waitForFinished(60000));
     QCOMPARE(reader.exitCode(), 0);
     const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
-    const QJsonArray expected = QJsonDocument::fromJson(QStringLiteral("["
-                                                                       "[\"time\",\"value\",\"unit\",\"mode\"],"
-                                                                       "[\"2026-03-09 12:00:03\",\"10.2\",\"µF, \\\"x\\\"\",\"capacitance\"],"
-                                                                       "[\"2026-03-09 12:00:02\",\"47.10\",\"kΩ\",\"resistance\"],"
-                                                                       "[\"2026-03-09 12:00:01\",\"-1.2\",\"'=V,x\",\"voltage\"]"
-                                                                       "]")
-                                                            .toUtf8())
-                                    .array();
+    const QJsonArray expected
+        = QJsonDocument::fromJson(QStringLiteral("["
+                                                 "[\"time\",\"value\",\"unit\",\"mode\"],"
+                                                 "[\"2026-03-09 12:00:03\",\"10.2\",\"µF, \\\"x\\\"\",\"capacitance\"],"
+                                                 "[\"2026-03-09 12:00:02\",\"47.10\",\"kΩ\",\"resistance\"],"
+                                                 "[\"2026-03-09 12:00:01\",\"-1.2\",\"'=V,x\",\"voltage\"]"
+                                                 "]")
+                                      .toUtf8())
+              .array();
     QCOMPARE(read, expected);
 }
 

@@ -81,10 +81,10 @@ void TestToolboxLink::qmlSurfaceIsExactlyAsListed()
                             "deviceLogChanged()", "deviceLogsChanged()", "uiControlRequested(int,int,int,int,int)",
                             "errorOccurred(QString)", "packetTraceChanged()", "curveArchived(QString)",
                             "curveArchiveLoaded(QString)" }));
-    QCOMPARE(invokables, (QStringList { "openDevice", "closeDevice", "sendCurveData", "sendUiControlPacket",
-                                        "archiveCurrentCurve", "loadCurveArchive", "revealPath", "clearMultimeterCurrentTable",
-                                        "removeMultimeterCurrentTableRow", "exportMultimeterCurrentTable", "clearMultimeterHistory",
-                                        "clearTypeCMahandSec" }));
+    QCOMPARE(invokables,
+             (QStringList { "openDevice", "closeDevice", "sendCurveData", "sendUiControlPacket", "archiveCurrentCurve",
+                            "loadCurveArchive", "revealPath", "clearMultimeterCurrentTable", "removeMultimeterCurrentTableRow",
+                            "exportMultimeterCurrentTable", "clearMultimeterHistory", "clearTypeCMahandSec" }));
     QVERIFY(slotList.contains("pollDevice()"));
     QVERIFY(slotList.contains("handleIncomingPacket(QByteArray)"));
     QVERIFY(slotList.contains("handleReadError(QString)"));

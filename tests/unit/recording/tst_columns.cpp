@@ -81,21 +81,21 @@ void TestColumns::files_data()
 
     // Written before the power and event columns existed: power is V x I,
     // a row without values is the gap.
-    QTest::newRow("old header without power and event")
-        << QByteArray("elapsed_ms,time,main_voltage_V,main_current_A\r\n"
-                      "0,2026-12-18T18:29:23.000+01:00,5,1\r\n"
-                      "100,2026-12-18T18:29:23.100+01:00,5,1.5\r\n"
-                      "200,2026-12-18T18:29:23.200+01:00,,\r\n"
-                      "900,2026-12-18T18:29:23.900+01:00,9,2\r\n")
-        << true << 3 << 2 << 0 << 9.0 << 18.0 << true;
-    QTest::newRow("no time column") << QByteArray("elapsed_ms,main_voltage_V,main_current_A,main_power_W\n0,5,1,5\n100,5.5,1,5.5\n")
+    QTest::newRow("old header without power and event") << QByteArray("elapsed_ms,time,main_voltage_V,main_current_A\r\n"
+                                                                      "0,2026-12-18T18:29:23.000+01:00,5,1\r\n"
+                                                                      "100,2026-12-18T18:29:23.100+01:00,5,1.5\r\n"
+                                                                      "200,2026-12-18T18:29:23.200+01:00,,\r\n"
+                                                                      "900,2026-12-18T18:29:23.900+01:00,9,2\r\n")
+                                                        << true << 3 << 2 << 0 << 9.0 << 18.0 << true;
+    QTest::newRow("no time column") << QByteArray(
+        "elapsed_ms,main_voltage_V,main_current_A,main_power_W\n0,5,1,5\n100,5.5,1,5.5\n")
                                     << true << 2 << 1 << 0 << 5.5 << 5.5 << false;
-    QTest::newRow("unknown columns ignored")
-        << QByteArray("elapsed_ms,cable_id,main_voltage_V,main_current_A,main_power_W,future_x\n0,c7,5,1,5,abc\n100,c7,12,0.5,6,\n")
-        << true << 2 << 1 << 0 << 12.0 << 6.0 << false;
-    QTest::newRow("reordered columns")
-        << QByteArray("main_power_W,main_current_A,event,elapsed_ms,main_voltage_V\n5,1,,0,5\n,,disconnected,50,\n20,2,,100,10\n")
-        << true << 2 << 2 << 0 << 10.0 << 20.0 << false;
+    QTest::newRow("unknown columns ignored") << QByteArray(
+        "elapsed_ms,cable_id,main_voltage_V,main_current_A,main_power_W,future_x\n0,c7,5,1,5,abc\n100,c7,12,0.5,6,\n")
+                                             << true << 2 << 1 << 0 << 12.0 << 6.0 << false;
+    QTest::newRow("reordered columns") << QByteArray(
+        "main_power_W,main_current_A,event,elapsed_ms,main_voltage_V\n5,1,,0,5\n,,disconnected,50,\n20,2,,100,10\n")
+                                       << true << 2 << 2 << 0 << 10.0 << 20.0 << false;
     QTest::newRow("empty file") << QByteArray() << true << 0 << 0 << 0 << qQNaN() << qQNaN() << false;
     QTest::newRow("header only") << rowformat::csvHeader() << true << 0 << 0 << 0 << qQNaN() << qQNaN() << false;
 

@@ -12,10 +12,7 @@ struct Channel
     std::vector<double> t;
     std::vector<float> v;
     std::vector<int> starts { 0 };
-    timeddecimation::Rows rows(double offset = 0) const
-    {
-        return { t.data(), v.data(), int(t.size()), &starts, offset };
-    }
+    timeddecimation::Rows rows(double offset = 0) const { return { t.data(), v.data(), int(t.size()), &starts, offset }; }
 };
 
 // `n` rows 0.1 s apart from 0 s, value 1; a gap (3 s) before each row in `gapsBefore`.

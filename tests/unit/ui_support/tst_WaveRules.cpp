@@ -519,7 +519,6 @@ private slots:
         QCOMPARE(decimation::polyline(gaps, 2, 0, map).size(), 0);
     }
 
-
     // The pyramid's polyline against the scan's, point for point: the same
     // extremes per column (first of equals), for runs that start and end
     // off the block edges, with NaN gaps and plateaus of equal values.
@@ -593,7 +592,8 @@ private slots:
                 continue;
             const int size = int(kept.size());
             QCOMPARE(pyramid.appended(), firstNumber + size);
-            for (const auto& run : { std::pair<int, int> { 0, size }, { 3, size - 5 }, { 8, 16 }, { 1, 2 }, { size / 3, size / 2 } }) {
+            for (const auto& run :
+                 { std::pair<int, int> { 0, size }, { 3, size - 5 }, { 8, 16 }, { 1, 2 }, { size / 3, size / 2 } }) {
                 if (run.first >= run.second || run.second > size)
                     continue;
                 decimation::Extremes scan;
