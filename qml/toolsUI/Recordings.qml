@@ -35,6 +35,8 @@ Item {
     property string exportStatus: ""
     property bool exportFailed: false
     property string _exportFile: ""
+    // The recording shown in the view over the list, "" while the list shows.
+    property string openedFile: ""
     property string _exportFormat: ""
     property string _reportFile: ""
     property int _reportSession: 0
@@ -43,6 +45,7 @@ Item {
     function renameRecording(file, note) { return library.setNote(file, note) }
     function deleteRecording(file) { return library.remove(file) }
     function revealRecording(file) { return revealPath(file) }
+    function openRecording(file) { openedFile = file }
 
     // Asks where to write, then exports there; the dialog proposes the
     // recording's own name with the format's extension in the documents folder.
@@ -195,6 +198,7 @@ Item {
     ListView {
         id: list
         objectName: "recordingsList"
+        visible: root.openedFile === ""
         x: header.x
         anchors.top: header.bottom
         anchors.topMargin: root.w
@@ -243,6 +247,13 @@ Item {
             onSessionReportClicked: root.chooseReport(model.file, session)
 
             ActionButton {
+                objectName: "openButton"
+                text: qsTr("Open", "打开")
+                pageOpacity: root.pageBackgroundOpacity
+                onClicked: root.openRecording(model.file)
+            }
+
+            ActionButton {
                 objectName: "reportButton"
                 text: qsTr("Save report", "保存报告")
                 enabled: !model.active && !reporter.busy
@@ -278,5 +289,21 @@ Item {
         failed: root.exportFailed
         pageOpacity: root.pageBackgroundOpacity
         onCancelClicked: library.cancelExport()
+    }
+
+    RecordingView {
+        id: recordingView
+        objectName: "recordingView"
+        visible: root.openedFile !== ""
+        z: 2
+        x: header.x
+        width: header.width
+        anchors.top: header.bottom
+        anchors.topMargin: root.w
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 1.5 * root.w
+        path: root.openedFile
+        pageOpacity: root.pageBackgroundOpacity
+        onCloseRequested: root.openedFile = ""
     }
 }

@@ -185,6 +185,11 @@
         <comment>还没有记录。用标题栏上的记录按钮开始记录。</comment>
         <translation>还没有记录。用标题栏上的记录按钮开始记录。</translation>
     </message>
+    <message>
+        <source>Open</source>
+        <comment>打开</comment>
+        <translation>打开</translation>
+    </message>
 </context>
 <context>
     <name>RecordingsHeader</name>

@@ -186,6 +186,11 @@
         <comment>还没有记录。用标题栏上的记录按钮开始记录。</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Open</source>
+        <comment>打开</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RecordingsHeader</name>

@@ -390,6 +390,37 @@ TestCase {
         tryCompare(TestBench, "openedUrls", ["file://" + folder(page)])
     }
 
+    // Open shows the recording's chart in place of the list, with its rows,
+    // its gap and its session; Close brings the list back where it was.
+    function test_open_shows_the_recording() {
+        openWindow()
+        var page = recordingsPage()
+        var path = placeRecording(page, "session_20261218_140000.csv", { seconds: 12, current: 1.0, gapMs: 2000,
+                                                                        wallMs: 1797645600000 })
+        var list = findChild(page, "recordingsList")
+        var view = findChild(page, "recordingView")
+        verify(!view.visible)
+        press(card(page, path), "openButton")
+        compare(page.openedFile, path)
+        verify(view.visible)
+        verify(!list.visible)
+        tryCompare(view.recording, "status", RecordingData.Ready, 20000)
+        var row = page.recordingsModel.get(0)
+        for (var i = 0; i < page.recordingsModel.count; ++i)
+            if (page.recordingsModel.get(i).file === path)
+                row = page.recordingsModel.get(i)
+        compare(view.recording.gapCount, row.gaps)
+        compare(view.recording.sessions.length, JSON.parse(row.sessionList).length)
+        verify(view.recording.rowCount > 0)
+        var chart = findChild(view, "recordingChart")
+        tryVerify(function () { return chart.drawnPoints > 0 }, 10000)
+        compare(chart.drawnLines, 3 * (view.recording.gapCount + 1))
+        press(view, "closeButton")
+        compare(page.openedFile, "")
+        verify(!view.visible)
+        verify(list.visible)
+    }
+
     // A recording whose current never rises has no session, and says so;
     // a 9 V one is a fast charge, a 5 V one a slow charge.
     function test_sessions_and_their_kind_data() {
@@ -463,6 +494,14 @@ TestCase {
         verify(cut.length === 0, cut.join("; "))
         var header = findChild(page, "recordingsTitle")
         compare(header.text, data.language === 0 ? "记录" : "Recordings")
+        // The recording opened in the view fits as well.
+        press(card(page, path), "openButton")
+        var view = findChild(page, "recordingView")
+        tryCompare(view.recording, "status", RecordingData.Ready, 20000)
+        waitForRendering(page)
+        cut = Layout.cutItems(page)
+        verify(cut.length === 0, cut.join("; "))
+        press(view, "closeButton")
         var menu = findChild(win.contentItem, "menuButton" + recordingsIndex)
         verify(menu.visible)
     }
