@@ -55,8 +55,8 @@
     </message>
     <message>
         <source>Gaps</source>
-        <comment>断开</comment>
-        <translation>断开</translation>
+        <comment>中断</comment>
+        <translation>中断</translation>
     </message>
     <message>
         <source>No other recordings in this folder</source>
@@ -85,8 +85,8 @@
     </message>
     <message>
         <source>Sessions</source>
-        <comment>充电段</comment>
-        <translation>充电段</translation>
+        <comment>充电会话</comment>
+        <translation>充电会话</translation>
     </message>
     <message>
         <source>Shift</source>

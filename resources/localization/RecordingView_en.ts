@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>Gaps</source>
-        <comment>断开</comment>
+        <comment>中断</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -86,7 +86,7 @@
     </message>
     <message>
         <source>Sessions</source>
-        <comment>充电段</comment>
+        <comment>充电会话</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -23,8 +23,12 @@ Rectangle {
     readonly property real chargeDiffMah: chargeMahB - chargeMahA
     readonly property real energyDiffWh: energyWhB - energyWhA
 
+    // "+1.47 mAh", "-0.04 Wh"; what rounds to zero shows without a sign.
     function _signed(v, unit, decimals) {
-        return (v > 0 ? "+" : "") + Format.formatMetric(v, unit, decimals)
+        var r = Number(Format.formatMetric(v, "", decimals, "NaN"))
+        if (r === 0)
+            r = 0 // not -0
+        return (r > 0 ? "+" : "") + Format.formatMetric(r, unit, decimals)
     }
 
     implicitHeight: grid.implicitHeight + 1.2 * _w

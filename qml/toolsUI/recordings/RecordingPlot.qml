@@ -95,8 +95,8 @@ Item {
         rightMax: panel._top(Math.max(panel.recording ? panel.recording.currentMax : 0,
                                       panel.overlay ? panel.overlay.currentMax : 0), 3)
         plotColor: Theme.bgColor(Theme.panelDeep, 1, panel.pageOpacity)
-        xGridCount: 11
-        xGridColor: Theme.wave.timeGrid
+        // The time grid is drawn at the labels' times below, not evenly.
+        xGridCount: 0
         yTickCount: height < 30 * panel._w ? 6 : 11
         yGridColor: Theme.wave.valueGrid
         labelFont: Qt.font({ family: ScreenTools.normalFontFamily, pixelSize: 13, weight: Font.Medium })
@@ -113,6 +113,7 @@ Item {
     }
 
     Repeater {
+        id: timeTicks
         model: ViewMath.ticks(panel.viewStart, panel.viewSpan, panel.originS, Math.max(2, Math.floor(chart.plotArea.width / (11 * panel._w))))
         Text {
             objectName: "timeLabel" + index
@@ -123,6 +124,17 @@ Item {
             color: Theme.wave.timeLabel
             font.family: ScreenTools.normalFontFamily
             font.pixelSize: 12
+
+            // Over the lines, so faint enough to let them through.
+            Rectangle {
+                objectName: "timeGridLine"
+                x: Math.floor(parent.plot.x + modelData.ratio * parent.plot.width) - parent.x
+                y: parent.plot.y - parent.y
+                width: 1
+                height: parent.plot.height
+                color: Theme.wave.timeGrid
+                opacity: 0.7
+            }
         }
     }
 
@@ -158,7 +170,10 @@ Item {
                 var r = panel.hoverRow
                 if (r.index === undefined)
                     return ""
-                var lines = [qsTranslate("RecordingView", "Time", "时间") + "  " + Format.formatSeconds(r.seconds - panel.originS)]
+                // Whole seconds and the tenth: rows come ten a second.
+                var t = r.seconds - panel.originS
+                var lines = [qsTranslate("RecordingView", "Time", "时间") + "  " + Format.formatSeconds(t) + "."
+                             + Math.floor((t - Math.floor(t)) * 10 + 1e-6)]
                 var o = panel.hoverOverlayRow
                 // With a recording laid over, its row is B and this one A, as in the comparison.
                 var both = o.index !== undefined

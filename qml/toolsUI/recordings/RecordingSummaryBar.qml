@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import GenControl.ScreenTools 1.0
-import "../../customize"
 import "../common"
 import "../common/format.js" as Format
 
@@ -38,7 +37,6 @@ Item {
     signal closeRequested()
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
-    readonly property real _buttonHeight: 3.4 * _w
 
     implicitHeight: layout.implicitHeight
 
@@ -61,39 +59,31 @@ Item {
                 font.pixelSize: 17
                 font.weight: Font.Medium
             }
-            GenButton {
+            ActionButton {
                 objectName: "compareButton"
-                Layout.preferredHeight: bar._buttonHeight
-                Layout.preferredWidth: fittingWidth
                 text: qsTranslate("RecordingView", "Compare", "对比")
                 enabled: bar.ready
-                backgroundOpacity: bar.pageOpacity
+                pageOpacity: bar.pageOpacity
                 onClicked: chooser.open()
             }
-            GenButton {
+            ActionButton {
                 objectName: "clearCompareButton"
                 visible: bar.comparing
-                Layout.preferredHeight: bar._buttonHeight
-                Layout.preferredWidth: fittingWidth
                 text: qsTranslate("RecordingView", "Clear comparison", "取消对比")
-                backgroundOpacity: bar.pageOpacity
+                pageOpacity: bar.pageOpacity
                 onClicked: bar.compareCleared()
             }
-            GenButton {
+            ActionButton {
                 objectName: "resetZoomButton"
-                Layout.preferredHeight: bar._buttonHeight
-                Layout.preferredWidth: fittingWidth
                 text: qsTranslate("RecordingView", "Reset zoom", "复位缩放")
                 enabled: bar.ready
-                backgroundOpacity: bar.pageOpacity
+                pageOpacity: bar.pageOpacity
                 onClicked: bar.resetZoomPressed()
             }
-            GenButton {
+            ActionButton {
                 objectName: "closeButton"
-                Layout.preferredHeight: bar._buttonHeight
-                Layout.preferredWidth: fittingWidth
                 text: qsTranslate("RecordingView", "Close", "关闭")
-                backgroundOpacity: bar.pageOpacity
+                pageOpacity: bar.pageOpacity
                 onClicked: bar.closeRequested()
             }
         }
@@ -108,8 +98,8 @@ Item {
                     { name: "durationText", label: qsTranslate("RecordingView", "Duration", "时长"),
                       value: Format.formatSeconds(bar.ready ? bar.durationS : NaN, "--:--:--") },
                     { name: "rowsText", label: qsTranslate("RecordingView", "Rows", "行数"), value: bar.ready ? String(bar.rows) : "--" },
-                    { name: "gapsText", label: qsTranslate("RecordingView", "Gaps", "断开"), value: bar.ready ? String(bar.gaps) : "--" },
-                    { name: "sessionsText", label: qsTranslate("RecordingView", "Sessions", "充电段"),
+                    { name: "gapsText", label: qsTranslate("RecordingView", "Gaps", "中断"), value: bar.ready ? String(bar.gaps) : "--" },
+                    { name: "sessionsText", label: qsTranslate("RecordingView", "Sessions", "充电会话"),
                       value: bar.ready ? String(bar.sessions) : "--" },
                     { name: "chargeText", label: qsTranslate("RecordingView", "Charge", "电量"),
                       value: Format.formatMetric(bar.ready ? bar.chargeMah : NaN, " mAh", 1) },
@@ -156,7 +146,7 @@ Item {
         id: chooser
         objectName: "compareChooser"
         x: Math.max(0, parent.width - width)
-        y: bar._buttonHeight + 0.4 * bar._w
+        y: 3.4 * bar._w
         recordings: bar.siblings
         pageOpacity: bar.pageOpacity
         onChosen: bar.compareChosen(path)
