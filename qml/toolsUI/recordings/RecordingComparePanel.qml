@@ -52,11 +52,6 @@ Rectangle {
             elide: Text.ElideMiddle
         }
 
-        Cell { text: ""; Layout.fillWidth: true }
-        Cell { text: qsTranslate("RecordingView", "Charge", "电量"); color: Theme.dimText }
-        Cell { text: qsTranslate("RecordingView", "Energy", "能量"); color: Theme.dimText }
-        Cell { text: qsTranslate("RecordingView", "Shift", "平移"); color: Theme.dimText }
-
         Cell { objectName: "nameA"; text: "A  " + panel.nameA; Layout.fillWidth: true; color: Theme.voltage }
         Cell { objectName: "chargeA"; text: Format.formatMetric(panel.chargeMahA, " mAh", 2) }
         Cell { objectName: "energyA"; text: Format.formatMetric(panel.energyWhA, " Wh", 4) }
@@ -65,7 +60,8 @@ Rectangle {
         Cell { objectName: "nameB"; text: "B  " + panel.nameB; Layout.fillWidth: true; color: Theme.accentBlue }
         Cell { objectName: "chargeB"; text: Format.formatMetric(panel.chargeMahB, " mAh", 2) }
         Cell { objectName: "energyB"; text: Format.formatMetric(panel.energyWhB, " Wh", 4) }
-        Cell { objectName: "offsetText"; text: panel._signed(panel.offsetS, " s", 1) }
+        Cell { objectName: "offsetText"; color: Theme.dimText
+               text: qsTranslate("RecordingView", "Shift", "平移") + " " + panel._signed(panel.offsetS, " s", 1) }
 
         Cell { text: qsTranslate("RecordingView", "Difference (B − A)", "差值 (B − A)"); Layout.fillWidth: true; color: Theme.dimText }
         Cell { objectName: "chargeDiff"; text: panel._signed(panel.chargeDiffMah, " mAh", 2); color: Theme.accentGold }

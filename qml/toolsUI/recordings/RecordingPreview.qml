@@ -58,8 +58,16 @@ Item {
         anchors.fill: parent
         plot: chart.plotArea
         shown: strip.recording && strip.recording.rowCount > 0 && strip.viewSpan < strip.fullSpan
-        bandX: chart.mapToPosition(strip.viewStart, 0, 0).x
-        bandWidth: Math.max(2, chart.mapToPosition(strip.viewStart + strip.viewSpan, 0, 0).x - bandX)
+        // Kept inside the plot; read again whenever the plot or its range moves.
+        bandX: {
+            void chart.plotArea; void chart.xMin; void chart.xMax
+            return Math.max(plot.x, chart.mapToPosition(strip.viewStart, 0, 0).x)
+        }
+        bandWidth: {
+            void chart.plotArea; void chart.xMin; void chart.xMax
+            var right = Math.min(plot.x + plot.width, chart.mapToPosition(strip.viewStart + strip.viewSpan, 0, 0).x)
+            return Math.max(2, right - bandX)
+        }
         pageOpacity: strip.pageOpacity
     }
 

@@ -126,7 +126,8 @@ Item {
             id: preview
             objectName: "recordingPreview"
             Layout.fillWidth: true
-            Layout.preferredHeight: 7 * view._w
+            // A low window gives the room to the main chart.
+            Layout.preferredHeight: (view.height < 60 * view._w ? 4.5 : 7) * view._w
             recording: main
             fullStart: view.fullStart
             fullSpan: view.fullSpan
