@@ -120,8 +120,7 @@ Item {
             readonly property rect plot: chart.plotArea
             x: Format.clamp(plot.x + modelData.ratio * plot.width - width / 2, 0, panel.width - width)
             y: plot.y + plot.height + 0.7 * panel._w
-            // Whole steps from the first row; rounding undoes the float sum.
-            text: Format.formatSeconds(Math.round(modelData.at - panel.originS))
+            text: ViewMath.tickLabel(modelData.at, panel.originS)
             color: Theme.wave.timeLabel
             font.family: ScreenTools.normalFontFamily
             font.pixelSize: 12

@@ -1,4 +1,5 @@
 .pragma library
+.import "../common/format.js" as Format
 
 // The arithmetic of the recording view: its window onto the recording (a
 // start and a span in seconds of the recording) under zoom and drag, and
@@ -71,4 +72,10 @@ function ticks(start, span, origin, maxLabels) {
 // Axis top for values up to `max`: 10 % headroom, never 0.
 function axisTop(max, fallback) {
     return max > 0 ? max * 1.1 : fallback
+}
+
+// A label's text: whole steps from the first row as hh:mm:ss (rounded, as
+// the sum of a start and steps in floating point may fall just short).
+function tickLabel(at, origin) {
+    return Format.formatSeconds(Math.round(at - origin))
 }

@@ -58,6 +58,21 @@ TestCase {
             fuzzyCompare(t[i].ratio, (t[i].at - data.start) / data.span, 1e-9)
     }
 
+    // Labels of a recording whose first row is not at 0 s count from it.
+    function test_tickLabels_data() {
+        return [
+            { tag: "first row at 0.1 s, every second", start: 0.1, span: 10, origin: 0.1, max: 11,
+              labels: ["00:00:00", "00:00:01", "00:00:02", "00:00:03", "00:00:04", "00:00:05", "00:00:06",
+                       "00:00:07", "00:00:08", "00:00:09", "00:00:10"] },
+            { tag: "an hour in, from 0.1 s", start: 3600.1, span: 120, origin: 0.1, max: 5,
+              labels: ["01:00:00", "01:00:30", "01:01:00", "01:01:30", "01:02:00"] },
+        ]
+    }
+    function test_tickLabels(data) {
+        var t = ViewMath.ticks(data.start, data.span, data.origin, data.max)
+        compare(t.map(function (x) { return ViewMath.tickLabel(x.at, data.origin) }), data.labels)
+    }
+
     function test_axisTop() {
         fuzzyCompare(ViewMath.axisTop(10, 6), 11, 1e-9)
         compare(ViewMath.axisTop(0, 6), 6)
