@@ -22,10 +22,13 @@
 
 #include <QColor>
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QtTest>
+#include <memory>
 
 class TestGuiSmoke : public QObject
 {
@@ -44,6 +47,21 @@ private:
     void settle(int ms) { smoke::settle(window(), ms); }
 
     QQuickItem* visualItem(const char* name) const { return findItem(window()->contentItem(), QLatin1String(name)); }
+
+    // The pages' spacing unit w and line height, as ScreenTools gives them
+    // to every page.
+    qreal screenUnit(const char* name) const
+    {
+        QQmlComponent reader(qmlEngine(window()));
+        reader.setData(QByteArrayLiteral("import QtQml 2.15\nimport GenControl.ScreenTools 1.0\nQtObject {\n"
+                                         "  readonly property real value: ScreenTools.")
+                           + name + "\n}\n",
+                       QUrl());
+        std::unique_ptr<QObject> object(reader.create());
+        return object ? object->property("value").toReal() : qQNaN();
+    }
+    qreal unitW() const { return screenUnit("defaultFontPixelWidth"); }
+    qreal unitFh() const { return screenUnit("defaultFontPixelHeight"); }
 
     // Waits on the wall clock: QTRY_* count their own steps, which take much
     // longer than nominal while the charts render on a busy machine.
@@ -102,8 +120,8 @@ private:
             *message = state + QStringLiteral(": no dialog frame");
             return false;
         }
-        const qreal w = dialog()->property("_w").toReal();
-        const qreal fh = dialog()->property("_fh").toReal();
+        const qreal w = unitW();
+        const qreal fh = unitFh();
         const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
         const QPointF middle(window()->width() / 2.0, window()->height() / 2.0);
         if (qAbs(box.width() - 54 * w) > 0.5 || qAbs(box.height() - 27 * w) > 0.5
@@ -191,7 +209,7 @@ private slots:
         QQuickItem* menu = item("leftMenuRect");
         QVERIFY(menu);
         // 8 w collapsed, 33 w expanded.
-        const qreal wanted = (collapsed ? 8 : 33) * window()->property("_w").toReal();
+        const qreal wanted = (collapsed ? 8 : 33) * unitW();
         QTRY_COMPARE(menu->width(), wanted);
         settle(300);
 
@@ -227,16 +245,37 @@ private slots:
         QVERIFY2(save(QStringLiteral("upgrade_notice") + suffix, &message), qPrintable(message));
         QVERIFY2(dialogDrawn(QStringLiteral("notice"), true, dimPoint, beforeDim, &message), qPrintable(message));
 
-        // The download view as the worker's statuses leave it mid-transfer.
-        dialog()->setProperty("_status", 1);
-        QVERIFY(QMetaObject::invokeMethod(dialog(), "_onStatus", Q_ARG(QVariant, 2)));
+        // The download view as the worker's statuses leave it mid-transfer:
+        // Upgrade pressed, with a stand-in controller in the dialog's
+        // controller seam that reports the download 42 % through instead of
+        // fetching anything.
+        QQmlComponent standInComponent(qmlEngine(window()));
+        standInComponent.setData(
+            QByteArrayLiteral("import QtQml 2.15\nQtObject {\n"
+                              "  signal updateStatus(int status)\n"
+                              "  signal emitdownloadProgress(string progress)\n"
+                              "  property bool packageManaged: false\n"
+                              "  function startUpdate(url) { updateStatus(2); emitdownloadProgress(\"0.42\") }\n"
+                              "  function stopUpdate() {}\n"
+                              "  function startInstall() {}\n}\n"),
+            QUrl());
+        std::unique_ptr<QObject> standIn(standInComponent.create());
+        QVERIFY2(standIn, qPrintable(standInComponent.errorString()));
+        const QVariant realControl = dialog()->property("upgradeControl");
+        QVERIFY(dialog()->setProperty("upgradeControl", QVariant::fromValue(standIn.get())));
+        settle(50);
+        QQuickItem* upgrade = visualItem("upgradeButton");
+        QVERIFY(upgrade && upgrade->isVisible());
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          upgrade->mapToScene(QPointF(upgrade->width() / 2, upgrade->height() / 2)).toPoint());
         QObject* bar = dialog()->findChild<QObject*>(QStringLiteral("progressBar"));
         QVERIFY(bar);
-        bar->setProperty("value", 42);
+        QTRY_COMPARE(bar->property("value").toReal(), 42.0);
         settle(150);
         QVERIFY2(save(QStringLiteral("upgrade_download") + suffix, &message), qPrintable(message));
         QVERIFY2(dialogDrawn(QStringLiteral("download"), false, dimPoint, beforeDim, &message), qPrintable(message));
         QMetaObject::invokeMethod(dialog(), "close");
+        QVERIFY(dialog()->setProperty("upgradeControl", realControl));
     }
 
     // The two settings pages in both languages, at the first-run size and
@@ -270,7 +309,7 @@ private slots:
         QVERIFY(app->setLanguage(language));
         QMetaObject::invokeMethod(dialog(), "close");
         window()->setProperty("leftMenuCollapsed", true);
-        const QSize wide(int(window()->property("_w").toReal() * 179), int(window()->property("_w").toReal() * 110));
+        const QSize wide(int(unitW() * 179), int(unitW() * 110));
         const QSize small(int(window()->minimumWidth()), int(window()->minimumHeight()));
         window()->resize(compact ? small : wide.boundedTo(window()->screen()->availableSize()));
         QObject* menu = window()->findChild<QObject*>(QStringLiteral("menuTool"));
@@ -328,7 +367,7 @@ private slots:
         GenApplication* app = GenApplication::instance();
         GenPalette* palette = app->toolbox()->genPalette();
         HidLink* link = app->toolbox()->hidLink();
-        const qreal w = window()->property("_w").toReal();
+        const qreal w = unitW();
         const QSize firstRun = QSize(int(w * 179), int(w * 110)).boundedTo(window()->screen()->availableSize());
         const QSize size = compact ? QSize(window()->minimumWidth(), window()->minimumHeight()) : firstRun;
         window()->resize(size);
@@ -554,7 +593,7 @@ private slots:
         QVERIFY(app->setLanguage(language));
         QMetaObject::invokeMethod(dialog(), "close");
         window()->setProperty("leftMenuCollapsed", true);
-        const QSize wide(int(window()->property("_w").toReal() * 179), int(window()->property("_w").toReal() * 110));
+        const QSize wide(int(unitW() * 179), int(unitW() * 110));
         const QSize small(int(window()->minimumWidth()), int(window()->minimumHeight()));
         window()->resize(compact ? small : wide.boundedTo(window()->screen()->availableSize()));
         QObject* menu = window()->findChild<QObject*>(QStringLiteral("menuTool"));
