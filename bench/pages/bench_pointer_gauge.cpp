@@ -4,8 +4,9 @@
 // needle and the glow move on every frame. It runs the dial in both forms,
 // alternating, and prints them side by side:
 //   cached   the static layers (bezel, face, scale, ticks, labels, hub) stay
-//            as drawn; per frame only the glow and the read-out paint (the
-//            needle is a pair of scene items and paints nothing)
+//            as drawn; per frame only the glow's cells about its moving end
+//            paint (each cell counts as a paint; the read-out is text and
+//            the needle a pair of scene items, neither paints)
 //   redrawn  one canvas draws all eleven steps on every frame
 // Figures: GUI-thread CPU per second of wall time, frames per second, dial
 // paints per frame and dial paint time per frame (GUI-thread CPU from the

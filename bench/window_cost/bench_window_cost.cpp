@@ -14,9 +14,9 @@
 //           session that has seen everything keeps
 //   shell   the main window with no page, with the bare window's ticking
 //           read-out in its middle: what the window itself (frame, title
-//           bar, menu, shadow) costs per frame; with --without, once more
-//           for each listed item (objectName, or names joined by '+')
-//           hidden, to see what that item costs
+//           bar, menu, shadow) costs per frame
+// With --without, each row once more for each listed item (objectName, or
+// names joined by '+') hidden, to see what that item costs.
 // Printed per backend (OpenGL, which is llvmpipe under Xvfb, and
 // QT_QUICK_BACKEND=software): CPU in cores, the ratio to the bare window,
 // frames per second, CPU per frame and resident memory.
@@ -171,15 +171,19 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
             QCoreApplication::exit(1);
             return;
         }
-        for (const QString& name : hidden) {
-            QQuickItem* item = visualChild(window->contentItem(), name);
-            if (!item) {
-                std::fprintf(stderr, "bench: no item %s\n", qPrintable(name));
-                QCoreApplication::exit(1);
-                return;
+        // Hidden once the page has loaded (within the warm-up), so a page's
+        // own items can be named too.
+        QTimer::singleShot(kWarmupMs / 2, window, [window, hidden]() {
+            for (const QString& name : hidden) {
+                QQuickItem* item = visualChild(window->contentItem(), name);
+                if (!item) {
+                    std::fprintf(stderr, "bench: no item %s\n", qPrintable(name));
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                item->setVisible(false);
             }
-            item->setVisible(false);
-        }
+        });
         if (shell) {
             // No page loader is selected any more: the loaded page goes.
             window->setProperty("_loadInitialPage", false);
@@ -290,15 +294,13 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         };
         for (const QString& page : pages) {
-            if (page == QLatin1String("shell")) {
-                row(page, QStringLiteral("steady"), runChild(self, { "--child", page, "steady", secs }, backend));
-                for (const QString& hide : without)
-                    row(QStringLiteral("-") + hide, QStringLiteral("steady"),
-                        runChild(self, { "--child", page, "steady", secs, hide }, backend));
-                continue;
-            }
-            for (const QString& scenario : scenarios)
+            const QStringList pageScenarios = page == QLatin1String("shell") ? QStringList { "steady" } : scenarios;
+            for (const QString& scenario : pageScenarios) {
                 row(page, scenario, runChild(self, { "--child", page, scenario, secs }, backend));
+                for (const QString& hide : without)
+                    row(QStringLiteral(" -") + hide, scenario,
+                        runChild(self, { "--child", page, scenario, secs, hide }, backend));
+            }
         }
         row(QStringLiteral("visit->gauge"), QStringLiteral("steady"),
             runChild(self, { "--child", "visit", "steady", secs }, backend));
