@@ -47,7 +47,14 @@ Item {
     }
 
     readonly property var geometry: Gauge.geometry(_paintWidth, _paintHeight)
-    readonly property var _glowBounds: Gauge.glowBounds(geometry)
+    // The scale and the glow are thin rings: drawn as the cells they cross,
+    // not as dial-sized textures that blend every pixel of their box.
+    readonly property var _scaleCells: Gauge.scaleCells(geometry)
+    readonly property var _glowCells: Gauge.glowCells(geometry)
+    readonly property real _glowReach: Gauge.glowReachAngle(geometry)
+    // The glow as its cells show it; a new glow repaints only the cells
+    // between the two ends.
+    property real _glowPainted: 0
     readonly property var _readoutBox: Gauge.readoutBox(geometry, unit)
     readonly property real needleRatio: Gauge.ratioFor(currentValue, rangeMaxValue)
     readonly property real glowRatio: Gauge.ratioFor(glowValue, rangeMaxValue)
@@ -70,6 +77,7 @@ Item {
             return
         }
         baseLayer.requestPaint()
+        _glowPainted = glowRatio
         glowLayer.requestPaint()
         scaleLayer.requestPaint()
         hubLayer.requestPaint()
@@ -81,6 +89,7 @@ Item {
     onRangeMaxValueChanged: {
         if (staticLayersCached) {
             scaleLayer.requestPaint()
+            _glowPainted = glowRatio
             glowLayer.requestPaint()
         } else {
             fullLayer.requestPaint()
@@ -88,7 +97,16 @@ Item {
     }
     onValueTextChanged: if (!staticLayersCached) fullLayer.requestPaint()
     onCurrentValueChanged: if (!staticLayersCached) fullLayer.requestPaint()
-    onGlowValueChanged: (staticLayersCached ? glowLayer : fullLayer).requestPaint()
+    onGlowRatioChanged: {
+        if (!staticLayersCached) {
+            fullLayer.requestPaint()
+            return
+        }
+        var from = _glowPainted
+        var to = glowRatio
+        _glowPainted = to
+        glowLayer.requestPaintWhere(function (cell) { return Gauge.cellTouched(cell, from, to, dial._glowReach) })
+    }
     onStaticLayersCachedChanged: requestPaint()
 
     Item {
@@ -107,21 +125,19 @@ Item {
             visible: dial.staticLayersCached
             painter: function (ctx) { Painter.drawBase(ctx, dial.geometry, dial.css) }
         }
-        DialLayer {
+        RingLayer {
             id: glowLayer
             objectName: "dialGlowLayer"
             visible: dial.staticLayersCached
-            x: dial._glowBounds.x
-            y: dial._glowBounds.y
-            width: dial._glowBounds.width
-            height: dial._glowBounds.height
+            cells: dial._glowCells
+            shown: function (cell) { return Gauge.cellLit(cell, dial.glowRatio, dial._glowReach) }
             painter: function (ctx) { Painter.drawGlow(ctx, dial.geometry, dial.glowRatio) }
         }
-        DialLayer {
+        RingLayer {
             id: scaleLayer
             objectName: "dialScaleLayer"
-            anchors.fill: parent
             visible: dial.staticLayersCached
+            cells: dial._scaleCells
             painter: function (ctx) { Painter.drawScale(ctx, dial.geometry, dial.rangeMaxValue, dial._style) }
         }
         // The read-out: value and unit centred on the dial's axis. The canvas

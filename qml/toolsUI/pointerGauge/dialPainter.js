@@ -47,6 +47,23 @@ function arc(ctx, g, radius, a0, a1, colour, width) {
     ctx.stroke()
 }
 
+// An arc of the glow, stroked as pieces between fixed angles: a curve is
+// flattened piece by piece, so the glow's pixels behind the piece its end is
+// in come out the same wherever the end is, and its cells there need no
+// repaint when the end moves (see Gauge.cellTouched).
+function glowArc(ctx, g, radius, a0, a1, colour, width) {
+    ctx.beginPath()
+    var from = a0
+    while (from < a1) {
+        var to = Math.min(a1, Gauge.glowPieceStart(from) + Gauge.glowPiece)
+        ctx.arc(g.cx, g.cy, radius, from, to, false)
+        from = to
+    }
+    ctx.strokeStyle = colour
+    ctx.lineWidth = width
+    ctx.stroke()
+}
+
 function drawBezel(ctx, g, css) {
     var l = g.left, t = g.top, fw = g.fw, fh = g.fh
     roundRect(ctx, l - 4, t - 4, fw + 8, fh + 8, 15)
@@ -108,14 +125,14 @@ function drawGlow(ctx, g, glowRatio) {
     if (visible) {
         var a1 = Gauge.angleFor(glowRatio)
         var rr = g.r - 12
-        arc(ctx, g, rr, a0, a1, "rgba(45, 190, 230, 0.13)", 30)
-        arc(ctx, g, rr, a0, a1, "rgba(51, 176, 232, 0.24)", 21)
+        glowArc(ctx, g, rr, a0, a1, "rgba(45, 190, 230, 0.13)", 30)
+        glowArc(ctx, g, rr, a0, a1, "rgba(51, 176, 232, 0.24)", 21)
         var band = ctx.createLinearGradient(g.left + 0.12 * g.fw, 0, g.left + 0.88 * g.fw, 0)
         band.addColorStop(0, "rgba(61, 221, 235, 0.82)")
         band.addColorStop(0.56, "rgba(50, 162, 230, 0.86)")
         band.addColorStop(1, "rgba(112, 139, 244, 0.80)")
-        arc(ctx, g, rr, a0, a1, band, 12)
-        arc(ctx, g, rr, a0, a1, "rgba(220, 255, 255, 0.44)", 2.4)
+        glowArc(ctx, g, rr, a0, a1, band, 12)
+        glowArc(ctx, g, rr, a0, a1, "rgba(220, 255, 255, 0.44)", 2.4)
     }
     var tip = Gauge.pointAt(g, Gauge.angleFor(Math.max(glowRatio, 0)), g.r - 12)
     var tipRadius = visible ? 8.5 : 7.2

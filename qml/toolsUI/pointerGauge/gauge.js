@@ -261,3 +261,95 @@ function cssRgba(red, green, blue, opacity, pageOpacity) {
     var a = Format.fillAlpha(opacity, pageOpacity)
     return "rgba(" + red + ", " + green + ", " + blue + ", " + a + ")"
 }
+
+// The cells of a grid (side `size`) that the band of radii [inner, outer]
+// about the dial's centre crosses above `bottom` (the lowest row the band's
+// ink reaches). A thin ring drawn as one dial-sized texture blends every
+// pixel of its box on each frame; as cells, only the cells it crosses are
+// drawn, and a change near one end repaints only the cells it touches.
+// Cells do not overlap, so each pixel is drawn once, as on one canvas. Each
+// cell carries the range of angles (as angleFor gives them) its corners
+// span, for the glow to tell which cells a change reaches.
+function ringCells(g, inner, outer, bottom, size) {
+    var cells = []
+    var x0 = Math.floor(g.cx - outer)
+    var y0 = Math.floor(g.cy - outer)
+    var x1 = Math.ceil(g.cx + outer)
+    var y1 = Math.ceil(Math.min(bottom, g.cy + outer))
+    for (var y = y0; y < y1; y += size) {
+        for (var x = x0; x < x1; x += size) {
+            var w = Math.min(size, x1 - x)
+            var h = Math.min(size, y1 - y)
+            var nx = Math.max(x, Math.min(g.cx, x + w)) - g.cx
+            var ny = Math.max(y, Math.min(g.cy, y + h)) - g.cy
+            var near = Math.sqrt(nx * nx + ny * ny)
+            var fx = Math.max(Math.abs(x - g.cx), Math.abs(x + w - g.cx))
+            var fy = Math.max(Math.abs(y - g.cy), Math.abs(y + h - g.cy))
+            var far = Math.sqrt(fx * fx + fy * fy)
+            if (far < inner || near > outer)
+                continue
+            var lo = Infinity
+            var hi = -Infinity
+            var corners = [[x, y], [x + w, y], [x, y + h], [x + w, y + h]]
+            for (var i = 0; i < 4; ++i) {
+                var a = Math.atan2(corners[i][1] - g.cy, corners[i][0] - g.cx)
+                // Below the centre on the right counts past the end angle.
+                if (a < 0)
+                    a += 2 * Math.PI
+                else if (a < Math.PI / 2)
+                    a += 2 * Math.PI
+                lo = Math.min(lo, a)
+                hi = Math.max(hi, a)
+            }
+            // A cell that holds the centre spans every angle.
+            if (near === 0) {
+                lo = -Infinity
+                hi = Infinity
+            }
+            cells.push({ x: x, y: y, width: w, height: h, a0: lo, a1: hi })
+        }
+    }
+    return cells
+}
+
+// Where the scale's ink lies: ticks reach 20 px inside the radius, the
+// labels are centred 27 px outside it and reach past it by their size.
+function scaleCells(g) {
+    return ringCells(g, g.r - 24, g.r + 27 + 26, g.cy - (g.r - 24) * Math.sin(endAngle - Math.PI) + 40, 96)
+}
+
+// Where the glow's ink lies: the widest stroke is 30 px on the radius
+// r - 12, and the tip's halo (8.5 px) sits on it.
+function glowCells(g) {
+    var rr = g.r - 12
+    return ringCells(g, rr - 17, rr + 17, g.cy - (rr - 17) * Math.sin(endAngle - Math.PI) + 20, 64)
+}
+
+// How far (as an angle) the glow's ink reaches beyond its end: the round
+// caps and the halo, plus a pixel for the edge.
+function glowReachAngle(g) {
+    return 18 / Math.max(1, g.r - 12)
+}
+
+// The glow's arcs are stroked in pieces of this angle from the start.
+var glowPiece = sweep / 32
+
+// Where the glow's piece holding `angle` begins (the start for angles
+// before it).
+function glowPieceStart(angle) {
+    return startAngle + Math.max(0, Math.floor((angle - startAngle) / glowPiece + 1e-9)) * glowPiece
+}
+
+// The cells a glow moving from ratio `from` to `to` draws differently: from
+// the start of the piece the lower end is in (that piece is flattened anew)
+// to the caps and the halo beyond the upper end.
+function cellTouched(cell, from, to, reach) {
+    var lo = glowPieceStart(angleFor(Math.max(0, Math.min(from, to)))) - reach
+    var hi = angleFor(Math.max(0, Math.max(from, to))) + reach
+    return cell.a1 >= lo && cell.a0 <= hi
+}
+
+// A cell holds some of the glow lit up to `ratio`.
+function cellLit(cell, ratio, reach) {
+    return cellTouched(cell, 0, ratio, reach) && cell.a1 >= startAngle - reach
+}

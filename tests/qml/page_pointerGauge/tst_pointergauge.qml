@@ -454,6 +454,68 @@ TestCase {
         tryVerify(function () { return scale.paintCount > scaleCount })
     }
 
+    function ringCellItems(ring) {
+        var items = []
+        for (var i = 0; i < ring.cells.length; ++i) {
+            var cell = findChild(ring, ring.objectName + "Cell" + i)
+            verify(cell !== null, ring.objectName + " cell " + i)
+            items.push(cell)
+        }
+        return items
+    }
+
+    // The scale and the glow are thin rings: drawn as the grid cells they
+    // cross, they blend a fraction of the dial's pixels (the single-canvas
+    // comparison checks that no ink is lost), and the glow draws only the
+    // cells it reaches. A move of the glow's end repaints the cells about
+    // its end, not the ones far behind it.
+    function test_rings_are_drawn_and_repainted_by_cells() {
+        openPage()
+        selectRangeByClick(1)
+        send({ mainOutputCurrent: 0.3 })
+        settleOn(0.3)
+        var dial = child("gaugeCanvas")
+        var scale = findChild(dial, "dialScaleLayer")
+        var glow = findChild(dial, "dialGlowLayer")
+        var dialArea = dial.width * dial.height
+        var area = function (items, onlyShown) {
+            var sum = 0
+            for (var i = 0; i < items.length; ++i) {
+                if (!onlyShown || items[i].visible)
+                    sum += items[i].width * items[i].height
+            }
+            return sum
+        }
+        var scaleCells = ringCellItems(scale)
+        var glowCells = ringCellItems(glow)
+        verify(area(scaleCells, false) < 0.45 * dialArea, "scale cells " + area(scaleCells, false) + " of " + dialArea)
+        verify(area(glowCells, false) < 0.3 * dialArea, "glow cells " + area(glowCells, false) + " of " + dialArea)
+        var lowShown = area(glowCells, true)
+        verify(lowShown > 0, "no glow cell drawn")
+
+        var counts = glowCells.map(function (c) { return c.paintCount })
+        send({ mainOutputCurrent: 0.33 })
+        settleOn(0.33)
+        var repainted = 0
+        var start = null
+        for (var i = 0; i < glowCells.length; ++i) {
+            if (glowCells[i].paintCount === counts[i])
+                continue
+            ++repainted
+            // Every repainted cell lies near the end, which moved from
+            // 0.3 A to 0.33 A on the 2.4 A scale.
+            var c = glow.cells[i]
+            verify(c.a1 >= Gauge.glowPieceStart(Gauge.angleFor(0.3 / 2.4)) - dial._glowReach,
+                   "cell " + i + " far behind the end was repainted")
+        }
+        verify(repainted > 0, "the glow's end moved without a repaint")
+        verify(repainted < glowCells.length / 2, repainted + " of " + glowCells.length + " cells repainted")
+
+        send({ mainOutputCurrent: 2.2 })
+        settleOn(2.2)
+        verify(area(glowCells, true) > 2 * lowShown, "a longer glow draws more cells")
+    }
+
     function test_dial_repaints_once_after_a_window_drag() {
         host.anchors.fill = undefined
         host.width = 1000
