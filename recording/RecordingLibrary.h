@@ -36,6 +36,8 @@ class RecordingLibrary : public QObject
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
     Q_PROPERTY(double exportProgress READ exportProgress NOTIFY exportProgressChanged)
     Q_PROPERTY(QString exportSource READ exportSource NOTIFY exportingChanged)
+    // The longest note kept (longer ones are cut).
+    Q_PROPERTY(int maxNoteLength READ maxNoteLength CONSTANT)
 
 public:
     explicit RecordingLibrary(QObject* parent = nullptr);
@@ -54,6 +56,7 @@ public:
     bool exporting() const { return m_exporting; }
     double exportProgress() const { return m_exportProgress; }
     QString exportSource() const { return m_exportSource; }
+    static int maxNoteLength() { return recordingfiles::kMaxNoteChars; }
 
     // Reads the folder again (in the background); files already read and
     // unchanged are taken from the last scan.

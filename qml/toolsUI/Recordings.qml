@@ -127,13 +127,11 @@ Item {
         }
     }
 
-    // A recording that ends is a new one in the folder.
+    // A recording that starts is a new file in the folder, and one that
+    // ends has its final length and sessions.
     Connections {
         target: SessionRecorder
-        function onStateChanged() {
-            if (!SessionRecorder.recording)
-                library.refresh()
-        }
+        function onStateChanged() { library.refresh() }
     }
 
     ListModel { id: recordingsModel }
@@ -161,6 +159,7 @@ Item {
     NoteDialog {
         id: noteDialog
         objectName: "noteDialog"
+        maxLength: library.maxNoteLength
         parent: Controls2.Overlay.overlay
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 3 : 0

@@ -10,6 +10,8 @@ Popup {
 
     property string fileName: ""
     property string note: ""
+    // The longest note kept; longer typing is cut here already.
+    property int maxLength: 120
     signal saved(string note)
 
     function openFor(file, currentNote) {
@@ -49,15 +51,32 @@ Popup {
             font.pointSize: 9
             wrapMode: Text.WrapAnywhere
         }
-        GenTextField {
+        // Wrapped, so the whole note is in view however long it is; it is
+        // still one line (Enter saves, line breaks never reach the note).
+        TextArea {
             id: field
             objectName: "noteField"
             width: parent.width
+            font.family: GenFontManager.mainFontFamily
             font.pointSize: 10
-            inputMethodHints: Qt.ImhNone
-            maximumLength: 120
+            color: Theme.valueText
+            placeholderTextColor: Theme.dimText
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
             placeholderText: qsTr("Note, e.g. charger and cable", "备注，例如充电器与线缆")
-            onAccepted: saveButton.clicked()
+            onTextChanged: {
+                if (length > dialog.maxLength)
+                    remove(dialog.maxLength, length)
+            }
+            Keys.onReturnPressed: saveButton.clicked()
+            Keys.onEnterPressed: saveButton.clicked()
+            background: Rectangle {
+                implicitHeight: 40
+                color: Theme.fieldFill
+                border.width: 1
+                border.color: field.activeFocus ? Theme.accent : Theme.panelBorder
+                radius: 4
+            }
         }
         Row {
             spacing: 8

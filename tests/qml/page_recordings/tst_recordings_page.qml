@@ -261,6 +261,19 @@ TestCase {
         tryCompare(dialog, "opened", false)
         compare(text(card(page, path), "recordingTitle"), "session_20261218_080000.csv")
         verify(!SimScenario.fileExists(path + ".note"))
+
+        // Typing past the longest note the library keeps stops there.
+        press(card(page, path), "renameButton")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.maxLength, page.library.maxNoteLength)
+        mouseClick(field)
+        var longNote = ""
+        while (longNote.length < page.library.maxNoteLength + 10)
+            longNote += "abcdefghij"
+        verify(TestBench.typeText(win, longNote))
+        compare(field.text, longNote.substring(0, page.library.maxNoteLength))
+        press(dialog.contentItem, "noteSaveButton")
+        compare(text(card(page, path), "recordingTitle"), longNote.substring(0, page.library.maxNoteLength))
     }
 
     // Delete asks first: cancel keeps the file and its side files, the
@@ -441,6 +454,20 @@ TestCase {
             compare(text(findChild(c, "session0"), "sessionKind"), data.kind)
     }
 
+    // A folder without recordings says how to make one.
+    function test_empty_folder_says_how_to_record() {
+        openWindow()
+        var page = recordingsPage()
+        var empty = findChild(page, "emptyText")
+        compare(empty.visible, page.recordingsModel.count === 0)
+        page.library.folder = folder(page) + "/no-such-folder"
+        tryCompare(page.library, "scanning", false, 20000)
+        compare(page.recordingsModel.count, 0)
+        tryCompare(empty, "visible", true)
+        compare(empty.text, "还没有记录。用标题栏上的记录按钮开始记录。")
+        compare(text(page, "recordingsCount"), "0 条记录")
+    }
+
     // More recordings than the compact window shows: the list's bar is
     // shown and dragging it brings the last card into view.
     function test_long_list_scrolls_with_its_bar() {
@@ -494,6 +521,20 @@ TestCase {
         verify(cut.length === 0, cut.join("; "))
         var header = findChild(page, "recordingsTitle")
         compare(header.text, data.language === 0 ? "记录" : "Recordings")
+        // The two questions the page asks, over the window at this size.
+        var dialogs = [findChild(page, "noteDialog"), findChild(page, "deleteDialog")]
+        var buttons = ["renameButton", "deleteButton"]
+        for (var i = 0; i < dialogs.length; ++i) {
+            press(card(page, path), buttons[i])
+            tryCompare(dialogs[i], "opened", true)
+            var box = dialogs[i].contentItem.mapToItem(win.contentItem, 0, 0)
+            verify(box.x >= 0 && box.y >= 0 && box.x + dialogs[i].width <= win.contentItem.width
+                   && box.y + dialogs[i].height <= win.contentItem.height, "dialog " + i + " inside the window")
+            cut = Layout.cutItems(dialogs[i].contentItem)
+            verify(cut.length === 0, cut.join("; "))
+            dialogs[i].close()
+            tryCompare(dialogs[i], "opened", false)
+        }
         // The recording opened in the view fits as well.
         press(card(page, path), "openButton")
         var view = findChild(page, "recordingView")
