@@ -612,7 +612,10 @@ Item {
             tryCompare(dialog, "visible", false)
             var status = item("exportStatus")
             compare(status.text, "已导出 4 条记录：记录 1.csv")
-            compare(page._exportFailed, false)
+            // A written file: the status in the highlight colour, underlined
+            // as a link to its folder.
+            verify(Qt.colorEqual(status.color, page.highlightTextColor))
+            compare(status.font.underline, true)
             // The whole path in the status's tool tip, the file shown in its
             // folder on a click.
             hoverUntilTipOpens()
@@ -684,8 +687,8 @@ Item {
                 tryCompare(dialog, "visible", false)
                 var status = item("exportStatus")
                 compare(status.text, data.refused)
-                compare(page._exportFailed, true)
                 verify(Qt.colorEqual(status.color, page.warningColor))
+                compare(status.font.underline, false)
                 // The path is in the tool tip; a click reveals nothing.
                 hoverUntilTipOpens()
                 compare(item("exportPathTip").text, path)
