@@ -22,7 +22,7 @@ Button {
     property point _lastCursor: Qt.point(0, 0)
     // Where the global cursor is; a function so that tests can stand in for
     // the pointer without moving the real one.
-    property var _cursorPosition: function () {
+    property var cursorPosition: function () {
         return Qt.point(GenToolbox.screenTool.mouseX(), GenToolbox.screenTool.mouseY())
     }
     property alias _hoverGuardInterval: _hoverGuard.interval
@@ -43,7 +43,8 @@ Button {
         text: control.text
     }
 
-    readonly property bool _highlighted: control.checked || ((control.pressed || _hoverArea.containsMouse) && !_hoverForcedOff)
+    // Shown as active: checked, pressed, or under the pointer.
+    readonly property bool lit: control.checked || ((control.pressed || _hoverArea.containsMouse) && !_hoverForcedOff)
 
     function fadedColor(c, opacity) {
         var a = Math.max(0, Math.min(1, opacity))
@@ -65,12 +66,12 @@ Button {
             implicitWidth: 120
             implicitHeight: 40
             radius: control.backRadius
-            color: control.fadedColor(control._highlighted ? GenToolbox.genPalette.selectButtonColor
+            color: control.fadedColor(control.lit ? GenToolbox.genPalette.selectButtonColor
                                                          : (control.primary ? GenToolbox.genPalette.primaryButton
                                                                             : GenToolbox.genPalette.button),
                                       control.backgroundOpacity)
             border.width: control.showBorder ? 1 : 0
-            border.color: control.fadedColor(control._highlighted ? GenToolbox.genPalette.selectButtonBorderColor
+            border.color: control.fadedColor(control.lit ? GenToolbox.genPalette.selectButtonBorderColor
                                                                 : control.defaultBorderColor,
                                              control.backgroundOpacity)
         }
@@ -119,7 +120,7 @@ Button {
         acceptedButtons: Qt.NoButton
         hoverEnabled: true
         onEntered: {
-            control._lastCursor = control._cursorPosition()
+            control._lastCursor = control.cursorPosition()
             control._hoverForcedOff = false
             _hoverGuard.start()
         }
@@ -127,7 +128,7 @@ Button {
             control._hoverForcedOff = false
             _hoverGuard.stop()
         }
-        onPositionChanged: control._lastCursor = control._cursorPosition()
+        onPositionChanged: control._lastCursor = control.cursorPosition()
     }
 
     Timer {
@@ -135,7 +136,7 @@ Button {
         interval: 250
         repeat: true
         onTriggered: {
-            var p = control._cursorPosition()
+            var p = control.cursorPosition()
             control._hoverForcedOff = (p.x !== control._lastCursor.x || p.y !== control._lastCursor.y)
         }
     }

@@ -208,26 +208,26 @@ Item {
         function test_button_stuck_hover_guard() {
             var button = createTemporaryObject(buttonComponent, scene, { x: 20, y: 20 })
             var test = this
-            button._cursorPosition = function () { return test.fakeCursor }
-            compare(button._highlighted, false, "not lit before the pointer entered")
+            button.cursorPosition = function () { return test.fakeCursor }
+            compare(button.lit, false, "not lit before the pointer entered")
             mouseMove(button, 10, 10)
             mouseMove(button, 12, 12)
-            compare(button._highlighted, true, "lit while hovered")
+            compare(button.lit, true, "lit while hovered")
             // The pointer went elsewhere without a leave event reaching us.
             fakeCursor = Qt.point(900, 900)
-            tryCompare(button, "_highlighted", false, 1000)
+            tryCompare(button, "lit", false, 1000)
             // It comes back and moves inside: the next tick sees it resting.
             mouseMove(button, 14, 14)
-            tryCompare(button, "_highlighted", true, 1000)
+            tryCompare(button, "lit", true, 1000)
             mouseMove(scene, 500, 380)
-            compare(button._highlighted, false, "a real leave clears it at once")
+            compare(button.lit, false, "a real leave clears it at once")
         }
 
         function test_button_checked_is_highlighted() {
             var button = createTemporaryObject(buttonComponent, scene, { checkable: true })
-            compare(button._highlighted, false)
+            compare(button.lit, false)
             button.checked = true
-            compare(button._highlighted, true)
+            compare(button.lit, true)
         }
 
         function test_coloured_icon_texture_is_its_display_size() {
