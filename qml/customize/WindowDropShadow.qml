@@ -27,7 +27,8 @@ Item {
     }
     readonly property real _targetRadius: targetItem && targetItem.radius !== undefined ? targetItem.radius : 0
     readonly property real _targetAlpha: targetItem && targetItem.color !== undefined ? targetItem.color.a : 1
-    readonly property var _patch: WindowShadow.ninePatch(Math.round(_blur), Math.round(_targetRadius))
+    // The nine-patch the shadow is drawn from: its image, border and pad.
+    readonly property var patch: WindowShadow.ninePatch(Math.round(_blur), Math.round(_targetRadius))
 
     // The image decodes off the GUI thread; true once it can be drawn.
     readonly property bool ready: shadowImage.status === Image.Ready
@@ -39,20 +40,20 @@ Item {
     // and yet as large as the window, so every frame would blend one more
     // window-sized layer for nothing. Corners keep their size; edges stretch
     // a one-pixel slice along the frame.
-    readonly property int _b: _patch.border
-    readonly property real _outerW: width + 2 * _patch.pad
-    readonly property real _outerH: height + 2 * _patch.pad
+    readonly property int _b: patch.border
+    readonly property real _outerW: width + 2 * patch.pad
+    readonly property real _outerH: height + 2 * patch.pad
 
     component Cell: Image {
         // column and row in the patch: 0 the first border, 1 the middle
         // pixel, 2 the last border
         property int column: 0
         property int row: 0
-        x: -root._patch.pad + (column === 0 ? 0 : column === 1 ? root._b : root._outerW - root._b)
-        y: -root._patch.pad + (row === 0 ? 0 : row === 1 ? root._b : root._outerH - root._b)
+        x: -root.patch.pad + (column === 0 ? 0 : column === 1 ? root._b : root._outerW - root._b)
+        y: -root.patch.pad + (row === 0 ? 0 : row === 1 ? root._b : root._outerH - root._b)
         width: column === 1 ? Math.max(0, root._outerW - 2 * root._b) : root._b
         height: row === 1 ? Math.max(0, root._outerH - 2 * root._b) : root._b
-        source: root._patch.source
+        source: root.patch.source
         sourceClipRect: Qt.rect(column === 0 ? 0 : column === 1 ? root._b : root._b + 1,
                                 row === 0 ? 0 : row === 1 ? root._b : root._b + 1,
                                 column === 1 ? 1 : root._b, row === 1 ? 1 : root._b)

@@ -115,7 +115,7 @@ TestCase {
         var shadow = openWindow()
         findChild(win.contentItem, "contentColumn").visible = false
         var cells = findChild(shadow, "shadowOnly")
-        var border = shadow._patch.border
+        var border = shadow.patch.border
         var drawn = 0
         for (var i = 0; i < 8; ++i) {
             var cell = findChild(shadow, "shadowCell" + i)
@@ -128,7 +128,7 @@ TestCase {
         var cellsImage = grabImage(win.contentItem)
 
         cells.visible = false
-        var reference = wholePatch.createObject(shadow, { patch: shadow._patch })
+        var reference = wholePatch.createObject(shadow, { patch: shadow.patch })
         tryCompare(reference, "status", Image.Ready)
         // A grab renders the scene as it is now.
         var referenceImage = grabImage(win.contentItem)
