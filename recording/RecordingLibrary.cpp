@@ -79,6 +79,8 @@ void RecordingLibrary::setFolder(const QString& folder)
         return;
     m_folder = folder;
     m_infos.clear();
+    // A scan of the folder before still running must not fill the list.
+    ++m_generation;
     emit folderChanged();
     emit recordingsChanged();
     refresh();

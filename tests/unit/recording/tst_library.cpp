@@ -120,6 +120,7 @@ private slots:
     void exportReportsProgressAndStopsWhenAsked();
     void libraryExportRunsOnTheWorkerAndCanBeCancelled();
     void defaultFolderIsTheRecordersPlace();
+    void anotherFolderChosenDuringAScanShowsOnlyItsOwn();
 };
 
 void TestLibrary::scanFindsRowsGapsAndTheRecordersSessions_data()
@@ -488,6 +489,27 @@ void TestLibrary::defaultFolderIsTheRecordersPlace()
     QCOMPARE(QFileInfo(MeasurementRecorder::defaultPath(QString(), kWall0, rowformat::Format::Csv)).absolutePath(),
              library.folder());
     QCOMPARE(library.folder(), docs + QStringLiteral("/Ampliq/Sessions"));
+}
+
+void TestLibrary::anotherFolderChosenDuringAScanShowsOnlyItsOwn()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    // Enough rows that the first scan is still running when the folder changes.
+    for (int k = 0; k < 4; ++k)
+        QVERIFY(writeRows(first.filePath(QStringLiteral("old_%1.csv").arg(k)), profile(3000, 1.0f)));
+    QVERIFY(writeRows(second.filePath(QStringLiteral("new.csv")), profile(3, 1.0f)));
+    RecordingLibrary library;
+    QStringList seen;
+    connect(&library, &RecordingLibrary::recordingsChanged, &library,
+            [&] { seen.append(names(library.recordings()).join(QLatin1Char(','))); });
+    library.setFolder(first.path());
+    QVERIFY(library.scanning());
+    library.setFolder(second.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!library.scanning() && library.count() == 1, 20000);
+    QCOMPARE(names(library.recordings()), QStringList { QStringLiteral("new.csv") });
+    for (const QString& list : qAsConst(seen))
+        QVERIFY2(!list.contains(QStringLiteral("old_")), qPrintable(list));
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)
