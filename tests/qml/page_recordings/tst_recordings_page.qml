@@ -521,6 +521,10 @@ TestCase {
         verify(cut.length === 0, cut.join("; "))
         var header = findChild(page, "recordingsTitle")
         compare(header.text, data.language === 0 ? "记录" : "Recordings")
+        // The count in the catalogue's plural forms.
+        var n = page.recordingsModel.count
+        compare(text(page, "recordingsCount"), data.language === 0 ? n + " 条记录"
+                                                                  : n + (n === 1 ? " recording" : " recordings"))
         // The two questions the page asks, over the window at this size.
         var dialogs = [findChild(page, "noteDialog"), findChild(page, "deleteDialog")]
         var buttons = ["renameButton", "deleteButton"]
