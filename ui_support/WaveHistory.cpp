@@ -9,6 +9,7 @@ constexpr unsigned kSamples = (1u << WaveHistory::Voltage) | (1u << WaveHistory:
 constexpr unsigned kStandard = 1u << WaveHistory::Standard;
 constexpr int kStandardLength = 60;
 constexpr int kPreviewEvery = 5;
+constexpr int kBulkSamples = 4096;
 } // namespace
 
 WaveHistory::WaveHistory(QObject* parent)
@@ -242,14 +243,24 @@ void WaveHistory::appendSamples(const QVariantList& voltages, const QVariantList
         const double v = i < list.size() ? list.at(i).toDouble(&ok) : NAN;
         return ok ? v : NAN;
     };
+    // Many samples (an import, a day's recording): the pyramids are built
+    // once from what is kept (without a limit, level by level) instead of
+    // following every sample through the trims.
+    const bool bulk = n > kBulkSamples;
     for (int i = 0; i < n; ++i) {
         m_voltage.push_back(number(voltages, i));
         m_current.push_back(number(currents, i));
-        m_pyramids[Voltage].append(m_voltage.back());
-        m_pyramids[Current].append(m_current.back());
+        if (!bulk) {
+            m_pyramids[Voltage].append(m_voltage.back());
+            m_pyramids[Current].append(m_current.back());
+        }
         trimFront();
     }
     keepPyramids();
+    if (bulk) {
+        for (int c : { int(Voltage), int(Current) })
+            m_pyramids[c].rebuild(channelData(c), channelSize(c));
+    }
     m_serial += n;
     settle();
     markChanged(kSamples, count() == oldCount + n ? oldCount : 0);

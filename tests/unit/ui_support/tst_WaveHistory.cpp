@@ -366,6 +366,9 @@ private slots:
             const QVector<QPointF> scanned = decimation::polyline(data, size, 0, map);
             QVERIFY2(!scanned.isEmpty(), when);
             QVERIFY2(h.channelPyramid(channel), when);
+            // It holds the samples (else the polyline would scan instead).
+            const decimation::MinMaxPyramid& pyramid = *h.channelPyramid(channel);
+            QVERIFY2(pyramid.appended() >= size && (pyramid.capacity() == 0 || pyramid.capacity() >= size), when);
             QVERIFY2(decimation::polyline(data, size, 0, map, *h.channelPyramid(channel)) == scanned, when);
         };
         for (int n = 0; n < 2500; ++n) {
@@ -386,6 +389,17 @@ private slots:
         h.clear();
         h.appendSamples(many, many);
         check(WaveHistory::Current, "cleared and filled at once");
+        // A long fill builds the pyramids once, from what is kept, and
+        // samples appended after it go on from there.
+        QVariantList longer;
+        for (int i = 0; i < 20000; ++i)
+            longer.append((i * 37) % 101 / 10.0);
+        h.setMaxSamples(6000);
+        h.appendSamples(longer, longer);
+        check(WaveHistory::Voltage, "a long fill, trimmed");
+        for (int i = 0; i < 40; ++i)
+            h.append(i % 7, 11 - i % 5);
+        check(WaveHistory::Current, "appending after a long fill");
         QVERIFY(h.setStandardCurve(many));
         check(WaveHistory::Standard, "imported standard curve");
         QCOMPARE(h.channelPyramid(7), nullptr);
