@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,8 +30,25 @@ QVariantMap sessionMap(const ChargeSummary& s)
     };
 }
 
-QVector<RecordingInfo> scanFolder(const QString& folder, QHash<QString, RecordingInfo> previous, const std::atomic<bool>* cancel)
+// What the scans of this process found, by file. A page is built again on
+// each visit, with a library of its own; a file whose size and time have
+// not changed since it was read is then taken from here instead of being
+// read again (a day's recording is a hundred MB).
+struct ScanCache
 {
+    QMutex mutex; //!< guards byPath; held only to look up and store, never while a file is read
+    QHash<QString, RecordingInfo> byPath;
+};
+
+ScanCache& scanCache()
+{
+    static ScanCache cache;
+    return cache;
+}
+
+QVector<RecordingInfo> scanFolder(const QString& folder, const std::atomic<bool>* cancel)
+{
+    ScanCache& cache = scanCache();
     QVector<RecordingInfo> infos;
     const QDir dir(folder);
     const QStringList names = dir.entryList(recordingfiles::recordingNameFilters(), QDir::Files | QDir::Readable);
@@ -36,14 +56,26 @@ QVector<RecordingInfo> scanFolder(const QString& folder, QHash<QString, Recordin
         if (cancel->load())
             break;
         const QString path = dir.absoluteFilePath(name);
-        const auto known = previous.constFind(path);
-        if (known != previous.constEnd() && recordingfiles::sameFileState(*known)) {
-            RecordingInfo info = *known;
-            info.note = recordingfiles::readNote(path);
-            infos.append(info);
-        } else {
-            infos.append(recordingfiles::scan(path, cancel));
+        std::optional<RecordingInfo> known;
+        {
+            QMutexLocker lock(&cache.mutex);
+            const auto it = cache.byPath.constFind(path);
+            if (it != cache.byPath.constEnd())
+                known = *it;
         }
+        if (known && recordingfiles::sameFileState(*known)) {
+            known->note = recordingfiles::readNote(path);
+            infos.append(*known);
+            continue;
+        }
+        RecordingInfo info = recordingfiles::scan(path, cancel);
+        if (cancel->load())
+            break;
+        {
+            QMutexLocker lock(&cache.mutex);
+            cache.byPath.insert(path, info);
+        }
+        infos.append(info);
     }
     std::sort(infos.begin(), infos.end(), [](const RecordingInfo& a, const RecordingInfo& b) {
         return a.startWallMs != b.startWallMs ? a.startWallMs > b.startWallMs : a.path > b.path;
@@ -129,14 +161,11 @@ void RecordingLibrary::refresh()
         return;
     }
     const int generation = ++m_generation;
-    QHash<QString, RecordingInfo> previous;
-    for (const RecordingInfo& info : qAsConst(m_infos))
-        previous.insert(info.path, info);
     setScanning(true);
     const QString folder = m_folder;
     std::shared_ptr<std::atomic<bool>> cancel = m_scanCancel;
-    m_pool.start([this, folder, previous, cancel, generation] {
-        const QVector<RecordingInfo> infos = scanFolder(folder, previous, cancel.get());
+    m_pool.start([this, folder, cancel, generation] {
+        const QVector<RecordingInfo> infos = scanFolder(folder, cancel.get());
         if (cancel->load())
             return;
         // The library outlives its workers (see the destructor), so it is

@@ -2,7 +2,6 @@
 
 #include "recording/RecordingScan.h"
 
-#include <QHash>
 #include <QObject>
 #include <QThreadPool>
 #include <QVariantList>
@@ -16,8 +15,8 @@
 // user does with one: name it, delete it, export it.
 //
 // Files are read on a worker thread (a day's recording is a hundred MB), and
-// a file whose size and time have not changed since the last scan is not
-// read again. An export runs on the worker too, reports its progress and can
+// a file whose size and time have not changed since this process last read
+// it (by any library) is not read again. An export runs on the worker too, reports its progress and can
 // be cancelled.
 //
 // Every action names a recording by its path, and only a path of the last

@@ -1,7 +1,7 @@
 // The recordings page's library on a day's recording: the first scan of
 // the folder (the whole file read with the session reader and the
 // charge-session tracker, on the library's worker), a second scan of the
-// unchanged folder, and an export to JSON Lines with its progress steps,
+// unchanged folder and a new library's first scan of it, and an export to JSON Lines with its progress steps,
 // beside the plain read of the same file with the session reader. The
 // file is generated (rows 100 ms apart, a charge of 1.5 A for the whole day
 // with one unplug) into a temporary folder, or an existing one is used.
@@ -100,6 +100,15 @@ int main(int argc, char** argv)
     library.refresh();
     while (library.scanning() && scanned.wait(600000)) { }
     std::printf("second scan, file unchanged: %.3f s\n", secondsOf(timer));
+    {
+        // The page built again on the next visit: a library of its own.
+        RecordingLibrary again;
+        QSignalSpy done(&again, &RecordingLibrary::scanningChanged);
+        timer.start();
+        again.setFolder(QFileInfo(file).absolutePath());
+        while (again.scanning() && done.wait(600000)) { }
+        std::printf("a new library on the folder (page built again): %.3f s\n", secondsOf(timer));
+    }
 
     QTemporaryDir out;
     QSignalSpy progress(&library, &RecordingLibrary::exportProgressChanged);

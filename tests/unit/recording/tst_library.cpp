@@ -121,6 +121,7 @@ private slots:
     void libraryExportRunsOnTheWorkerAndCanBeCancelled();
     void defaultFolderIsTheRecordersPlace();
     void anotherFolderChosenDuringAScanShowsOnlyItsOwn();
+    void aFileReadOnceIsNotReadAgainUntilItChanges();
 };
 
 void TestLibrary::scanFindsRowsGapsAndTheRecordersSessions_data()
@@ -510,6 +511,50 @@ void TestLibrary::anotherFolderChosenDuringAScanShowsOnlyItsOwn()
     QCOMPARE(names(library.recordings()), QStringList { QStringLiteral("new.csv") });
     for (const QString& list : qAsConst(seen))
         QVERIFY2(!list.contains(QStringLiteral("old_")), qPrintable(list));
+}
+
+// A new library (the page built again) takes an unchanged file from what
+// the process read before: the same size and time mean the same content.
+void TestLibrary::aFileReadOnceIsNotReadAgainUntilItChanges()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.csv"));
+    QVERIFY(writeRows(path, profile(10, 1.0f)));
+    const auto peakCurrent = [&dir] {
+        RecordingLibrary library;
+        library.setFolder(dir.path());
+        if (!QTest::qWaitFor([&] { return !library.scanning() && library.count() == 1; }, 20000))
+            return -1.0;
+        return library.recordings()
+            .at(0)
+            .toMap()
+            .value(QStringLiteral("sessions"))
+            .toList()
+            .value(0)
+            .toMap()
+            .value(QStringLiteral("currentPeak"))
+            .toDouble();
+    };
+    QCOMPARE(peakCurrent(), 1.0);
+    // Other values, the same length and the same time: taken as unchanged.
+    const QDateTime time = QFileInfo(path).lastModified();
+    const QByteArray before = readAll(path);
+    QByteArray after = before;
+    after.replace(",5,1,5,", ",5,2,5,"); // voltage, current, power
+    QVERIFY(after != before);
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(writeText(path, after));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(peakCurrent(), 1.0);
+    // A new time: read again.
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(time.addSecs(5), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(peakCurrent(), 2.0);
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)
