@@ -505,7 +505,7 @@ TestCase {
             // Every repainted cell lies near the end, which moved from
             // 0.3 A to 0.33 A on the 2.4 A scale.
             var c = glow.cells[i]
-            verify(c.a1 >= Gauge.glowPieceStart(Gauge.angleFor(0.3 / 2.4)) - dial._glowReach,
+            verify(c.a1 >= Gauge.glowPieceStart(Gauge.angleFor(0.3 / 2.4)) - Gauge.glowReachAngle(dial.geometry),
                    "cell " + i + " far behind the end was repainted")
         }
         verify(repainted > 0, "the glow's end moved without a repaint")
