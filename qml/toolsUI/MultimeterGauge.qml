@@ -108,6 +108,11 @@ Item {
             rows.push(row)
             ids.push(row.id)
         }
+        // The table's selection is a set of row numbers: it would stay on
+        // its row while new readings push the chosen record down and old
+        // ones fall off the end. It follows the record instead.
+        var chosenRow = recordsTable.selectedRow()
+        var chosenId = chosenRow >= 0 && chosenRow < _rowIds.length ? _rowIds[chosenRow] : ""
         var update = Logic.modelUpdate(_rowIds, ids)
         if (update.kind === "prepend") {
             // In place: a refill would throw a scrolled view back to the
@@ -125,11 +130,15 @@ Item {
                 historyModel.append(rows)
         }
         _rowIds = ids
-        if (_contextMenuVisible) {
-            _contextMenuRow = Logic.rowOfRecord(rows, _contextMenuRecordId, _contextMenuRow)
-            if (_contextMenuRow >= 0)
-                recordsTable.selectRow(_contextMenuRow)
+        if (chosenRow >= 0) {
+            var chosenNow = Logic.rowOfRecord(rows, chosenId, chosenRow)
+            if (chosenNow >= 0 && chosenNow < rows.length)
+                recordsTable.selectRow(chosenNow)
+            else
+                recordsTable.clearSelection()
         }
+        if (_contextMenuVisible)
+            _contextMenuRow = Logic.rowOfRecord(rows, _contextMenuRecordId, _contextMenuRow)
     }
 
     function setHistoryTableVisible(visible) {

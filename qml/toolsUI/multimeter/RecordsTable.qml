@@ -29,6 +29,16 @@ QC1.TableView {
         selection.clear()
         selection.select(row)
     }
+    function clearSelection() {
+        selection.clear()
+        currentRow = -1
+    }
+    // The highlighted row, -1 when none (one row at most is selected).
+    function selectedRow() {
+        var row = -1
+        selection.forEach(function (r) { row = r })
+        return row
+    }
 
     alternatingRowColors: true
     selectionMode: QC1.SelectionMode.SingleSelection

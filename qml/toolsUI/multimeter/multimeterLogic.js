@@ -194,9 +194,9 @@ function modelUpdate(oldIds, newIds) {
     return { kind: "reload" }
 }
 
-// Where the record the context menu was opened on is after the table
-// changed: new readings arrive at the top while the menu is open, so the
-// row number alone would point at another record. -1 when the record is
+// Where the record the context menu was opened on, or the highlighted one,
+// is after the table changed: new readings arrive at the top, so the row
+// number alone would point at another record. -1 when the record is
 // gone; the row itself when the record carries no id.
 function rowOfRecord(rows, recordId, row) {
     if (recordId === undefined || recordId === null || recordId === "")

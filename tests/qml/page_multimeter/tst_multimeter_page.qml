@@ -519,6 +519,69 @@ Item {
             compare(t.model.get(0).ResistanceValue, "2.000 kΩ")
         }
 
+        // The rows drawn highlighted (the selected row's accent border).
+        function highlightedRows() {
+            var t = table()
+            var rows = []
+            for (var r = 0; r < t.rowCount; ++r) {
+                var band = findChild(t, "row_" + r)
+                if (band !== null && band.visible && Qt.colorEqual(band.border.color, page.highlightTextColor))
+                    rows.push(r)
+            }
+            return rows
+        }
+        function cellText(row, column) {
+            var cell = findChild(table(), "cell_" + row + "_" + column)
+            return cell === null ? null : cell.text
+        }
+
+        // A record chosen with the pointer keeps its highlight while new
+        // readings push it down and other records are deleted; once it is
+        // gone nothing is highlighted.
+        function test_highlight_stays_on_the_chosen_record() {
+            record(2, "1.000 kOhm")
+            record(2, "2.000 kOhm")
+            record(2, "3.000 kOhm")
+            var t = table()
+            tryCompare(t, "rowCount", 3)
+            var p = rowPoint(1)
+            mouseClick(t, p.x, p.y)
+            tryVerify(function () { return highlightedRows().length === 1 }, 3000)
+            compare(highlightedRows(), [1])
+            compare(cellText(1, 2), "2.000 kΩ")
+            var chosenTime = cellText(1, 0)
+            verify(chosenTime !== "" && chosenTime !== null)
+
+            // Two new stable readings on top.
+            record(2, "4.000 kOhm")
+            record(1, "5.000V")
+            tryCompare(t, "rowCount", 5)
+            tryVerify(function () { return cellText(4, 2) === "1.000 kΩ" }, 3000)
+            compare(highlightedRows(), [3])
+            compare(cellText(3, 2), "2.000 kΩ")
+            compare(cellText(3, 0), chosenTime)
+            compare(t.currentRow, 3)
+
+            // A newer record deleted: the chosen one moves up, its highlight with it.
+            hidLink.removeMultimeterCurrentTableRow(0)
+            tryCompare(t, "rowCount", 4)
+            tryVerify(function () { return cellText(3, 2) === "1.000 kΩ" }, 3000)
+            compare(highlightedRows(), [2])
+            compare(cellText(2, 2), "2.000 kΩ")
+
+            // The chosen record deleted: no row takes its highlight, also
+            // not when the next reading arrives.
+            hidLink.removeMultimeterCurrentTableRow(2)
+            tryCompare(t, "rowCount", 3)
+            tryVerify(function () { return cellText(2, 2) === "1.000 kΩ" }, 3000)
+            compare(highlightedRows(), [])
+            compare(t.currentRow, -1)
+            record(2, "6.000 kOhm")
+            tryCompare(t, "rowCount", 4)
+            tryVerify(function () { return cellText(0, 2) === "6.000 kΩ" }, 3000)
+            compare(highlightedRows(), [])
+        }
+
         // A CSV file's lines as lists of fields (RFC 4180: quoted fields may
         // hold commas, doubled quotes and line breaks).
         function parseCsv(text) {
