@@ -4,6 +4,7 @@
 #include "app/GenToolbox.h"
 #include "app/Resources.h"
 #include "core/GenSettings.h"
+#include "core/LogCategories.h"
 #include "device/HidLink.h"
 #include "recording/RecordingLibrary.h"
 #include "recording/RecordingReport.h"
@@ -20,6 +21,7 @@
 #include "ui_support/WindowShadow.h"
 #include "update/CUpgradeControl.h"
 
+#include <QLibraryInfo>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -190,6 +192,10 @@ void GenApplication::updateTranslation()
     m_locale = english ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::Chinese, QLocale::China);
 
     removeTranslator(&m_translator);
+    // The last installed translator is asked first: Qt's catalogues go in
+    // before the program's, so the program's own wording wins where both
+    // have a text.
+    installQtTranslations(m_locale);
     if (m_translator.load(file))
         installTranslator(&m_translator);
 
@@ -203,6 +209,32 @@ void GenApplication::updateTranslation()
     if (previous != m_currentLanguage)
         emit currentLanguageChanged();
     emit languageChanged(m_locale);
+}
+
+QStringList GenApplication::qtCatalogues()
+{
+    return { QStringLiteral("qtbase"), QStringLiteral("qtdeclarative"), QStringLiteral("qtquickcontrols"),
+             QStringLiteral("qtquickcontrols2") };
+}
+
+void GenApplication::installQtTranslations(const QLocale& locale)
+{
+    for (const auto& translator : m_qtTranslators)
+        removeTranslator(translator.get());
+    m_qtTranslators.clear();
+    if (locale.language() == QLocale::English)
+        return;
+    // Debian's qttranslations5-l10n puts them in Qt's own translations folder.
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogue : qtCatalogues()) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(locale, catalogue, QStringLiteral("_"), folder)) {
+            qCWarning(lcApp) << "no Qt catalogue" << catalogue << "for" << locale.name() << "in" << folder;
+            continue;
+        }
+        installTranslator(translator.get());
+        m_qtTranslators.push_back(std::move(translator));
+    }
 }
 
 bool GenApplication::setLanguage(int language)

@@ -4,13 +4,17 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <memory>
+#include <vector>
 
 class QQmlApplicationEngine;
 class GenToolbox;
 class GenControlQmlGlobal;
 
 // The process's application object: owns the toolbox with every tool, the QML
-// engine and the one translator, and is the QML context property "GenApp".
+// engine and the translators (the program's catalogue, and in Chinese Qt's
+// own for the dialogs and menus Qt draws), and is the QML context property
+// "GenApp".
 class GenApplication : public QApplication
 {
     Q_OBJECT
@@ -62,6 +66,13 @@ public:
     void requestRestart(const QString& program) { m_restartProgram = program; }
     QString restartProgram() const { return m_restartProgram; }
 
+    // The modules whose Qt catalogues follow the interface's language: the
+    // widgets file and message dialogs and the platform's button texts
+    // (qtbase), QML (qtdeclarative), Controls 1 menus and Qt Quick Dialogs
+    // (qtquickcontrols), Controls 2 and the labs platform dialogs
+    // (qtquickcontrols2).
+    static QStringList qtCatalogues();
+
     Q_INVOKABLE void updateTranslation();
     Q_INVOKABLE bool setLanguage(int language);
 
@@ -70,9 +81,14 @@ signals:
     void currentLanguageChanged();
 
 private:
+    void installQtTranslations(const QLocale& locale);
+
     QQmlApplicationEngine* m_engine = nullptr; // owned (QObject child)
     QPointer<QObject> m_mainWindow;            // not owned
     QTranslator m_translator;
+    // Qt's own catalogues for the interface's language, installed before the
+    // program's; none in English, which is Qt's source language.
+    std::vector<std::unique_ptr<QTranslator>> m_qtTranslators;
     QLocale m_locale;
     GenToolbox* m_toolbox = nullptr; // owned
     int m_currentLanguage = 0;

@@ -49,6 +49,32 @@ files = sorted(glob.glob("resources/localization/*.ts")) + \
 for path in files:
     with open(path, encoding="utf-8") as f:
         chars.update(ch for ch in f.read() if ord(ch) > 0x7e)
+
+# The Chinese texts of Qt's own dialogs that the interface shows, read from
+# Qt's installed catalogues (lconvert turns a .qm back into XML).
+import subprocess, xml.etree.ElementTree as ET
+qt_folder = subprocess.run(["qmake", "-query", "QT_INSTALL_TRANSLATIONS"], capture_output=True, text=True,
+                           check=True).stdout.strip()
+wanted = {}
+with open("resources/localization/qt-contexts.txt", encoding="utf-8") as f:
+    for line in f:
+        if line.strip() and not line.startswith("#"):
+            catalogue, context = line.split()
+            wanted.setdefault(catalogue, set()).add(context)
+for catalogue, contexts in sorted(wanted.items()):
+    qm = os.path.join(qt_folder, catalogue + "_zh_CN.qm")
+    ts = os.path.join(work, catalogue + ".ts")
+    subprocess.run(["lconvert", "-i", qm, "-o", ts], check=True)
+    found = set()
+    for context in ET.parse(ts).getroot().iter("context"):
+        name = context.findtext("name")
+        if name in contexts:
+            found.add(name)
+            for message in context.iter("translation"):
+                chars.update(ch for ch in "".join(message.itertext()) if ord(ch) > 0x7e)
+    if found != contexts:
+        sys.exit("make-font-subset: %s has no context %s" % (qm, ", ".join(sorted(contexts - found))))
+    files.append(qm)
 chars = sorted(ch for ch in chars if ch.isprintable())
 
 # The collection holds JP, KR, SC, TC and HK faces: take the SC one by name.

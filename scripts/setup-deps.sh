@@ -31,6 +31,8 @@ PACKAGES=(
   qml-module-qtquick-dialogs qml-module-qtquick-shapes qml-module-qtqml-models2
   qml-module-qtgraphicaleffects qml-module-qtcharts
   qml-module-qt-labs-platform qml-module-qt-labs-settings qml-module-qttest
+  # Qt's own catalogues: its file dialogs and buttons in the Chinese interface
+  qttranslations5-l10n
   # devices, archives, FEL tool
   libhidapi-dev libudev-dev libkf5archive-dev sunxi-tools
   # signatures of the update answers (Ed25519 through libcrypto)

@@ -9,12 +9,16 @@
 #include "tests/common/TestEnv.h"
 #include "update/CUpgradeControl.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -313,4 +317,22 @@ bool QmlTestBench::pressKey(QObject* window, int key, int modifiers)
         return false;
     QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     return true;
+}
+
+QStringList QmlTestBench::shownDialogTexts() const
+{
+    QStringList texts;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        texts << dialog->windowTitle();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->text().isEmpty())
+                texts << button->text();
+    }
+    return texts;
 }

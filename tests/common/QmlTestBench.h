@@ -87,6 +87,10 @@ public:
     // test opened): text as key presses, or one key with its modifiers.
     Q_INVOKABLE bool typeText(QObject* window, const QString& text);
     Q_INVOKABLE bool pressKey(QObject* window, int key, int modifiers = 0);
+    // The titles, labels and button texts of the widget dialogs on screen:
+    // without a desktop dialog service Qt's file dialogs are widgets, out of
+    // a QML test's reach.
+    Q_INVOKABLE QStringList shownDialogTexts() const;
 
 signals:
     void openedUrlsChanged();

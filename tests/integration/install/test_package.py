@@ -205,6 +205,18 @@ class PackageTest(unittest.TestCase):
         done = run(["apt-get", "--simulate", "-o", "Debug::NoLocking=1", "install", self.deb])
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
+    def test_depends_bring_the_qt_catalogues_the_program_loads(self):
+        # The Chinese interface loads these from Qt's translations folder.
+        folder = run(["qmake", "-query", "QT_INSTALL_TRANSLATIONS"]).stdout.strip()
+        depends = run(["dpkg-deb", "-f", self.deb, "Depends"]).stdout
+        names = {d.strip().split(" ")[0] for d in depends.replace("|", ",").split(",")}
+        for catalogue in ("qtbase", "qtdeclarative", "qtquickcontrols", "qtquickcontrols2"):
+            with self.subTest(catalogue=catalogue):
+                path = os.path.join(folder, catalogue + "_zh_CN.qm")
+                owner = run(["dpkg-query", "-S", path])
+                self.assertEqual(owner.returncode, 0, owner.stderr)
+                self.assertIn(owner.stdout.split(":")[0], names, path)
+
     def dpkg(self, root, *args):
         done = run(["dpkg", "--root=" + root, "--force-script-chrootless", "--force-depends", "--log=/dev/null"]
                    + list(args))

@@ -768,6 +768,39 @@ Item {
             }
         }
 
+        // The save dialog is Qt's own (widgets, with no desktop dialog
+        // service): its labels and buttons speak the interface's language.
+        function test_export_dialog_speaks_the_interface_language_data() {
+            return [
+                { tag: "Chinese", language: 0, texts: ["导出 CSV", "查找范围：", "保存(&S)", "取消"] },
+                { tag: "English", language: 1, texts: ["Export CSV", "Look in:", "&Save", "Cancel"] },
+            ]
+        }
+        function test_export_dialog_speaks_the_interface_language(data) {
+            GenApp.setLanguage(data.language)
+            try {
+                createPage()
+                record(1, "1.234V")
+                var t = table()
+                tryCompare(t, "rowCount", 1)
+                var p = rowPoint(0)
+                mouseClick(t, p.x, p.y, Qt.RightButton)
+                mouseClick(item("exportItem"))
+                var dialog = item("exportDialog")
+                tryCompare(dialog, "visible", true)
+                tryVerify(function () { return TestBench.shownDialogTexts().length > 0 }, 5000, "no dialog on screen")
+                var shown = TestBench.shownDialogTexts()
+                for (var i = 0; i < data.texts.length; ++i)
+                    verify(shown.indexOf(data.texts[i]) >= 0, data.texts[i] + " not in " + JSON.stringify(shown))
+                dialog.reject()
+                tryCompare(dialog, "visible", false)
+                compare(TestBench.shownDialogTexts(), [])
+                compare(hidLink.multimeterCurrentTable.length, 1)
+            } finally {
+                GenApp.setLanguage(0)
+            }
+        }
+
         function test_a_click_elsewhere_closes_the_menu_data() {
             return [
                 { tag: "left", button: Qt.LeftButton },

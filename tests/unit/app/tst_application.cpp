@@ -104,6 +104,42 @@ private slots:
         QCOMPARE(warningText(), QStringLiteral("应用程序已经在运行。"));
     }
 
+    // Qt's own dialogs, menus and button texts follow the interface's
+    // language: one text of each catalogue the program loads.
+    void qtOwnTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("file dialog") << "QFileDialog" << "Look in:" << QStringLiteral("查找范围：");
+        QTest::newRow("dialog buttons") << "QPlatformTheme" << "Cancel" << QStringLiteral("取消");
+        QTest::newRow("message box") << "QMessageBox" << "Show Details..." << QStringLiteral("显示详情...");
+        QTest::newRow("quick dialogs") << "DefaultFileDialog" << "Filename" << QStringLiteral("文件名");
+        QTest::newRow("controls 1 menu") << "EditMenu_base" << "&Copy" << QStringLiteral("复制(&C)");
+        QTest::newRow("qml") << "QQmlComponent" << "Invalid empty URL" << QStringLiteral("空 URL 无效");
+        QTest::newRow("controls 2") << "QQuickPlatformDialog" << "Dialog is an abstract base class"
+                                    << QStringLiteral("Dialog 是一个抽象基类");
+    }
+
+    void qtOwnTextsFollowTheLanguage()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, chinese);
+        const auto text = [&] { return QCoreApplication::translate(context.toLatin1(), source.toLatin1()); };
+        QCOMPARE(app()->currentLanguage(), 0);
+        QCOMPARE(text(), chinese);
+        QVERIFY(app()->setLanguage(1));
+        QCOMPARE(text(), source);
+        QVERIFY(app()->setLanguage(0));
+        QCOMPARE(text(), chinese);
+        // A refresh in the same language installs them once, not twice over.
+        app()->updateTranslation();
+        QVERIFY(app()->setLanguage(1));
+        QCOMPARE(text(), source);
+        QVERIFY(app()->setLanguage(0));
+    }
+
     void registryEntriesAreMadeOnceAndRetitled()
     {
         const QVariantList first = pages()->settingsPages();

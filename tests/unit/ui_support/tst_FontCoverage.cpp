@@ -8,7 +8,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QRawFont>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -34,6 +38,40 @@ void collectMissing(const QRawFont& font, const QString& text, const QString& wh
         if (needsGlyph(c) && !font.supportsCharacter(c))
             missing << QStringLiteral("U+%1 '%2' in %3").arg(c, 4, 16, QLatin1Char('0')).arg(QString::fromUcs4(&c, 1), where);
     }
+}
+
+// Reads a Linguist catalogue (XML): the missing characters of its sources and
+// translations, of every context or only of those in `only`; answers the
+// number of translations read and adds the contexts read to `seen`.
+int scanCatalogue(const QRawFont& font, QIODevice& file, const QSet<QString>& only, QStringList& missing,
+                  QSet<QString>& seen, QString& error)
+{
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    int translations = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+            continue;
+        }
+        if (!only.isEmpty() && !only.contains(context))
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+            collectMissing(font, source, context + QStringLiteral(" source"), missing);
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            collectMissing(font, text, context + QStringLiteral(" \"") + source + QLatin1Char('"'), missing);
+            seen.insert(context);
+            ++translations;
+        }
+    }
+    if (xml.hasError())
+        error = xml.errorString();
+    return translations;
 }
 
 } // namespace
@@ -70,29 +108,64 @@ private slots:
         QFETCH(QString, path);
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-        QXmlStreamReader xml(&file);
-        QString context;
-        QString source;
         QStringList missing;
-        int translations = 0;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("name")) {
-                context = xml.readElementText();
-            } else if (xml.name() == QLatin1String("source")) {
-                source = xml.readElementText();
-                collectMissing(m_font, source, context + QStringLiteral(" source"), missing);
-            } else if (xml.name() == QLatin1String("translation")) {
-                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                collectMissing(m_font, text, context + QStringLiteral(" \"") + source + QLatin1Char('"'), missing);
-                ++translations;
-            }
-        }
-        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QSet<QString> seen;
+        QString error;
+        const int translations = scanCatalogue(m_font, file, {}, missing, seen, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(missing.isEmpty(),
                  qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
         QVERIFY(translations > 0);
+    }
+
+    // The Chinese texts of Qt's own dialogs that the interface shows (the
+    // contexts listed beside the catalogues), read from Qt's installed
+    // catalogues: on a machine without a CJK font they are drawn with the
+    // bundled one too.
+    void qtDialogTextsAreCovered_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("contexts");
+        QFile list(sourcePath(QStringLiteral("resources/localization/qt-contexts.txt")));
+        QVERIFY2(list.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(list.fileName()));
+        QMap<QString, QStringList> wanted;
+        for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() == 2 && !fields.first().startsWith(QLatin1Char('#')))
+                wanted[fields.at(0)] << fields.at(1);
+        }
+        QVERIFY(!wanted.isEmpty());
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+            QTest::newRow(qPrintable(it.key())) << it.key() << it.value();
+    }
+
+    void qtDialogTextsAreCovered()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, contexts);
+        const QString lconvert = QStandardPaths::findExecutable(QStringLiteral("lconvert"));
+        if (lconvert.isEmpty())
+            QSKIP("lconvert is not installed (scripts/setup-deps.sh installs qttools5-dev-tools)");
+        const QString qm = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + catalogue
+                           + QStringLiteral("_zh_CN.qm");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ts = dir.filePath(catalogue + QStringLiteral(".ts"));
+        QProcess convert;
+        convert.start(lconvert, { QStringLiteral("-i"), qm, QStringLiteral("-o"), ts });
+        QVERIFY(convert.waitForFinished(60000));
+        QVERIFY2(convert.exitCode() == 0, convert.readAllStandardError().constData());
+        QFile file(ts);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(ts));
+        const QSet<QString> only(contexts.cbegin(), contexts.cend());
+        QStringList missing;
+        QSet<QString> seen;
+        QString error;
+        scanCatalogue(m_font, file, only, missing, seen, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(seen, only);
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("run scripts/make-font-subset.sh; missing: ") + missing.join(QStringLiteral(", "))));
     }
 
     void qmlTextsAreCovered()
