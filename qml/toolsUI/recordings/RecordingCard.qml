@@ -33,6 +33,13 @@ Rectangle {
     signal deleteClicked()
     signal revealClicked()
     signal exportClicked(string format)
+
+    // The one action that destroys stays at the end of the row, after the
+    // actions added to the card from outside.
+    Component.onCompleted: {
+        deleteButton.parent = null
+        deleteButton.parent = actionFlow
+    }
     // A report of one charge session (its index, from 1).
     signal sessionReportClicked(int session)
 
@@ -162,6 +169,7 @@ Rectangle {
                 onClicked: card.exportClicked("sr")
             }
             ActionButton {
+                id: deleteButton
                 objectName: "deleteButton"
                 danger: true
                 text: qsTr("Delete", "删除")

@@ -287,6 +287,10 @@ TestCase {
         verify(page.renameRecording(path, "to be deleted"))
         var sideFiles = [path, path + ".note", summary]
         var dialog = findChild(page, "deleteDialog")
+        // Delete is the row's last action, after those the page adds to the card.
+        var actions = findChild(card(page, path), "recordingActions")
+        compare(actions.children[actions.children.length - 1].objectName, "deleteButton")
+        verify(findChild(actions, "openButton") !== null)
 
         press(card(page, path), "deleteButton")
         tryCompare(dialog, "opened", true)
