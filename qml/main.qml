@@ -301,6 +301,31 @@ ApplicationWindow {
         _suppressUiControlSync = false
     }
 
+    // The recordings page comes after the six measuring and settings pages.
+    readonly property int recordingsPageIndex: 6
+    // A recording waiting for the recordings page to be built (the title
+    // bar's summary opens the file it has just written there).
+    property string _recordingToOpen: ""
+
+    // Shows a recording in the recordings page's view: at once when the page
+    // is there, else as soon as its loader has built it.
+    function openRecording(path) {
+        if (!path)
+            return false
+        _recordingToOpen = path
+        showPage(recordingsPageIndex)
+        _handRecordingTo(pageRepeater.itemAt(recordingsPageIndex))
+        return true
+    }
+
+    function _handRecordingTo(loader) {
+        if (_recordingToOpen === "" || !loader || !loader.item || !loader.visible
+                || typeof loader.item.openRecording !== "function")
+            return
+        loader.item.openRecording(_recordingToOpen)
+        _recordingToOpen = ""
+    }
+
     // The one way a page is selected, for the menu and the instrument alike:
     // stack, menu buttons and the instrument's screen change together.
     function showPage(index) {
@@ -535,6 +560,7 @@ ApplicationWindow {
                 Layout.fillHeight: true
 
                 Repeater {
+                    id: pageRepeater
                     model: GenToolbox.toolsManager.settingsPages
 
                     Loader {
@@ -586,7 +612,10 @@ ApplicationWindow {
                         // the focus its loader held the last time it was shown.
                         focus: _selected
                         source: (active && _pageAvailable) ? pageUrl : ""
-                        onLoaded: _copyResizing()
+                        onLoaded: {
+                            _copyResizing()
+                            mainwindows._handRecordingTo(pageLoader)
+                        }
 
                         // Probe without instantiating anything, so a missing
                         // page file costs no warning. Only once the page is

@@ -166,5 +166,10 @@ Item {
         y: 10 + (root.buttonW - height) / 2
         buttonW: root.buttonW
         textColor: root._textColor
+        // "Open" shows the recording in the window's own recordings view.
+        openPath: function (path) {
+            return root._window && typeof root._window.openRecording === "function"
+                    ? root._window.openRecording(path) : false
+        }
     }
 }

@@ -19,7 +19,8 @@ Item {
     property real buttonW: 18
     property color textColor: Theme.titleText
     // The file actions, replaceable by tests (the real ones start a file
-    // manager or a viewer).
+    // manager or a viewer; the title bar shows an opened recording in the
+    // window's recordings view instead).
     property var revealPath: function (path) { return GenToolbox.hidLink.revealPath(path) }
     property var openPath: function (path) { return Qt.openUrlExternally("file://" + path) }
 

@@ -19,15 +19,21 @@ Item {
     // After each cell's paint (the benchmark times the painter to here).
     signal painted()
 
+    // While the cells are being made again (a new size or range), a cell
+    // not made yet has nothing to repaint: it paints when it first shows.
     function requestPaint() {
-        for (var i = 0; i < cellRepeater.count; ++i)
-            cellRepeater.itemAt(i).requestPaint()
+        for (var i = 0; i < cellRepeater.count; ++i) {
+            var cell = cellRepeater.itemAt(i)
+            if (cell)
+                cell.requestPaint()
+        }
     }
 
     function requestPaintWhere(test) {
         for (var i = 0; i < cellRepeater.count; ++i) {
-            if (test(ring.cells[i]))
-                cellRepeater.itemAt(i).requestPaint()
+            var cell = cellRepeater.itemAt(i)
+            if (cell && test(ring.cells[i]))
+                cell.requestPaint()
         }
     }
 

@@ -539,7 +539,10 @@ TestCase {
         compare(base.width, paintedWidth)
         verify(dial.width > paintedWidth)
         page.resizingWindow = false
+        // Each layer paints on its own turn of the event loop: wait for both,
+        // then a frame more, in which neither may paint again.
         tryVerify(function () { return base.paintCount === baseCount + 1 })
+        tryVerify(function () { return scale.paintCount >= scaleCount + 1 })
         compare(base.width, dial.width)
         waitForRendering(page)
         compare(base.paintCount, baseCount + 1)

@@ -117,6 +117,38 @@ TestCase {
         GenApp.setLanguage(0)
     }
 
+    // The summary's "Open" (the title bar's own action, not a stand-in)
+    // shows the file just written in the recordings page's view: from
+    // another page, where the page is built first, and from the recordings
+    // page itself.
+    function test_the_summary_opens_the_recording_in_the_window() {
+        openWindow()
+        var rc = control()
+        var button = findChild(rc, "recordButton")
+        var popup = rc.summaryPopup
+        var stack = findChild(win.contentItem, "rightStack")
+        var loader = findChild(win.contentItem, "pageLoader" + recordingsIndex)
+        var pages = [2, recordingsIndex]
+        for (var i = 0; i < pages.length; ++i) {
+            showPage(pages[i])
+            mouseClick(button)
+            compare(SessionRecorder.recording, true)
+            var file = SessionRecorder.currentFile
+            tryVerify(function () { return SessionRecorder.rowsRecorded() >= 3 }, 10000, "rows recorded")
+            mouseClick(button)
+            tryCompare(popup, "opened", true)
+            compare(rc.summary.file, file)
+            mouseClick(findChild(popup.contentItem, "openRecordingButton"))
+            tryCompare(popup, "opened", false)
+            compare(stack.currentIndex, recordingsIndex, "from page " + pages[i])
+            tryVerify(function () { return loader.item !== null }, 10000, "the recordings page was built")
+            var view = findChild(loader.item, "recordingView")
+            tryCompare(view, "visible", true)
+            compare(view.path, file)
+            compare(loader.item.openedFile, file)
+        }
+    }
+
     // The whole way a user goes: record from the title bar on the gauge
     // page, walk every page, pull the cable for 3 s, stop; the file is
     // listed first with its session and the summary's numbers.
