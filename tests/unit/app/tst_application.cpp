@@ -111,14 +111,20 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("file dialog") << "QFileDialog" << "Look in:" << QStringLiteral("查找范围：");
-        QTest::newRow("dialog buttons") << "QPlatformTheme" << "Cancel" << QStringLiteral("取消");
-        QTest::newRow("message box") << "QMessageBox" << "Show Details..." << QStringLiteral("显示详情...");
-        QTest::newRow("quick dialogs") << "DefaultFileDialog" << "Filename" << QStringLiteral("文件名");
-        QTest::newRow("controls 1 menu") << "EditMenu_base" << "&Copy" << QStringLiteral("复制(&C)");
-        QTest::newRow("qml") << "QQmlComponent" << "Invalid empty URL" << QStringLiteral("空 URL 无效");
-        QTest::newRow("controls 2") << "QQuickPlatformDialog" << "Dialog is an abstract base class"
-                                    << QStringLiteral("Dialog 是一个抽象基类");
+        QTest::newRow("file dialog") << "QFileDialog"
+                                     << "Look in:" << QStringLiteral("查找范围：");
+        QTest::newRow("dialog buttons") << "QPlatformTheme"
+                                        << "Cancel" << QStringLiteral("取消");
+        QTest::newRow("message box") << "QMessageBox"
+                                     << "Show Details..." << QStringLiteral("显示详情...");
+        QTest::newRow("quick dialogs") << "DefaultFileDialog"
+                                       << "Filename" << QStringLiteral("文件名");
+        QTest::newRow("controls 1 menu") << "EditMenu_base"
+                                         << "&Copy" << QStringLiteral("复制(&C)");
+        QTest::newRow("qml") << "QQmlComponent"
+                             << "Invalid empty URL" << QStringLiteral("空 URL 无效");
+        QTest::newRow("controls 2") << "QQuickPlatformDialog"
+                                    << "Dialog is an abstract base class" << QStringLiteral("Dialog 是一个抽象基类");
     }
 
     void qtOwnTextsFollowTheLanguage()

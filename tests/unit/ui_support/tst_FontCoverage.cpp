@@ -43,8 +43,8 @@ void collectMissing(const QRawFont& font, const QString& text, const QString& wh
 // Reads a Linguist catalogue (XML): the missing characters of its sources and
 // translations, of every context or only of those in `only`; answers the
 // number of translations read and adds the contexts read to `seen`.
-int scanCatalogue(const QRawFont& font, QIODevice& file, const QSet<QString>& only, QStringList& missing,
-                  QSet<QString>& seen, QString& error)
+int scanCatalogue(const QRawFont& font, QIODevice& file, const QSet<QString>& only, QStringList& missing, QSet<QString>& seen,
+                  QString& error)
 {
     QXmlStreamReader xml(&file);
     QString context;
@@ -146,8 +146,8 @@ private slots:
         const QString lconvert = QStandardPaths::findExecutable(QStringLiteral("lconvert"));
         if (lconvert.isEmpty())
             QSKIP("lconvert is not installed (scripts/setup-deps.sh installs qttools5-dev-tools)");
-        const QString qm = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + catalogue
-                           + QStringLiteral("_zh_CN.qm");
+        const QString qm
+            = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + catalogue + QStringLiteral("_zh_CN.qm");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString ts = dir.filePath(catalogue + QStringLiteral(".ts"));
