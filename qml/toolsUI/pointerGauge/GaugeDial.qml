@@ -186,22 +186,48 @@ Item {
             rotation: Gauge.angleFor(dial.needleRatio) * 180 / Math.PI
             readonly property real length: Math.max(0, dial.geometry.r - 18)
 
+            // Drawn ten times larger and scaled down: the software scene
+            // graph keeps a rectangle's size in whole units of its own
+            // coordinates, which would round 2.2 px and 4.5 px lines to
+            // whole pixels and thicken the needle there.
             Rectangle {
-                x: -24 - 1.1
+                x: -24 - needle._squareCap
                 y: -1.1
-                width: needle.length + 24 + 2.2
-                height: 2.2
-                radius: 1.1
+                width: (needle.length + 24 + 2 * needle._squareCap) * needle._fine
+                height: 2.2 * needle._fine
+                scale: 1 / needle._fine
+                transformOrigin: Item.TopLeft
                 antialiasing: true
                 color: Theme.gaugeNeedle
             }
             Rectangle {
                 x: 0
                 y: -2.25
-                width: needle.length
-                height: 4.5
+                width: needle.length * needle._fine
+                height: 4.5 * needle._fine
+                scale: 1 / needle._fine
+                transformOrigin: Item.TopLeft
                 antialiasing: true
                 color: Qt.rgba(1, 38 / 255, 56 / 255, 0.34)
+            }
+            readonly property real _fine: 10
+            // The red line's round ends. The software scene graph draws a
+            // turned rounded rectangle from a whole-pixel image, which puts
+            // a dot this small up to a pixel off; there the line is made
+            // longer by about as much ink as the round ends hold instead.
+            readonly property bool _roundCaps: GraphicsInfo.api !== GraphicsInfo.Software
+            readonly property real _squareCap: _roundCaps ? 0 : 0.9
+            Repeater {
+                model: needle._roundCaps ? [-24, needle.length] : []
+                Rectangle {
+                    x: modelData - 1.1
+                    y: -1.1
+                    width: 2.2
+                    height: 2.2
+                    radius: 1.1
+                    antialiasing: true
+                    color: Theme.gaugeNeedle
+                }
             }
         }
 
