@@ -169,6 +169,7 @@ QVariantMap QmlSimScenario::readRecording(const QString& path) const
         { QStringLiteral("chargeMah"), mah },
         { QStringLiteral("energyWh"), wh },
         { QStringLiteral("badLines"), double(info.badLines) },
+        { QStringLiteral("durationMs"), double(info.durationMs) },
     };
 }
 

@@ -6,6 +6,7 @@ import SettingsKeys 1.0
 import Ampliq.Recording 1.0
 import "../../qml_support/layoutCheck.js" as Layout
 import "qrc:/qml/toolsUI/chargeData/chargeData.js" as Charge
+import "qrc:/qml/toolsUI/common/format.js" as Format
 
 // The recordings page in the real main window, on the demo instrument of
 // the simulated bus: a recording made from the title bar is listed first
@@ -184,6 +185,7 @@ TestCase {
         tryCompare(GenToolbox.hidLink, "connected", false, 10000)
         wait(3000)
         var rowsBefore = SessionRecorder.rowsRecorded()
+        var elapsedAtReplug = SessionRecorder.elapsedMs()
         verify(SimScenario.replug(demo))
         tryCompare(GenToolbox.hidLink, "connected", true, 10000)
         tryVerify(function () { return SessionRecorder.rowsRecorded() > rowsBefore + 5 }, 10000, "rows after the replug")
@@ -216,11 +218,12 @@ TestCase {
         compare(text(c, "recordingTitle"), file.substring(file.lastIndexOf("/") + 1))
         compare(text(c, "recordingGaps"), "1")
         compare(text(c, "recordingRows"), String(s.rows - s.gaps))
-        // To the file's last row, in whole seconds: at most a second and a
-        // packet short of the recorder's start to stop.
-        var hms = text(c, "recordingDuration").split(":")
-        var seconds = Number(hms[0]) * 3600 + Number(hms[1]) * 60 + Number(hms[2])
-        verify(Math.abs(seconds - s.durationMs / 1000) <= 1.5, seconds + " s against " + s.durationMs + " ms")
+        // The length is the file's last row, written after the replug and
+        // before the stop (the recorder's own clock for both; how long the
+        // last row came before the stop depends on the machine's load).
+        verify(onDisk.durationMs >= elapsedAtReplug && onDisk.durationMs <= s.durationMs,
+               onDisk.durationMs + " ms, replugged at " + elapsedAtReplug + " ms, stopped at " + s.durationMs + " ms")
+        compare(text(c, "recordingDuration"), Format.formatSeconds(onDisk.durationMs / 1000))
         verify(/^\d+(\.\d+)? (B|KB)$/.test(text(c, "recordingSize")), text(c, "recordingSize"))
         compare(c.sessions.length, 1)
         var session = findChild(c, "session0")
