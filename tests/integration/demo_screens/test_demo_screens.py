@@ -100,7 +100,7 @@ class DemoScreens(unittest.TestCase):
 
     def grab(self, name):
         path = os.path.join(OUT, "demo_%s.png" % name)
-        subprocess.run([GRAB, path], check=True, env=self.env)
+        subprocess.run([GRAB, path], check=True, env=self.env, timeout=120)
         w, h = png_size(path)
         self.assertGreater(w * h, 0)
         return path
@@ -110,7 +110,7 @@ class DemoScreens(unittest.TestCase):
 
     def window(self):
         out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
-                              "--name", "^Ampliq$"], capture_output=True, text=True).stdout.split()
+                              "--name", "^Ampliq$"], capture_output=True, text=True, timeout=60).stdout.split()
         return out[0] if out else None
 
     def start_demo(self, language, offer_update):
@@ -137,7 +137,7 @@ class DemoScreens(unittest.TestCase):
         # Up to date: the main window alone, menu collapsed, then expanded by its button.
         self.start_demo(language, offer_update=False)
         collapsed = self.grab("%s_menu_collapsed" % tag)
-        subprocess.run(["xdotool", "mousemove", str(WIN_X + 40), str(WIN_Y + 105), "click", "1"], check=True)
+        subprocess.run(["xdotool", "mousemove", str(WIN_X + 40), str(WIN_Y + 105), "click", "1"], check=True, timeout=60)
         before = open(collapsed, "rb").read()
 
         def menu_moved():
