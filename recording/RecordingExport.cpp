@@ -4,6 +4,7 @@
 #include "recording/SessionReader.h"
 #include "recording/SigrokExport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -48,11 +49,11 @@ Result exportRows(const QString& source, const QString& destination, rowformat::
     }
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly)) {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(destination, out.errorString());
+        result.error = QCoreApplication::translate("RecordingLibrary", "Cannot write %1: %2").arg(destination, out.errorString());
         return result;
     }
     const auto failed = [&] {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(destination, out.errorString());
+        result.error = QCoreApplication::translate("RecordingLibrary", "Cannot write %1: %2").arg(destination, out.errorString());
         out.cancelWriting();
         return result;
     };
@@ -60,7 +61,7 @@ Result exportRows(const QString& source, const QString& destination, rowformat::
     // be stopped before it writes.
     if (progress && !progress(0.0)) {
         result.cancelled = true;
-        result.error = QStringLiteral("Export cancelled");
+        result.error = QCoreApplication::translate("RecordingLibrary", "Export cancelled");
         out.cancelWriting();
         return result;
     }
@@ -79,7 +80,7 @@ Result exportRows(const QString& source, const QString& destination, rowformat::
         }
         if (progress && (result.rows & 4095) == 0 && !progress(reader.fractionRead())) {
             result.cancelled = true;
-            result.error = QStringLiteral("Export cancelled");
+            result.error = QCoreApplication::translate("RecordingLibrary", "Export cancelled");
             out.cancelWriting();
             return result;
         }
@@ -104,12 +105,13 @@ Result exportRecording(const QString& source, const QString& destination, Format
     const QFileInfo from(source);
     const QFileInfo to(destination);
     if (destination.isEmpty() || to.isDir()) {
-        result.error = QStringLiteral("No file to write was chosen");
+        result.error = QCoreApplication::translate("RecordingLibrary", "No file to write was chosen");
         return result;
     }
     // Writing over the source would replace the very rows being read.
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath()) {
-        result.error = QStringLiteral("%1 is the recording itself; choose another file").arg(destination);
+        result.error
+            = QCoreApplication::translate("RecordingLibrary", "%1 is the recording itself; choose another file").arg(destination);
         return result;
     }
     switch (format) {

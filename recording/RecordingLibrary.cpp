@@ -2,6 +2,7 @@
 
 #include "recording/RecordingExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,7 +209,7 @@ const RecordingInfo* RecordingLibrary::find(const QString& file) const
 bool RecordingLibrary::setNote(const QString& file, const QString& note)
 {
     if (!find(file)) {
-        emit actionFailed(QStringLiteral("Not a recording of %1: %2").arg(m_folder, file));
+        emit actionFailed(QCoreApplication::translate("RecordingLibrary", "Not a recording of %1: %2").arg(m_folder, file));
         return false;
     }
     QString error;
@@ -227,21 +228,21 @@ bool RecordingLibrary::setNote(const QString& file, const QString& note)
 bool RecordingLibrary::remove(const QString& file)
 {
     if (!find(file)) {
-        emit actionFailed(QStringLiteral("Not a recording of %1: %2").arg(m_folder, file));
+        emit actionFailed(QCoreApplication::translate("RecordingLibrary", "Not a recording of %1: %2").arg(m_folder, file));
         return false;
     }
     if (file == m_activeFile) {
-        emit actionFailed(QStringLiteral("%1 is being recorded").arg(file));
+        emit actionFailed(QCoreApplication::translate("RecordingLibrary", "%1 is being recorded").arg(file));
         return false;
     }
     if (m_exporting && file == m_exportSource) {
-        emit actionFailed(QStringLiteral("%1 is being exported").arg(file));
+        emit actionFailed(QCoreApplication::translate("RecordingLibrary", "%1 is being exported").arg(file));
         return false;
     }
     bool ok = true;
     for (const QString& path : recordingfiles::filesOf(file)) {
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
-            emit actionFailed(QStringLiteral("Cannot remove %1").arg(path));
+            emit actionFailed(QCoreApplication::translate("RecordingLibrary", "Cannot remove %1").arg(path));
             ok = false;
         }
     }
@@ -274,13 +275,13 @@ bool RecordingLibrary::exportRecording(const QString& file, const QString& forma
     const QString target = localPath(destination);
     QString refusal;
     if (m_exporting)
-        refusal = QStringLiteral("An export is running");
+        refusal = QCoreApplication::translate("RecordingLibrary", "An export is running");
     else if (!find(file))
-        refusal = QStringLiteral("Not a recording of %1: %2").arg(m_folder, file);
+        refusal = QCoreApplication::translate("RecordingLibrary", "Not a recording of %1: %2").arg(m_folder, file);
     else if (!recordingexport::formatFromName(format, &f))
-        refusal = QStringLiteral("Unknown export format: %1").arg(format);
+        refusal = QCoreApplication::translate("RecordingLibrary", "Unknown export format: %1").arg(format);
     else if (target.isEmpty())
-        refusal = QStringLiteral("Not a file on this computer: %1").arg(destination);
+        refusal = QCoreApplication::translate("RecordingLibrary", "Not a file on this computer: %1").arg(destination);
     if (!refusal.isEmpty()) {
         emit actionFailed(refusal);
         return false;

@@ -3,6 +3,7 @@
 #include "recording/MeasurementRecorder.h"
 #include "recording/SessionReader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ bool writeNote(const QString& recordingPath, const QString& note, QString* error
     const QString text = cleanNote(note);
     if (text.isEmpty()) {
         if (QFile::exists(path) && !QFile::remove(path)) {
-            *error = QStringLiteral("Cannot remove %1").arg(path);
+            *error = QCoreApplication::translate("RecordingLibrary", "Cannot remove %1").arg(path);
             return false;
         }
         return true;
@@ -118,7 +119,7 @@ bool writeNote(const QString& recordingPath, const QString& note, QString* error
     QSaveFile out(path);
     const QByteArray bytes = text.toUtf8() + '\n';
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, out.errorString());
+        *error = QCoreApplication::translate("RecordingLibrary", "Cannot write %1: %2").arg(path, out.errorString());
         return false;
     }
     return true;

@@ -159,4 +159,62 @@
         <translation>功率 (W)</translation>
     </message>
 </context>
+<context>
+    <name>RecordingLibrary</name>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>Export cancelled</source>
+        <translation>导出已取消</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>No file to write was chosen</source>
+        <translation>未选择要写入的文件</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>%1 is the recording itself; choose another file</source>
+        <translation>%1 就是这个记录本身，请选择其他文件</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Not a recording of %1: %2</source>
+        <translation>不是 %1 中的记录：%2</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>%1 is being recorded</source>
+        <translation>%1 正在记录中</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>%1 is being exported</source>
+        <translation>%1 正在导出中</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Cannot remove %1</source>
+        <translation>无法删除 %1</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>An export is running</source>
+        <translation>已有导出正在进行</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Unknown export format: %1</source>
+        <translation>未知的导出格式：%1</translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Not a file on this computer: %1</source>
+        <translation>不是本机上的文件：%1</translation>
+    </message>
+</context>
 </TS>

@@ -160,4 +160,62 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>RecordingLibrary</name>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>Export cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>No file to write was chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingExport.cpp"/>
+        <source>%1 is the recording itself; choose another file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Not a recording of %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>%1 is being recorded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>%1 is being exported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Cannot remove %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>An export is running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Unknown export format: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../../recording/RecordingLibrary.cpp"/>
+        <source>Not a file on this computer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
@@ -122,6 +123,8 @@ private slots:
     void defaultFolderIsTheRecordersPlace();
     void anotherFolderChosenDuringAScanShowsOnlyItsOwn();
     void aFileReadOnceIsNotReadAgainUntilItChanges();
+    void refusalsAreInTheInterfaceLanguage_data();
+    void refusalsAreInTheInterfaceLanguage();
 };
 
 void TestLibrary::scanFindsRowsGapsAndTheRecordersSessions_data()
@@ -555,6 +558,83 @@ void TestLibrary::aFileReadOnceIsNotReadAgainUntilItChanges()
         QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(time.addSecs(5), QFileDevice::FileModificationTime));
     }
     QCOMPARE(peakCurrent(), 2.0);
+}
+
+void TestLibrary::refusalsAreInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expected"); // %1: the recording
+    // Each row loads its catalogue as the page does when the language is
+    // switched, so the rows also switch languages back and forth in one run.
+    const QString cn = QStringLiteral(":/localization/gen_cn.qm");
+    const QString en = QStringLiteral(":/localization/gen_en.qm");
+    QTest::newRow("recorded cn") << cn << "delete recorded" << QStringLiteral("%1 正在记录中");
+    QTest::newRow("recorded en") << en << "delete recorded" << QStringLiteral("%1 is being recorded");
+    QTest::newRow("exported cn") << cn << "delete exported" << QStringLiteral("%1 正在导出中");
+    QTest::newRow("exported en") << en << "delete exported" << QStringLiteral("%1 is being exported");
+    QTest::newRow("itself cn") << cn << "export itself" << QStringLiteral("%1 就是这个记录本身，请选择其他文件");
+    QTest::newRow("itself en") << en << "export itself" << QStringLiteral("%1 is the recording itself; choose another file");
+    QTest::newRow("format cn") << cn << "export xlsx" << QStringLiteral("未知的导出格式：xlsx");
+    QTest::newRow("format en") << en << "export xlsx" << QStringLiteral("Unknown export format: xlsx");
+    QTest::newRow("cancelled cn") << cn << "export cancelled" << QStringLiteral("导出已取消");
+    QTest::newRow("cancelled en") << en << "export cancelled" << QStringLiteral("Export cancelled");
+}
+
+void TestLibrary::refusalsAreInTheInterfaceLanguage()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, action);
+    QFETCH(QString, expected);
+    QTranslator translator;
+    QVERIFY2(translator.load(catalogue), qPrintable(catalogue));
+    QCoreApplication::installTranslator(&translator);
+    QTemporaryDir dir;
+    QTemporaryDir out;
+    const QString path = dir.filePath(QStringLiteral("s.csv"));
+    QVERIFY(writeRows(path, profile(600, 1.0f)));
+    RecordingLibrary library;
+    library.setFolder(dir.path());
+    QTRY_COMPARE_WITH_TIMEOUT(library.count(), 1, 20000);
+    QSignalSpy failed(&library, &RecordingLibrary::actionFailed);
+    QSignalSpy finished(&library, &RecordingLibrary::exportFinished);
+    // The worker waits at its first step until the row lets it go.
+    std::atomic<bool> held { true };
+    library.setExportStepHook([&] {
+        while (held.load())
+            QThread::msleep(2);
+    });
+    QString message;
+    if (action == QLatin1String("delete recorded")) {
+        library.setActiveFile(path);
+        QVERIFY(!library.remove(path));
+        QCOMPARE(failed.count(), 1);
+        message = failed.at(0).at(0).toString();
+    } else if (action == QLatin1String("delete exported")) {
+        QVERIFY(library.exportRecording(path, QStringLiteral("csv"), out.filePath(QStringLiteral("e.csv"))));
+        QVERIFY(!library.remove(path));
+        QCOMPARE(failed.count(), 1);
+        message = failed.at(0).at(0).toString();
+        held = false;
+        QVERIFY(finished.wait(20000));
+    } else if (action == QLatin1String("export xlsx")) {
+        QVERIFY(!library.exportRecording(path, QStringLiteral("xlsx"), out.filePath(QStringLiteral("e.xlsx"))));
+        QCOMPARE(failed.count(), 1);
+        message = failed.at(0).at(0).toString();
+    } else {
+        const bool itself = action == QLatin1String("export itself");
+        const QString target = itself ? path : out.filePath(QStringLiteral("e.csv"));
+        QVERIFY(library.exportRecording(path, QStringLiteral("csv"), target));
+        if (!itself)
+            library.cancelExport();
+        held = false;
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(finished.at(0).at(3).toBool(), !itself);
+        message = finished.at(0).at(2).toString();
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(message, expected.contains(QLatin1String("%1")) ? expected.arg(path) : expected);
 }
 
 QTEST_GUILESS_MAIN(TestLibrary)
