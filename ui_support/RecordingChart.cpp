@@ -35,21 +35,6 @@ public:
 // Six curves: V, I, P of the recording, then of the overlay.
 constexpr int kCurves = 6;
 
-// The wave chart's antialiased lines: its strip vertices and its material.
-QSGGeometryNode* newLineNode()
-{
-    auto* node = new QSGGeometryNode;
-    auto* geometry = new QSGGeometry(WaveChartMaterial::attributes(), 3, 3, QSGGeometry::UnsignedIntType);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
-    geometry->setIndexDataPattern(QSGGeometry::StreamPattern);
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new WaveChartMaterial);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
-}
-
 // Every line of one curve in one mesh: each stroked on its own (nothing
 // joins them across a gap), their indices moved past the vertices before.
 // The strokes share a width, so the material's look is any one's.
@@ -197,7 +182,7 @@ QSGNode* RecordingChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* 
 
     if (!software) {
         while (root->lines.size() < kCurves) {
-            root->lines.append(newLineNode());
+            root->lines.append(WaveChartMaterial::newLineNode());
             root->clip->appendChildNode(root->lines.last());
         }
     } else if (!root->painter) {

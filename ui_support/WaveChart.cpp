@@ -69,22 +69,6 @@ public:
 
 namespace {
 
-// A curve's node: the antialiased line's strip, each vertex with its
-// distance across the line, faded at the edges by the material.
-QSGGeometryNode* newLineNode()
-{
-    auto* node = new QSGGeometryNode;
-    auto* geometry = new QSGGeometry(WaveChartMaterial::attributes(), 3, 3, QSGGeometry::UnsignedIntType);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
-    geometry->setIndexDataPattern(QSGGeometry::StreamPattern);
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new WaveChartMaterial);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
-}
-
 // An empty geometry node is left out of the renderer's batches and, in Qt
 // 5.15, not taken back in when it later gets vertices; an empty curve keeps
 // one triangle of zero area instead.
@@ -583,7 +567,7 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         }
         while (!software && root->curves.size() < m_curves.size()) {
             root->shifts.append(new QSGTransformNode);
-            root->curves.append(newLineNode());
+            root->curves.append(WaveChartMaterial::newLineNode());
             root->shifts.last()->appendChildNode(root->curves.last());
             root->clip->appendChildNode(root->shifts.last());
             root->caches.append(WaveChartLine());

@@ -115,3 +115,17 @@ int WaveChartMaterial::compare(const QSGMaterial* other) const
         return m_edge < o->m_edge ? -1 : 1;
     return 0;
 }
+
+QSGGeometryNode* WaveChartMaterial::newLineNode()
+{
+    auto* node = new QSGGeometryNode;
+    auto* geometry = new QSGGeometry(attributes(), 3, 3, QSGGeometry::UnsignedIntType);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    geometry->setVertexDataPattern(QSGGeometry::StreamPattern);
+    geometry->setIndexDataPattern(QSGGeometry::StreamPattern);
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(new WaveChartMaterial);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}

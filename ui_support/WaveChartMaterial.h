@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QSGGeometry>
+#include <QSGGeometryNode>
 #include <QSGMaterial>
 
 // The material of a WaveChart curve under OpenGL: one colour, faded by the
@@ -14,6 +15,10 @@ public:
     WaveChartMaterial();
 
     static const QSGGeometry::AttributeSet& attributes();
+
+    // A curve's node: an empty strip of these attributes with its own
+    // material (the wave chart's curves and the recording chart's lines).
+    static QSGGeometryNode* newLineNode();
 
     // The line's colour and the share of it at full coverage; `edge` is
     // the distance across at the strip's edges, where the colour has faded
