@@ -493,7 +493,20 @@ TestCase {
         var lowShown = area(glowCells, true)
         verify(lowShown > 0, "no glow cell drawn")
 
-        var counts = glowCells.map(function (c) { return c.paintCount })
+        // Paints asked for before the move (cells shown by the range change,
+        // the settle's last frames) may land a frame or two later on a busy
+        // machine: count from a moment when two frames in a row paint nothing.
+        var paints = function () { return glowCells.map(function (c) { return c.paintCount }).join(",") }
+        var counts = null
+        for (var quiet = 0, tries = 0; quiet < 2 && tries < 50; ++tries) {
+            var before = paints()
+            // A pending paint brings a frame at once; with none pending the
+            // wait runs out, which is what a quiet frame looks like here.
+            waitForRendering(page, 1500)
+            quiet = paints() === before ? quiet + 1 : 0
+        }
+        verify(quiet === 2, "the glow's cells kept painting with nothing changing")
+        counts = glowCells.map(function (c) { return c.paintCount })
         send({ mainOutputCurrent: 0.33 })
         settleOn(0.33)
         var repainted = 0
