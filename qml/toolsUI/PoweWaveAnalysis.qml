@@ -33,6 +33,15 @@ Item {
     readonly property WaveHistory history: waveHistory
     // Sampling runs while true (tests stop it to fill the history themselves).
     property bool sampling: true
+    // Samples are taken from the packets that arrive: a tick between two
+    // packets takes the newest one again, as the ticks (12.5 a second) and
+    // the instrument's packets are not in step, but an instrument that
+    // stays connected and sends nothing for this many ticks (about a
+    // second) adds nothing more until its next packet, as while
+    // disconnected: the history does not fill with a reading nobody made,
+    // and the page draws nothing while nothing comes.
+    readonly property int quietTicks: 13
+    property int _ticksSincePacket: quietTicks
 
     readonly property real _w: ScreenTools.defaultFontPixelWidth
     property bool _showVoltageCurve: true
@@ -70,8 +79,12 @@ Item {
 
     // --- sampling ------------------------------------------------------------
 
-    // The newest packet at or before the tick; nothing while disconnected.
+    // The newest packet at or before the tick; nothing while disconnected
+    // or silent.
     function takeSample() {
+        if (_ticksSincePacket >= quietTicks)
+            return
+        ++_ticksSincePacket
         _shown = { voltage: hidLink.mainInputVoltage, current: hidLink.mainOutputCurrent,
                    capacity: hidLink.mainMah, timeSec: hidLink.mainTimeSec }
         if (hidLink.connected)
@@ -146,6 +159,11 @@ Item {
         objectName: "waveHistory"
         mainTickCount: tickCountFor(mainChart.width, 6, 3, powerAnalys._w)
         previewTickCount: tickCountFor(previewChart.width, 8, 3, powerAnalys._w)
+    }
+
+    Connections {
+        target: powerAnalys.hidLink
+        function onMeasurementChanged() { powerAnalys._ticksSincePacket = 0 }
     }
 
     Timer {

@@ -16,13 +16,14 @@ Item {
     property real simCurrent: 0.5
     property real simTime: 120
     property var page: null
+    property bool sending: true
 
     // The instrument measures about ten times a second; without packets the
     // link would call it silent and re-open it.
     Timer {
         interval: 100
         repeat: true
-        running: true
+        running: root.sending
         onTriggered: SimScenario.queueMeasurement(root.simPath, {
             mainInputVoltage: root.simVoltage, mainOutputCurrent: root.simCurrent, mainMah: 1.5, mainTimeSec: root.simTime
         })
@@ -31,6 +32,11 @@ Item {
     SignalSpy {
         id: tickSpy
         signalName: "triggered"
+    }
+    SignalSpy {
+        id: packetSpy
+        target: GenToolbox.hidLink
+        signalName: "measurementChanged"
     }
 
     TestCase {
@@ -58,6 +64,7 @@ Item {
         }
 
         function cleanup() {
+            root.sending = true
             if (root.page)
                 root.page.destroy()
             root.page = null
@@ -93,6 +100,14 @@ Item {
             }
             root.page.history.clear()
             root.page.history.appendSamples(v, a)
+        }
+
+        // A tick by hand, after a packet (a tick takes a sample only from
+        // a packet that came).
+        function sampleAfterPacket() {
+            packetSpy.clear()
+            packetSpy.wait(3000)
+            root.page.takeSample()
         }
 
         function click(name) {
@@ -132,6 +147,45 @@ Item {
             tryVerify(function () { return h.voltageAt(h.count - 1) === 9 }, 3000)
             compare(child("statusCard").valueText, tr("Connected", "已连接"))
             root.simVoltage = 5.0
+        }
+
+        // An instrument that stays connected and sends nothing: the ticks
+        // after its last packet take that one again, up to quietTicks of
+        // them, then nothing is added and neither chart is drawn again
+        // until the next packet.
+        function test_silentInstrumentAddsNothing() {
+            var h = root.page.history
+            var chart = child("chartView")
+            var preview = child("previewChart")
+            tryVerify(function () { return h.count >= 3 }, 3000)
+            // The instrument falls silent at a packet (one still on its way
+            // counts as the last instead).
+            var atLastPacket = -1
+            var onPacket = function () {
+                atLastPacket = h.count
+                root.sending = false
+            }
+            GenToolbox.hidLink.measurementChanged.connect(onPacket)
+            tryVerify(function () { return !root.sending }, 3000)
+            tickSpy.clear()
+            tickSpy.target = child("samplingTimer")
+            for (var t = 0; t < root.page.quietTicks + 3; ++t)
+                tickSpy.wait(1000)
+            GenToolbox.hidLink.measurementChanged.disconnect(onPacket)
+            compare(h.count - atLastPacket, root.page.quietTicks, "the last packet taken again for quietTicks ticks")
+            waitForRendering(chart)
+            var count = h.count
+            var builds = [chart.curveBuilds, preview.curveBuilds]
+            tickSpy.clear()
+            for (t = 0; t < 6; ++t)
+                tickSpy.wait(1000)
+            waitForRendering(chart)
+            compare(h.count, count, "nothing added while silent")
+            compare([chart.curveBuilds, preview.curveBuilds], builds, "nothing drawn while silent")
+            compare(GenToolbox.hidLink.connected, true)
+
+            root.sending = true
+            tryVerify(function () { return h.count > count + 2 }, 5000, "sampling resumes with the packets")
         }
 
         // The preview is redrawn on every fifth sample, not on each: what it
@@ -175,7 +229,7 @@ Item {
             fill(3000, function (i) { return i })
             h.centerOn((data.start + 30) / 2999)
             compare(h.viewStart, data.start)
-            root.page.takeSample()
+            sampleAfterPacket()
             compare(h.count, 2701)
             compare(h.voltageAt(0), 300)
             compare(h.voltageAt(2700), root.simVoltage)
@@ -630,7 +684,7 @@ Item {
             var builds = chart.curveBuilds
             p.resizingWindow = true
             verify(chart.frozen)
-            p.takeSample()
+            sampleAfterPacket()
             compare(p.history.count, 51, "still recorded")
             p.width = root.width - 200
             waitForRendering(p)
