@@ -408,37 +408,38 @@ void setLabels(QSGSimpleTextureNode* node, QQuickWindow* win, QImage image, cons
 
 // The background's nodes anew: fills, the grid's one-pixel lines (on the
 // pixels a one-pixel pen at the middle of a pixel would cover) and the
-// label columns.
-void WaveChart::buildBackground(WaveChartNode* root, QQuickWindow* win)
+// label columns. Under the software scene graph the plot's fill and lines
+// are painted by the curves' node instead (see WavePainterNode), and
+// `backdrop` receives them; their rectangle nodes stay empty.
+void WaveChart::buildBackground(WaveChartNode* root, QQuickWindow* win, bool software, QVector<WavePainterNode::Fill>* backdrop)
 {
-    root->fill->setRect(m_backgroundColor.alpha() > 0 ? boundingRect() : QRectF());
-    root->fill->setColor(m_backgroundColor);
-    root->plotFill->setRect(m_plot);
-    root->plotFill->setColor(m_plotColor);
-    // The line nodes were all made with the chart's first node (see
-    // kLineNodes); a line not needed is an empty rectangle.
-    int line = 0;
-    auto setLine = [&](const QRectF& rect, const QColor& color) {
-        if (line >= root->lines->childCount())
-            return;
-        auto* node = static_cast<QSGRectangleNode*>(root->lines->childAtIndex(line++));
-        node->setRect(rect);
-        node->setColor(color);
-    };
+    QVector<WavePainterNode::Fill> fills { { m_plot, m_plotColor } };
     if (m_gridVisible) {
         for (int k = 0; k < m_xGridCount; ++k) {
             const double x = std::floor(m_plot.left() + m_plot.width() * k / std::max(1, m_xGridCount - 1));
-            setLine(QRectF(std::min(x, std::floor(m_plot.right() - 1)), m_plot.top(), 1, m_plot.height()), m_xGridColor);
+            fills.append({ QRectF(std::min(x, std::floor(m_plot.right() - 1)), m_plot.top(), 1, m_plot.height()), m_xGridColor });
         }
         for (int k = 0; k < m_yTickCount; ++k) {
             const double y = std::floor(m_plot.top() + m_plot.height() * k / std::max(1, m_yTickCount - 1));
-            setLine(QRectF(m_plot.left(), std::min(y, std::floor(m_plot.bottom() - 1)), m_plot.width(), 1), m_yGridColor);
+            fills.append(
+                { QRectF(m_plot.left(), std::min(y, std::floor(m_plot.bottom() - 1)), m_plot.width(), 1), m_yGridColor });
         }
     }
     if (m_axisLineVisible)
-        setLine(QRectF(m_plot.left(), std::floor(m_plot.bottom() - 1), m_plot.width(), 1), m_axisLineColor);
-    while (line < root->lines->childCount())
-        setLine(QRectF(), Qt::transparent);
+        fills.append({ QRectF(m_plot.left(), std::floor(m_plot.bottom() - 1), m_plot.width(), 1), m_axisLineColor });
+
+    root->fill->setRect(m_backgroundColor.alpha() > 0 ? boundingRect() : QRectF());
+    root->fill->setColor(m_backgroundColor);
+    // The line nodes were all made with the chart's first node (see
+    // kLineNodes); a line not needed is an empty rectangle.
+    const int nodes = root->lines->childCount();
+    for (int k = 0; k <= nodes; ++k) {
+        auto* node = static_cast<QSGRectangleNode*>(k == 0 ? root->plotFill : root->lines->childAtIndex(k - 1));
+        const bool shown = !software && k < fills.size();
+        node->setRect(shown ? fills.at(k).rect : QRectF());
+        node->setColor(shown ? fills.at(k).color : QColor(Qt::transparent));
+    }
+    *backdrop = software ? fills : QVector<WavePainterNode::Fill>();
     const qreal dpr = win->effectiveDevicePixelRatio();
     setLabels(root->leftLabels, win, paintLabels(dpr, true), QRectF(0, 0, m_plot.left(), height()));
     setLabels(root->rightLabels, win, paintLabels(dpr, false), QRectF(m_plot.right(), 0, width() - m_plot.right(), height()));
@@ -535,8 +536,10 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         counted = true;
     }
 
+    QVector<WavePainterNode::Fill> backdrop;
+    const bool backgroundBuilt = m_backgroundDirty;
     if (m_backgroundDirty) {
-        buildBackground(root, win);
+        buildBackground(root, win, software, &backdrop);
         m_backgroundDirty = false;
         ++m_backgroundBuilds;
         counted = true;
@@ -623,6 +626,8 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         ++m_curveBuilds;
         counted = true;
     }
+    if (backgroundBuilt && root->painter)
+        root->painter->setBackdrop(backdrop);
     if (counted)
         QMetaObject::invokeMethod(this, &WaveChart::buildsChanged, Qt::QueuedConnection);
     return root;

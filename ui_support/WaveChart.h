@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui_support/WaveCurve.h"
+#include "ui_support/WavePainterNode.h"
 
 #include <QColor>
 #include <QFont>
@@ -184,7 +185,7 @@ private:
     QString leftLabel(double v) const;
     QString rightLabel(double v) const;
     QImage paintLabels(qreal dpr, bool left) const;
-    void buildBackground(WaveChartNode* root, QQuickWindow* win);
+    void buildBackground(WaveChartNode* root, QQuickWindow* win, bool software, QVector<WavePainterNode::Fill>* backdrop);
     bool curvesAffected() const;
     bool strokeOneToOne(WaveChartLine& cache, WaveCurve* curve, const double* data, const decimation::IndexSpan& span,
                         const decimation::Mapping& map);

@@ -21,6 +21,9 @@ void WavePainterNode::render(const RenderState* state)
     painter->setTransform(matrix()->toTransform());
     painter->setClipRect(m_clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     painter->setOpacity(inheritedOpacity());
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (const Fill& fill : qAsConst(m_fills))
+        painter->fillRect(fill.rect, fill.color);
     painter->setRenderHint(QPainter::Antialiasing, true);
     for (const Line& line : m_lines) {
         if (line.dashed || line.points.size() < 2) {
@@ -45,4 +48,10 @@ void WavePainterNode::render(const RenderState* state)
         }
     }
     painter->restore();
+}
+
+QSGRenderNode::RenderingFlags WavePainterNode::flags() const
+{
+    const bool covered = !m_fills.isEmpty() && m_fills.first().color.alpha() == 255 && m_fills.first().rect.contains(m_clip);
+    return covered ? RenderingFlags(BoundedRectRendering | OpaqueRendering) : RenderingFlags(BoundedRectRendering);
 }
