@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GenApplication.h"
+#include "app/RendererStart.h"
 #include "core/LogCategories.h"
 #include "platform/SingleInstance.h"
 
@@ -21,10 +22,15 @@ constexpr int startLockWaitMs = 10000;
 
 int ampliqMain(int argc, char* argv[])
 {
+    // The renderer probe is this executable too: it only makes a GL context.
+    if (const std::optional<int> exitCode = RendererStart::runProbeIfAsked(argc, argv))
+        return *exitCode;
     // --help and --version answer without a display, a window or the guard.
     if (const std::optional<int> exitCode = handleCommandLine(argc, argv))
         return *exitCode;
 
+    // Before the application object: the shared GL context depends on it.
+    RendererStart::choose(argc, argv);
     GenApplication::setStartAttributes();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "AmpliqVersion.h"
+#include "app/RendererStart.h"
 #include "core/StderrLog.h"
 #include "device/HidLink.h"
 
@@ -68,6 +69,14 @@ std::optional<int> handleCommandLine(int argc, char** argv)
                        "Under systemd, whose journal stamps every line, this happens without the option and without "
                        "the logs' own time stamps."));
     parser.addOption(logStderr);
+    const QCommandLineOption rendererOption(
+        QStringLiteral("renderer"),
+        QStringLiteral("What draws the window: \"opengl\", \"software\" (Qt Quick's software renderer, which "
+                       "repaints only what changed), or \"auto\": software where OpenGL is a software rasteriser "
+                       "such as llvmpipe, OpenGL otherwise (default: the setting graphics/renderer, else auto). "
+                       "QT_QUICK_BACKEND in the environment wins over both."),
+        QStringLiteral("auto|opengl|software"));
+    parser.addOption(rendererOption);
     addQtOptions(parser);
 
     if (!parser.parse(arguments)) {
@@ -92,6 +101,16 @@ std::optional<int> handleCommandLine(int argc, char** argv)
     if (parser.isSet(version)) {
         print(stdout, QStringLiteral("%1 %2\n").arg(program, QStringLiteral(AMPLIQ_VERSION)));
         return 0;
+    }
+    if (parser.isSet(rendererOption)) {
+        const std::optional<renderer::Request> request = renderer::parseRequest(parser.value(rendererOption));
+        if (!request) {
+            print(stderr, QStringLiteral("%1: --renderer needs one of: auto, opengl, software.\n"
+                                         "Try '%1 --help' for more information.\n")
+                              .arg(program));
+            return 1;
+        }
+        RendererStart::setRequested(request);
     }
     if (parser.isSet(logStderr))
         StderrLog::setRequested(true);

@@ -2,6 +2,7 @@
 
 #include "AmpliqLayout.h"
 #include "app/GenToolbox.h"
+#include "app/RendererStart.h"
 #include "app/Resources.h"
 #include "core/GenSettings.h"
 #include "core/LogCategories.h"
@@ -25,6 +26,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 namespace {
 GenApplication* s_instance = nullptr;
@@ -72,7 +74,9 @@ void GenApplication::setStartAttributes()
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, sharesOpenGlContexts(qgetenv("QT_QUICK_BACKEND")));
+    // After RendererStart::choose(): the renderer it chose decides; without
+    // it, QT_QUICK_BACKEND (Qt's own choice).
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, RendererStart::sharesOpenGlContexts());
 }
 
 void GenApplication::registerTypes()
@@ -156,6 +160,7 @@ bool GenApplication::init()
     m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (!m_mainWindow && !m_engine->rootObjects().isEmpty())
         m_mainWindow = m_engine->rootObjects().constFirst();
+    RendererStart::started(qobject_cast<QQuickWindow*>(m_mainWindow.data()));
     return true;
 }
 

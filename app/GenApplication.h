@@ -36,8 +36,9 @@ public:
     void setCurrentLocale(const QLocale& locale) { m_locale = locale; }
 
     // The application attributes the program starts with; called before the
-    // application object is constructed. OpenGL contexts are shared only
-    // when the scene graph draws with OpenGL (quickBackend: the value of
+    // application object is constructed (and after RendererStart::choose()
+    // when the program chooses its renderer). OpenGL contexts are shared
+    // only when the scene graph draws with OpenGL (quickBackend: the value of
     // QT_QUICK_BACKEND): the software one never uses them, and the global
     // share context alone would load the GL driver (under llvmpipe some
     // 55 MB resident) for nothing.

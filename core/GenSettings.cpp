@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
@@ -14,14 +15,13 @@
 GenSettings::GenSettings(GenApplication* app, GenToolHost* toolbox)
     : GenTool(app, toolbox)
 {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString dir = QStringLiteral("%1//Ampliq").arg(docs);
-    if (docs.isEmpty() || !QDir().mkpath(dir)) {
+    const QString path = defaultFilePath();
+    const QString dir = path.isEmpty() ? QString() : QFileInfo(path).path();
+    if (path.isEmpty() || !QDir().mkpath(dir)) {
         qCDebug(lcApp) << QStringLiteral("Ampliq::_init make dir(%1) failed").arg(dir);
         return;
     }
 
-    const QString path = QStringLiteral("%1//%2").arg(dir, settingsFileName());
     if (!QFile::exists(path)) {
         const QStringList candidates = seedCandidates(QCoreApplication::applicationDirPath());
         QString seed;
@@ -46,6 +46,14 @@ GenSettings::GenSettings(GenApplication* app, GenToolHost* toolbox)
     qCDebug(lcApp) << "filePath:" << path;
     m_filePath = path;
     m_settings = openSettings(path);
+}
+
+QString GenSettings::defaultFilePath()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        return QString();
+    return QStringLiteral("%1//Ampliq//%2").arg(docs, settingsFileName());
 }
 
 QStringList GenSettings::seedCandidates(const QString& appDir)

@@ -56,6 +56,9 @@ public:
     bool lastWriteOk() const;
 
     static QString settingsFileName() { return QStringLiteral("Ampliq.ini"); }
+    // Where the store's file is, made or not; readable before the
+    // application object exists (the renderer is chosen before it).
+    static QString defaultFilePath();
 
     // Where a first start looks for the seed, in this order: "pack" next to
     // the executable (a build or unpacked folder, the demo), and for an

@@ -21,6 +21,7 @@ inline constexpr char Group_WindowGeometry[] = "windowGeometry";
 inline constexpr char Group_PointerGauge[] = "pointerGauge";
 inline constexpr char Group_PowerWaveAnalysis[] = "powerWaveAnalysis";
 inline constexpr char Group_MultimeterGauge[] = "multimeterGauge";
+inline constexpr char Group_Graphics[] = "graphics";
 
 // The built-in firmware/update server; an installation points elsewhere
 // through the seed settings file next to the executable.
@@ -60,7 +61,8 @@ using Text = const char*;
     X(WaveAutoScaleAxis, bool, Group_PowerWaveAnalysis, "autoScaleAxis", false)                   \
     X(WaveControlPanelCollapsed, bool, Group_PowerWaveAnalysis, "controlPanelCollapsed", true)    \
     X(WaveCurrentRangeIndex, int, Group_PowerWaveAnalysis, "currentRangeIndex", 3)                \
-    X(MultimeterHistoryTableVisible, bool, Group_MultimeterGauge, "historyTableVisible", true)
+    X(MultimeterHistoryTableVisible, bool, Group_MultimeterGauge, "historyTableVisible", true)    \
+    X(Renderer, Text, Group_Graphics, "renderer", "auto")
 
 #define AMPLIQ_DECLARE_SETTINGS_KEY(constant, type, group, key, defaultValue) \
     inline constexpr Key<type> constant { group, key, defaultValue };

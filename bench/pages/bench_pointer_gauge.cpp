@@ -18,6 +18,7 @@
 // Run it under an X server (xvfb-run -a). Nothing here asserts a time.
 #include "app/GenApplication.h"
 #include "app/GenToolbox.h"
+#include "app/RendererStart.h"
 #include "bench/support/BenchSupport.h"
 #include "device/HidLink.h"
 #include "tests/support/SmokeSupport.h"
@@ -98,6 +99,10 @@ void wait(int ms)
 
 int main(int argc, char** argv)
 {
+    // The program object chooses the renderer as ampliq does, by running
+    // this executable as its probe.
+    if (const std::optional<int> exitCode = RendererStart::runProbeIfAsked(argc, argv))
+        return *exitCode;
     const int seconds = argc > 1 ? qMax(1, atoi(argv[1])) : 8;
     const int rounds = argc > 2 ? qMax(1, atoi(argv[2])) : 2;
     const int rate = argc > 3 ? qMax(1, atoi(argv[3])) : 1000;

@@ -1,6 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include "app/GenApplication.h"
+#include "app/RendererStart.h"
 #include "sim/SimScenario.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,9 @@ Program::Program(int& argc, char** argv, const QByteArray& simPath, const QByteA
     ampliqsim::addInterface(spec);
     ampliqsim::queuePacket(simPath, firstPacket);
 
+    // As the program chooses its renderer (the bench's main answers the
+    // renderer probe).
+    RendererStart::choose(argc, argv);
     GenApplication::setStartAttributes();
     m_app = std::make_unique<GenApplication>(argc, argv);
     GenApplication::registerTypes();

@@ -17,9 +17,14 @@
 //           bar, menu, shadow) costs per frame
 // With --without, each row once more for each listed item (objectName, or
 // names joined by '+') hidden, to see what that item costs.
-// Printed per backend (OpenGL, which is llvmpipe under Xvfb, and
-// QT_QUICK_BACKEND=software): CPU in cores, the ratio to the bare window,
-// frames per second, CPU per frame and resident memory.
+// Printed per backend: "gl" leaves QT_QUICK_BACKEND unset, and each page
+// row comes twice, as users get it (the program's own choice, "auto": the
+// software scene graph where OpenGL is a software rasteriser such as Xvfb's
+// llvmpipe) and with "--renderer opengl"; "software" sets
+// QT_QUICK_BACKEND=software. The bare window is a plain Qt Quick window with
+// Qt's own default under "gl". Per row: the renderer the child drew with, CPU
+// in cores, the ratio to the bare window, frames per second, CPU per frame
+// and resident memory.
 //
 //   ampliq_bench_window_cost [seconds=10] [--pages gauge,wave,...]
 //                            [--scenarios steady,sweep,silent] [--backends gl,software]
@@ -28,11 +33,15 @@
 // Run it under an X server (xvfb-run -a -s "-screen 0 1920x1080x24").
 // Nothing here asserts a time.
 #include "app/GenApplication.h"
+#include "app/RendererStart.h"
 #include "bench/support/BenchSupport.h"
 #include "tests/support/SmokeSupport.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMutex>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -54,6 +63,8 @@ const QByteArray kPath = QByteArrayLiteral("sim://bench-window/0");
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kWarmupMs = 3000;
+// The child's --renderer, from the parent (the bench's own variable).
+constexpr char kRendererVariable[] = "AMPLIQ_BENCH_RENDERER";
 
 const QStringList kPages = { "gauge", "wave", "multimeter", "charge", "user", "system" };
 
@@ -79,13 +90,45 @@ struct Figures
     double guiCores = 0;
     double fps = 0;
     double rssMb = 0;
+    QString renderer; // what the child drew with
     bool ok = false;
 };
 
 // One measured stretch of the running event loop; prints the child's line.
+// What the window draws with: "software", or "OpenGL" and the GL renderer's
+// name, read on the render thread where its context is current.
+struct RendererName
+{
+    QMutex mutex;
+    QString name; //!< guarded by mutex
+};
+
+void watchRenderer(QQuickWindow* window, RendererName* seen)
+{
+    QObject::connect(
+        window, &QQuickWindow::beforeRendering, window,
+        [window, seen]() {
+            const QMutexLocker lock(&seen->mutex);
+            if (!seen->name.isEmpty())
+                return;
+            QOpenGLContext* context = window->openglContext();
+            const auto* gl = context ? reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER)) : nullptr;
+            const QSGRendererInterface* api = window->rendererInterface();
+            if (gl)
+                seen->name = QStringLiteral("OpenGL:%1").arg(QString::fromUtf8(gl).section(QLatin1Char(' '), 0, 0));
+            else if (api && api->graphicsApi() == QSGRendererInterface::Software)
+                seen->name = QStringLiteral("software");
+            else
+                seen->name = QStringLiteral("api%1").arg(api ? int(api->graphicsApi()) : -1);
+        },
+        Qt::DirectConnection);
+}
+
 void measure(QQuickWindow* window, int seconds)
 {
     auto* frames = new qint64(0);
+    auto* seen = new RendererName;
+    watchRenderer(window, seen);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [frames]() { ++*frames; }, Qt::DirectConnection);
     QTimer::singleShot(kWarmupMs, window, [=]() {
@@ -96,8 +139,13 @@ void measure(QQuickWindow* window, int seconds)
         wall->start();
         QTimer::singleShot(seconds * 1000, window, [=]() {
             const double s = double(wall->nsecsElapsed()) / 1e9;
-            std::printf("RESULT %.4f %.4f %.3f %.1f\n", (processCpuSeconds() - cpu0) / s, (threadCpuSeconds() - gui0) / s,
-                        double(*frames - frames0) / s, residentMb());
+            QString name;
+            {
+                const QMutexLocker lock(&seen->mutex);
+                name = seen->name.isEmpty() ? QStringLiteral("none") : seen->name;
+            }
+            std::printf("RESULT %.4f %.4f %.3f %.1f %s\n", (processCpuSeconds() - cpu0) / s, (threadCpuSeconds() - gui0) / s,
+                        double(*frames - frames0) / s, residentMb(), qPrintable(name));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
@@ -143,6 +191,9 @@ int runBare(int argc, char** argv, int seconds)
 // to hide, joined by '+', to see what each costs.
 int runPage(int argc, char** argv, const QString& page, const QString& scenario, int seconds, const QStringList& hidden)
 {
+    // As "--renderer" on the program's command line.
+    if (const std::optional<renderer::Request> request = renderer::parseRequest(qEnvironmentVariable(kRendererVariable)))
+        RendererStart::setRequested(request);
     benchsupport::Program program(argc, argv, kPath, measurementPacket(5.02f, 1.234f, 0.0f));
     if (!program.init())
         return 1;
@@ -212,7 +263,8 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
     return program.exec();
 }
 
-Figures runChild(const QString& self, const QStringList& args, const QString& backend)
+// `renderer`: the page's --renderer ("auto", "opengl"), empty for none.
+Figures runChild(const QString& self, const QStringList& args, const QString& backend, const QString& renderer = QString())
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -220,6 +272,9 @@ Figures runChild(const QString& self, const QStringList& args, const QString& ba
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     else
         env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QString::fromLatin1(kRendererVariable));
+    if (!renderer.isEmpty())
+        env.insert(QString::fromLatin1(kRendererVariable), renderer);
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -237,6 +292,7 @@ Figures runChild(const QString& self, const QStringList& args, const QString& ba
         f.guiCores = v[1].toDouble();
         f.fps = v[2].toDouble();
         f.rssMb = v[3].toDouble();
+        f.renderer = v.size() > 4 ? QString::fromUtf8(v[4]) : QString();
         f.ok = true;
     }
     if (!f.ok)
@@ -255,6 +311,10 @@ QStringList listOption(const QStringList& args, const QString& name, const QStri
 
 int main(int argc, char** argv)
 {
+    // A page child chooses its renderer as ampliq does, by running this
+    // executable as its probe.
+    if (const std::optional<int> exitCode = RendererStart::runProbeIfAsked(argc, argv))
+        return *exitCode;
     if (argc >= 3 && std::strcmp(argv[1], "--bare") == 0)
         return runBare(argc, argv, atoi(argv[2]));
     if (argc >= 5 && std::strcmp(argv[1], "--child") == 0)
@@ -277,33 +337,45 @@ int main(int argc, char** argv)
                 kWarmupMs);
     for (const QString& backend : backends) {
         const Figures bare = runChild(self, { "--bare", secs }, backend);
-        std::printf("\nbackend %s: bare window %.3f cores, %.1f frames/s, %.2f ms CPU per frame, %.0f MB\n", qPrintable(backend),
-                    bare.cores, bare.fps, bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0, bare.rssMb);
-        std::printf("%-18s %-7s %7s %7s %6s %7s %9s %9s %7s %7s\n", "page", "reading", "cores", "x bare", "GUI", "frames/s",
-                    "ms/frame", "x bare/f", "RSS MB", "+bare");
+        std::printf("\nbackend %s: bare window (%s) %.3f cores, %.1f frames/s, %.2f ms CPU per frame, %.0f MB\n",
+                    qPrintable(backend), qPrintable(bare.renderer), bare.cores, bare.fps,
+                    bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0, bare.rssMb);
+        std::printf("%-18s %-7s %-8s %-16s %7s %7s %6s %7s %9s %9s %7s %7s\n", "page", "reading", "asked", "drawn with", "cores",
+                    "x bare", "GUI", "frames/s", "ms/frame", "x bare/f", "RSS MB", "+bare");
+        // Under "gl" every page row as users get it and with OpenGL forced.
+        const QStringList modes = backend == QLatin1String("gl") ? QStringList { "auto", "opengl" } : QStringList { QString() };
+        QString mode;
         auto row = [&](const QString& page, const QString& scenario, const Figures& f) {
+            const QString asked = mode.isEmpty() ? QStringLiteral("-") : mode;
             if (!f.ok) {
-                std::printf("%-18s %-7s  (failed)\n", qPrintable(page), qPrintable(scenario));
+                std::printf("%-18s %-7s %-8s  (failed)\n", qPrintable(page), qPrintable(scenario), qPrintable(asked));
                 return;
             }
             const double perFrame = f.fps > 0 ? f.cores * 1000 / f.fps : 0.0;
             const double barePerFrame = bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0;
-            std::printf("%-18s %-7s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f\n", qPrintable(page), qPrintable(scenario),
-                        f.cores, bare.cores > 0 ? f.cores / bare.cores : 0.0, f.guiCores, f.fps, perFrame,
+            std::printf("%-18s %-7s %-8s %-16s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f\n", qPrintable(page),
+                        qPrintable(scenario), qPrintable(asked), qPrintable(f.renderer), f.cores,
+                        bare.cores > 0 ? f.cores / bare.cores : 0.0, f.guiCores, f.fps, perFrame,
                         barePerFrame > 0 && f.fps > 0 ? perFrame / barePerFrame : 0.0, f.rssMb, f.rssMb - bare.rssMb);
             std::fflush(stdout);
         };
         for (const QString& page : pages) {
             const QStringList pageScenarios = page == QLatin1String("shell") ? QStringList { "steady" } : scenarios;
             for (const QString& scenario : pageScenarios) {
-                row(page, scenario, runChild(self, { "--child", page, scenario, secs }, backend));
-                for (const QString& hide : without)
-                    row(QStringLiteral(" -") + hide, scenario,
-                        runChild(self, { "--child", page, scenario, secs, hide }, backend));
+                for (const QString& m : modes) {
+                    mode = m;
+                    row(page, scenario, runChild(self, { "--child", page, scenario, secs }, backend, mode));
+                    for (const QString& hide : without)
+                        row(QStringLiteral(" -") + hide, scenario,
+                            runChild(self, { "--child", page, scenario, secs, hide }, backend, mode));
+                }
             }
         }
-        row(QStringLiteral("visit->gauge"), QStringLiteral("steady"),
-            runChild(self, { "--child", "visit", "steady", secs }, backend));
+        for (const QString& m : modes) {
+            mode = m;
+            row(QStringLiteral("visit->gauge"), QStringLiteral("steady"),
+                runChild(self, { "--child", "visit", "steady", secs }, backend, mode));
+        }
     }
     return 0;
 }

@@ -57,6 +57,9 @@ class CommandLineTest(unittest.TestCase):
             ("ampliq", ["--version", "--bogus"], 1, "", "Unknown option 'bogus'"),
             ("ampliq", ["--device", "all"], 1, "", "ampliq: --device needs one tester's identity, port or path"),
             ("ampliq", ["--device"], 1, "", "Missing value after '--device'"),
+            ("ampliq", ["--renderer", "vulkan"], 1, "", "ampliq: --renderer needs one of: auto, opengl, software."),
+            ("ampliq", ["--renderer"], 1, "", "Missing value after '--renderer'"),
+            ("ampliq-demo", ["--renderer", "software", "--version"], 0, "ampliq-demo %s\n" % VERSION, ""),
             ("ampliq-demo", ["--sim-devices", "lots"], 1, "", "ampliq-demo: --sim-devices needs a number"),
             ("ampliq-demo", ["--sim-devices", "2", "--version"], 0, "ampliq-demo %s\n" % VERSION, ""),
             ("ampliq-demo", ["--scenario", "solar"], 1, "", "ampliq-demo: --scenario needs one of: steps, steady, quick, pd."),
@@ -78,6 +81,9 @@ class CommandLineTest(unittest.TestCase):
     def test_help_names_only_the_programs_options(self):
         run = self.run_program("ampliq", "--help")
         self.assertIn("-v, --version", run.stdout)
+        self.assertIn("--renderer <auto|opengl|software>", run.stdout)
+        # The renderer probe is the program's own child, not the user's.
+        self.assertNotIn("probe", run.stdout)
         # Qt's own start-up options are accepted but not listed.
         self.assertNotIn("platform", run.stdout)
 
