@@ -9,6 +9,7 @@
 // tst_gui_smoke.cpp), against the same simulated instrument.
 #include "app/GenApplication.h"
 #include "app/GenToolbox.h"
+#include "app/RendererStart.h"
 #include "device/HidLink.h"
 #include "tests/common/TestEnv.h"
 #include "tests/support/SmokeSupport.h"
@@ -138,8 +139,14 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    // The renderer as users get it, chosen as ampliq-demo chooses it (this
+    // executable answers the probe): under Xvfb, whose OpenGL is llvmpipe,
+    // the software scene graph.
+    if (const std::optional<int> exitCode = RendererStart::runProbeIfAsked(argc, argv))
+        return *exitCode;
     isolateUserFolders();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RendererStart::choose(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, RendererStart::sharesOpenGlContexts());
     GenApplication app(argc, argv);
     TestGuiSmokePages tc;
     return QTest::qExec(&tc, argc, argv);
