@@ -514,7 +514,9 @@ QSGNode* WaveChart::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         root->fill = win->createRectangleNode();
         root->plotFill = win->createRectangleNode();
         root->lines = new QSGNode;
-        for (int k = 0; k < kLineNodes; ++k) {
+        // The software path paints the lines with the curves: no nodes
+        // that every frame would walk past.
+        for (int k = 0; k < (software ? 0 : kLineNodes); ++k) {
             QSGRectangleNode* node = win->createRectangleNode();
             node->setFlag(QSGNode::OwnedByParent);
             root->lines->appendChildNode(node);
