@@ -10,7 +10,16 @@ import "../../qml_support/settle.js" as Settle
 // case's parent) provides the size of the page.
 TestCase {
     id: tc
-    when: windowShown
+    // The cases start from the event loop once the window is shown, not from
+    // inside the update of a binding on windowShown: a case that switches the
+    // language makes the engine re-evaluate every binding, and the two still
+    // on the stack then report a binding loop.
+    when: false
+    Timer {
+        running: tc.windowShown
+        interval: 0
+        onTriggered: tc.when = true
+    }
 
     Component {
         id: pageComponent
