@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
 import GenToolbox 1.0
+import "../../qml_support/settle.js" as Settle
 
 // Every title-bar button pressed with the mouse, as a user would, on the real
 // main window; the update check goes to the loopback server.
@@ -80,8 +81,11 @@ TestCase {
         tryCompare(findChild(upgrade, "headline"), "text", "检测到新的软件版本，是否现在升级?", 5000)
         verify(findChild(upgrade, "updateMessage").text.indexOf("最新版本:1.2.0") >= 0)
         compare(findChild(upgrade, "upgradeButton").visible, true)
-        // The buttons' row lays itself out again for the new button first.
-        waitForRendering(upgrade)
+        // The buttons' row places Cancel again, left of the new button, when
+        // it is next polished; a frame may end before that (one the render
+        // thread was still drawing), and a click then lands where Cancel
+        // was, on the upgrade button.
+        verify(Settle.settle(testCase, upgrade), "the dialog's layout never settled")
         mouseClick(findChild(upgrade, "cancelButton"))
         compare(upgrade.visible, false)
     }
