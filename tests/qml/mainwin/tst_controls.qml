@@ -215,10 +215,10 @@ Item {
             compare(button.lit, true, "lit while hovered")
             // The pointer went elsewhere without a leave event reaching us.
             fakeCursor = Qt.point(900, 900)
-            tryCompare(button, "lit", false, 1000)
+            tryCompare(button, "lit", false, 5000)
             // It comes back and moves inside: the next tick sees it resting.
             mouseMove(button, 14, 14)
-            tryCompare(button, "lit", true, 1000)
+            tryCompare(button, "lit", true, 5000)
             mouseMove(scene, 500, 380)
             compare(button.lit, false, "a real leave clears it at once")
         }

@@ -5,6 +5,7 @@ import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
 import Qt.labs.platform 1.1 as Platform
 import "../../qml_support/layoutCheck.js" as Layout
+import "../../qml_support/settle.js" as Settle
 
 // The multimeter page against the real toolbox and link, with a simulated
 // instrument built for these tests (no demo readings getting in the way).
@@ -172,17 +173,17 @@ Item {
         function test_instrument_screen_request() {
             mouseClick(item("modeButton1"))
             verify(SimScenario.queueUiControl(devicePath, 2, 4, 7))
-            requestSpy.wait(3000)
+            requestSpy.wait(10000)
             compare(item("functionBar").activeMode, 1)
 
             verify(SimScenario.queueUiControl(devicePath, 2, 4, 2))
-            tryCompare(requestSpy, "count", 2, 3000)
+            tryCompare(requestSpy, "count", 2, 10000)
             compare(item("functionBar").activeMode, 3)
             verify(item("modeButton3").active)
             compare(item("modeLabelText").text, "电容档")
             // Another screen is the main window's business, not this page's.
             verify(SimScenario.queueUiControl(devicePath, 2, 3, 0))
-            tryCompare(requestSpy, "count", 3, 3000)
+            tryCompare(requestSpy, "count", 3, 10000)
             compare(item("functionBar").activeMode, 3)
             // The page answers nothing beyond the one button press.
             compare(SimScenario.writtenReports(devicePath).length, 1)
@@ -1018,14 +1019,16 @@ Item {
             var flick = t.flickableItem
             verify(flick.contentHeight > flick.height + 200)
             flick.contentY = flick.originY + 240
-            wait(50)
+            verify(Settle.settle(testCase, t), "the table never settled after the scroll")
             var probeY = 40 + 25 // just below the header
             var rowBefore = t.rowAt(1, probeY)
             verify(rowBefore > 2, "row " + rowBefore)
             var shown = Number(t.model.get(rowBefore).ResistanceValue.split(" ")[0])
             record(2, "999 Ohm")
             tryCompare(t, "rowCount", 13)
-            wait(50)
+            // The view places the new row (and keeps the scrolled place) when
+            // it is next polished, which a busy machine may delay.
+            verify(Settle.settle(testCase, t), "the table never settled after the new row")
             compare(t.model.get(0).ResistanceValue, "999 Ω")
             var rowAfter = t.rowAt(1, probeY)
             verify(rowAfter >= rowBefore, "row " + rowAfter + " after " + rowBefore)

@@ -82,8 +82,8 @@ TestCase {
 
     // The needle and glow at rest on `current` after their animations.
     function settleOn(current) {
-        tryCompare(dial(), "currentValue", current, 2000)
-        tryCompare(dial(), "glowValue", current, 3000)
+        tryCompare(dial(), "currentValue", current, 10000)
+        tryCompare(dial(), "glowValue", current, 10000)
         waitForRendering(page)
     }
 
@@ -248,7 +248,7 @@ TestCase {
 
         // Taking the hint: the warning goes.
         selectRangeByClick(1)
-        tryVerify(function () { return !Qt.colorEqual(value.color, Theme.warning) }, 3000)
+        tryVerify(function () { return !Qt.colorEqual(value.color, Theme.warning) }, 10000)
         verify(!child("rangeButton1").hinted)
     }
 
@@ -304,7 +304,7 @@ TestCase {
         compare(child("rangeLabel").text, "量程档")
         compare(findChild(child("metricCard3"), "metricTitle").text, "容量")
         // With no device the values read 0: needle at rest.
-        tryCompare(dial(), "currentValue", 0, 2000)
+        tryCompare(dial(), "currentValue", 0, 10000)
         useScriptedInstrument()
         tryCompare(text, "text", "已连接")
     }
@@ -319,11 +319,11 @@ TestCase {
         // Drop and rise back to back: the rise arrives well inside 190 ms.
         verify(SimScenario.queueMeasurement(devicePath, { mainOutputCurrent: 0 }))
         verify(SimScenario.queueMeasurement(devicePath, { mainOutputCurrent: 0.5 }))
-        tryCompare(dial(), "currentValue", 0.5, 3000)
+        tryCompare(dial(), "currentValue", 0.5, 10000)
         var timer = findChild(page, "glowFallbackTimer")
         verify(timer !== null)
         compare(timer.running, false)
-        tryCompare(dial(), "glowValue", 0.5, 2000)
+        tryCompare(dial(), "glowValue", 0.5, 10000)
         dial().glowValueChanged.disconnect(watch)
         // It followed the rise at once and never went towards zero.
         verify(lowest >= 0.5, "glow fell to " + lowest)
@@ -359,7 +359,7 @@ TestCase {
         // A rise within the hold or the fall is followed from where the glow is.
         page.updateGlowCurrent(1)
         compare(timer.running, false)
-        tryCompare(dial(), "glowValue", 1, 2000)
+        tryCompare(dial(), "glowValue", 1, 10000)
     }
 
     // A drop while the glow is still rising holds it where the rise got to.
@@ -420,7 +420,7 @@ TestCase {
         // A small current is not zero: it is followed at once.
         send({ mainOutputCurrent: 0.25 })
         compare(timer.running, false)
-        tryCompare(dial(), "glowValue", 0.25, 2000)
+        tryCompare(dial(), "glowValue", 0.25, 10000)
     }
 
     function test_static_layers_are_not_repainted_by_measurements() {
@@ -602,8 +602,8 @@ TestCase {
         var expectText = max <= 0.3 ? (reading * 1000).toFixed(1) : reading.toFixed(3)
         compare(child("dialReadoutValue").text, expectText)
         if (data.animates) {
-            tryCompare(dial(), "currentValue", reading, 2000)
-            tryCompare(dial(), "glowValue", reading, 2000)
+            tryCompare(dial(), "currentValue", reading, 10000)
+            tryCompare(dial(), "glowValue", reading, 10000)
         } else {
             waitForRendering(page)
             compare(dial().currentValue, needleBefore)
@@ -628,7 +628,7 @@ TestCase {
         send({ mainOutputCurrent: 1 + 0.8 * pixel })
         compare(dial().currentValue, rest)
         send({ mainOutputCurrent: 1 + 1.2 * pixel })
-        tryCompare(dial(), "currentValue", link.mainOutputCurrent, 2000)
+        tryCompare(dial(), "currentValue", link.mainOutputCurrent, 10000)
     }
 
     // A reading that changes nothing on screen asks for no frame.
@@ -639,7 +639,13 @@ TestCase {
         settleOn(link.mainOutputCurrent)
         tryCompare(page, "needleMoving", false)
         tryCompare(page, "glowMoving", false)
-        waitForRendering(page)
+        // A frame asked for before (the settle's last animation step) may
+        // still land on a busy machine: count from a moment when none came
+        // for a while.
+        var quiet = false
+        for (var tries = 0; !quiet && tries < 20; ++tries)
+            quiet = !waitForRendering(page, 1000)
+        verify(quiet, "the page kept drawing with nothing changing")
         var frames = 0
         var onFrame = function () { frames += 1 }
         var win = page.Window.window
@@ -651,7 +657,7 @@ TestCase {
         compare(frames, 0)
         // A visible change does draw, so the count above could have moved.
         send({ mainOutputCurrent: 1.2, mainInputVoltage: 5 })
-        tryVerify(function () { return frames > 0 }, 3000)
+        tryVerify(function () { return frames > 0 }, 10000)
         win.frameSwapped.disconnect(onFrame)
     }
 

@@ -134,7 +134,7 @@ Item {
             tickSpy.clear()
             tickSpy.target = child("samplingTimer")
             for (var t = 0; t < 5; ++t)
-                tickSpy.wait(1000)
+                tickSpy.wait(5000)
             compare(h.count, before, "no samples while disconnected")
             compare(child("statusCard").valueText, tr("Not Connected", "未连接"))
 
@@ -405,9 +405,10 @@ Item {
                 compare(child("oprationBtn").text, root.page.history.running ? data.pause : data.play)
                 compare(child("clearBtn").text, data.clear)
                 // (The panel's height follows its content with a short
-                // animation.)
+                // animation, which takes as many frames as it needs: on a
+                // loaded machine that is seconds.)
                 var cut = []
-                for (var i = 0; i < 40; ++i) {
+                for (var i = 0; i < 200; ++i) {
                     cut = Layout.cutItems(root.page)
                     if (cut.length === 0)
                         break

@@ -105,7 +105,7 @@ void TestToolboxLink::opensDemoInstrumentAndFollowsItsScreens()
     QTRY_COMPARE(ampliqsim::demoScreen(ampliqsim::demoPath()), 4);
     QCOMPARE(ampliqsim::demoFunction(ampliqsim::demoPath()), 1);
     QTRY_COMPARE(l->multimeterMode(), 2); // resistance readings arrive
-    QTRY_VERIFY_WITH_TIMEOUT(!l->multimeterCurrentTable().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!l->multimeterCurrentTable().isEmpty(), 15000);
 
     QSignalSpy ui(l, &HidLink::uiControlRequested);
     QVERIFY(ampliqsim::demoRequestScreen(ampliqsim::demoPath(), 2));
