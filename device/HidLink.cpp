@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -48,10 +49,11 @@ HidLink::HidLink(GenApplication* app, GenToolHost* toolbox, LinkEnvironment env,
     connect(m_transport.get(), &HidTransport::packetTraceChanged, this, &HidLink::packetTraceChanged);
     connect(m_transport.get(), &HidTransport::errorOccurred, this, &HidLink::errorOccurred);
     connect(m_transport.get(), &HidTransport::packetReceived, this, &HidLink::dispatch);
+    connect(m_transport.get(), &HidTransport::delivered, this, [this] { scheduleAnnouncement(true); });
     connect(m_transport.get(), &HidTransport::closed, this, &HidLink::resetConnectionState);
     m_measurementTimer.setSingleShot(true);
     m_measurementTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_measurementTimer, &QTimer::timeout, this, &HidLink::flushMeasurement);
+    connect(&m_measurementTimer, &QTimer::timeout, this, &HidLink::announcePendingMeasurement);
 }
 
 namespace {
@@ -129,6 +131,7 @@ void HidLink::resetConnectionState()
     m_deviceId.clear();
     m_deviceVersion.clear();
     m_values.fill(0.0f);
+    m_announcedValues = m_values;
     m_multimeter.resetConnectionState();
     m_deviceLog.clearLast();
     m_transport->clearTraces();
@@ -167,32 +170,53 @@ void HidLink::handleMeasurement(const QByteArray& packet)
 {
     m_values = packet::measurementValues(packet);
     ++m_measurementCount;
-    announceMeasurement();
-}
-
-// The first packet after a quiet frame is announced once the GUI thread has
-// handled what is already queued (a burst read in one go becomes one
-// announcement with its newest values); packets within a frame of the last
-// announcement wait for the frame's end.
-void HidLink::announceMeasurement()
-{
-    if (m_measurementPending)
-        return;
     m_measurementPending = true;
-    const qint64 frameMs = m_transport->timings().measurementFrameMs;
-    const qint64 waitMs = m_sinceMeasurementChanged.isValid() ? frameMs - m_sinceMeasurementChanged.elapsed() : 0;
-    if (waitMs <= 0)
-        QMetaObject::invokeMethod(this, &HidLink::flushMeasurement, Qt::QueuedConnection);
-    else
-        m_measurementTimer.start(static_cast<int>(waitMs));
+    // Within a delivery of the worker its end tells (the packets and their
+    // announcement then cost one wake-up of the GUI thread).
+    if (!m_transport->isDelivering())
+        scheduleAnnouncement(false);
 }
 
-void HidLink::flushMeasurement()
+// The first packets after a quiet frame are announced at once (at the end
+// of their delivery) or, handed over one by one, once the GUI thread has
+// handled what is already queued; packets within a frame of the last
+// announcement wait for the frame's end. So a burst becomes one
+// announcement with its newest values, whatever the tester's rate. Values
+// that equal the announced ones wait longer (unchangedMeasurementMs), and a
+// change among them shortens the wait again to the frame.
+void HidLink::scheduleAnnouncement(bool mayAnnounceNow)
 {
+    if (!m_measurementPending)
+        return;
+    const TransportTimings& timings = m_transport->timings();
+    const bool unchanged = std::memcmp(m_values.data(), m_announcedValues.data(), sizeof m_values) == 0;
+    const qint64 intervalMs
+        = unchanged ? qMax(timings.unchangedMeasurementMs, timings.measurementFrameMs) : timings.measurementFrameMs;
+    const qint64 waitMs = m_sinceMeasurementChanged.isValid() ? intervalMs - m_sinceMeasurementChanged.elapsed() : 0;
+    if (m_announcementScheduled && !(m_measurementTimer.isActive() && m_measurementTimer.remainingTime() > waitMs))
+        return;
+    if (waitMs <= 0 && mayAnnounceNow) {
+        announcePendingMeasurement();
+        return;
+    }
+    m_announcementScheduled = true;
+    if (waitMs <= 0) {
+        m_measurementTimer.stop();
+        QMetaObject::invokeMethod(this, &HidLink::announcePendingMeasurement, Qt::QueuedConnection);
+    } else {
+        m_measurementTimer.start(static_cast<int>(waitMs));
+    }
+}
+
+void HidLink::announcePendingMeasurement()
+{
+    m_announcementScheduled = false;
+    m_measurementTimer.stop();
     if (!m_measurementPending)
         return;
     m_measurementPending = false;
     m_sinceMeasurementChanged.start();
+    m_announcedValues = m_values;
     emit measurementChanged();
 }
 
@@ -379,5 +403,6 @@ void HidLink::clearTypeCMahandSec()
 {
     m_values[measurement::TypeCMah] = 0.0f;
     m_values[measurement::TypeCTimeSec] = 0.0f;
+    m_announcedValues = m_values;
     emit measurementChanged();
 }

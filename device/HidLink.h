@@ -109,6 +109,9 @@ public:
     void appendDeviceLog(const QString& text);
     HidTransport* transport() const { return m_transport.get(); }
     quint64 measurementCount() const { return m_measurementCount; }
+    // The end of a frame: what arrived since the last announcement is
+    // announced now (the frame timer calls it; a test ends a frame with it).
+    void announcePendingMeasurement();
     const LinkEnvironment& environment() const { return m_env; }
 
 signals:
@@ -136,8 +139,7 @@ private:
     // debug: the link log's flag as the transport read it for this packet.
     void dispatch(const QByteArray& packet, bool debug);
     void handleMeasurement(const QByteArray& packet);
-    void announceMeasurement();
-    void flushMeasurement();
+    void scheduleAnnouncement(bool mayAnnounceNow);
     void handleDeviceInformation(const QByteArray& packet);
     void handleUiControl(const QByteArray& packet, bool debug);
     void handleMultimeter(const QByteArray& packet, bool debug);
@@ -152,11 +154,13 @@ private:
     QString m_deviceId;
     QString m_deviceVersion;
     packet::MeasurementValues m_values {};
+    packet::MeasurementValues m_announcedValues {}; //!< what the pages were last told
     // A fast tester (1000 packets a second) would otherwise re-evaluate every
     // page binding per packet; the pages see the newest values once a frame,
     // the recorder still every packet (it listens to the transport).
     quint64 m_measurementCount = 0;
     bool m_measurementPending = false;
+    bool m_announcementScheduled = false; //!< a queued call or the frame timer will announce
     QElapsedTimer m_sinceMeasurementChanged;
     QTimer m_measurementTimer;
     // Declared last: it is shut down first, while the parts above still exist.

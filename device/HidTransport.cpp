@@ -311,8 +311,11 @@ void HidTransport::readLoop(quint64 session)
         QMetaObject::invokeMethod(
             this,
             [this, read] {
-                if (!m_stopping)
-                    handleIncomingPacket(read.bytes, read.atMs);
+                if (m_stopping)
+                    return;
+                beginDelivery();
+                receive(read.bytes, read.atMs);
+                endDelivery();
             },
             Qt::QueuedConnection);
     };
@@ -329,11 +332,15 @@ void HidTransport::readLoop(quint64 session)
         QMetaObject::invokeMethod(
             this,
             [this, reads = std::move(burst)] {
+                if (m_stopping)
+                    return;
+                beginDelivery();
                 for (const Read& read : reads) {
                     if (m_stopping)
                         return;
-                    handleIncomingPacket(read.bytes, read.atMs);
+                    receive(read.bytes, read.atMs);
                 }
+                endDelivery();
             },
             Qt::QueuedConnection);
         burst = std::vector<Read>();
@@ -454,16 +461,40 @@ void HidTransport::pollDevice()
     }
 }
 
+// Not a delivery of the worker: the owner announces what it collects from
+// here on its own schedule.
 void HidTransport::handleIncomingPacket(const QByteArray& received, qint64 readAtMs)
+{
+    m_deliveryDebug = m_log.enabled();
+    receive(received, readAtMs);
+    emit packetTraceChanged();
+}
+
+// One read of the debug flag (a settings lookup) serves every packet of a
+// delivery: the log lines, the trace and the owner's handling. Switching it
+// acts from the next delivery, at most a frame later.
+void HidTransport::beginDelivery()
+{
+    m_deliveryDebug = m_log.enabled();
+    m_delivering = true;
+}
+
+// The trace property is announced once a delivery, for its newest packet:
+// a fast tester would otherwise notify it a thousand times a second.
+void HidTransport::endDelivery()
+{
+    m_delivering = false;
+    emit packetTraceChanged();
+    emit delivered();
+}
+
+void HidTransport::receive(const QByteArray& received, qint64 readAtMs)
 {
     m_packetReadAtMs = readAtMs >= 0 ? readAtMs : m_clock();
     m_packetSinceOpen = true;
     m_lastRxPacket = received;
-    emit packetTraceChanged();
 
-    // One read of the debug flag serves the log lines, the trace and the
-    // owner's handling of the packet.
-    const bool debug = m_log.enabled();
+    const bool debug = m_deliveryDebug;
     if (debug) {
         const QString trace = packet::traceText(received);
         m_log.write(QStringLiteral("HID RX: %1").arg(trace));

@@ -73,6 +73,9 @@ public:
     void handleReadError(const QString& message);
 
     bool isConnected() const { return m_connected; }
+    // True while the packets of one hand-over from the worker (one packet,
+    // or a burst) are being emitted; delivered() follows the last of them.
+    bool isDelivering() const { return m_delivering; }
     bool isStopping() const { return m_stopping.load(); }
     bool hasWorker() const { return m_reader.joinable(); }
     int lastWriteResult() const { return m_lastWriteResult; }
@@ -95,6 +98,9 @@ signals:
     // Every packet, valid or not, after its trace; the owner dispatches it.
     // debug: the link log's flag, read once for the whole packet.
     void packetReceived(const QByteArray& packet, bool debug);
+    // After the packets of one hand-over from the worker: what their owner
+    // collects from them, it can tell now.
+    void delivered();
     void errorOccurred(const QString& message);
     // End of closeDevice(): the owner resets what lives with the connection.
     void closed();
@@ -113,6 +119,10 @@ private:
     static hid_device* openBlocking(const QByteArray& path);
     void adoptDevice(hid_device* handle, const QByteArray& path, const QByteArray& initialPacket);
 
+    void beginDelivery();
+    void receive(const QByteArray& packet, qint64 readAtMs);
+    void endDelivery();
+
     void startReader();
     void stopReader();
     void readLoop(quint64 session);
@@ -125,6 +135,8 @@ private:
     testers::TesterInfo m_tester;
     QVector<testers::TesterInfo> m_enumerated; //!< the testers of the last enumeration
     qint64 m_packetReadAtMs = 0;
+    bool m_delivering = false;
+    bool m_deliveryDebug = false; //!< the link log's flag, read once a delivery
 
     hid_device* m_device = nullptr; //!< guarded by m_deviceMutex
     std::mutex m_deviceMutex;

@@ -21,4 +21,8 @@ struct TransportTimings
     // The measurement properties announce a change at most this often (one
     // displayed frame); the values themselves follow every packet.
     int measurementFrameMs = 16;
+    // ... and values equal to the last announced ones at most this often
+    // (the tester's own rate, ten a second): nothing on a page can change
+    // for them, but every binding on the values would be evaluated again.
+    int unchangedMeasurementMs = 100;
 };

@@ -33,6 +33,7 @@ private slots:
     void openFailureIsReportedOnlyWhenAsked();
 
     void dispatchByTypeAndSize();
+    void unchangedReadingIsToldLessOften();
     void uiControlPacketsAreSentAndReceived();
     void curveDataIsSentInNumberedPackets();
     void traceAndLogLinesFollowDebugFlag();
@@ -466,6 +467,43 @@ void TestTransport::curveDataIsSentInNumberedPackets()
     QVERIFY(!link->sendCurveData(fifteen));
     QCOMPARE(ampliqsim::writtenReports(kA).size(), 2); // nothing after the failed first packet
     QVERIFY(!link->connected());
+}
+
+// A fast tester whose reading stands still: its packets are counted but
+// not announced each frame, and the first packet that differs is told
+// within a frame, carrying every packet since the last announcement in the
+// count. The unchanged wait is an hour here, so the hold does not depend
+// on the machine's speed; the frame is the product's.
+void TestTransport::unchangedReadingIsToldLessOften()
+{
+    m_f->debug = false;
+    m_f->timings.unchangedMeasurementMs = 3600 * 1000;
+    ampliqsim::addInterface(simInterface(kA));
+    HidLink* link = m_f->start();
+    QTRY_VERIFY(link->connected());
+    QVector<quint64> counts;
+    QObject listening; // goes before the link, whose close announces once more
+    connect(link, &HidLink::measurementChanged, &listening, [&] { counts.append(link->measurementCount()); });
+
+    ampliqsim::queuePacket(kA, measurement(2.0f));
+    QTRY_COMPARE(counts.size(), 1);
+    for (int k = 0; k < 20; ++k)
+        ampliqsim::queuePacket(kA, measurement(2.0f));
+    QTRY_COMPARE(link->measurementCount(), counts[0] + 20);
+    QCOMPARE(counts.size(), 1);
+
+    ampliqsim::queuePacket(kA, measurement(2.5f));
+    QTRY_COMPARE(counts.size(), 2);
+    QCOMPARE(counts[1] - counts[0], quint64(21));
+    QCOMPARE(link->mainInputVoltage(), 2.5f);
+
+    // Unchanged packets are still told, with their count, when the wait ends.
+    ampliqsim::queuePacket(kA, measurement(2.5f));
+    QTRY_COMPARE(link->measurementCount(), counts[1] + 1);
+    QCOMPARE(counts.size(), 2);
+    link->announcePendingMeasurement();
+    QCOMPARE(counts.size(), 3);
+    QCOMPARE(counts[2] - counts[1], quint64(1));
 }
 
 void TestTransport::traceAndLogLinesFollowDebugFlag()

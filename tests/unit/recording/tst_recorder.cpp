@@ -140,6 +140,8 @@ private slots:
     void simulatedInterfaceHandsEveryReportToEveryHandle();
     void linkAndRecorderReadTheSameInterfaceSideBySide();
     void burstIsOneAnnouncementButEveryRow();
+    void burstWithinAFrameIsOneAnnouncementButEveryRow_data();
+    void burstWithinAFrameIsOneAnnouncementButEveryRow();
     void jsonLinesRecordingHoldsTheSameRows();
     void qmlFaceFollowsTheLinkAndUsesTheDefaultPlace();
     void qmlFaceAnnouncesEachClosedSession();
@@ -354,6 +356,74 @@ void TestRecorder::burstIsOneAnnouncementButEveryRow()
     const rowformat::ParsedSession file = rowformat::readSessionFile(o.path);
     QCOMPARE(file.rows.size(), 1000);
     QCOMPARE(file.rows.last().values[4], 999.0f);
+}
+
+void TestRecorder::burstWithinAFrameIsOneAnnouncementButEveryRow_data()
+{
+    QTest::addColumn<int>("packets");
+    QTest::newRow("one") << 1;
+    QTest::newRow("a frame's worth at 1000/s") << 16;
+    QTest::newRow("a second's worth") << 1000;
+}
+
+// A burst read through the real path (simulated interface, worker thread,
+// hand-over to the GUI thread) while a frame is still running: the pages
+// hear of it once, when the frame ends, with the newest values and the
+// count of packets the announcement stands for; the recorder on the same
+// transport has every packet as a row by then. The frame lasts an hour
+// here and ends when the test says so, so nothing depends on how fast
+// the machine reads.
+void TestRecorder::burstWithinAFrameIsOneAnnouncementButEveryRow()
+{
+    QFETCH(int, packets);
+    LinkFixture fixture;
+    fixture.debug = false;
+    fixture.timings.measurementFrameMs = 3600 * 1000;
+    HidLink* link = fixture.start();
+    QTRY_VERIFY(link->connected());
+    Rig rig;
+    MeasurementRecorder recorder(rig.virtualClock());
+    recorder.attach(link->transport());
+    RecorderOptions o;
+    o.path = rig.dir.filePath(QStringLiteral("frame.csv"));
+    o.sessions = false;
+    QVERIFY(recorder.start(o));
+
+    struct Told
+    {
+        quint64 count;
+        float current;
+        float sequence;
+    };
+    QVector<Told> told;
+    QObject listening; // goes before the link, whose close announces once more
+    connect(link, &HidLink::measurementChanged, &listening, [&] {
+        told.append({ link->measurementCount(), link->mainOutputCurrent(), link->mainTimeSec() });
+    });
+
+    // The first packet after a quiet spell is told at once; its frame starts.
+    ampliqsim::queuePacket(kA, packetOf(0.5f, 0.0f, 0));
+    QTRY_COMPARE(told.size(), 1);
+    QCOMPARE(told[0].sequence, 0.0f);
+    for (int k = 1; k <= packets; ++k)
+        ampliqsim::queuePacket(kA, packetOf(1.0f + 0.001f * static_cast<float>(k), 0.0f, k));
+    QTRY_COMPARE(recorder.rowsRecorded(), quint64(packets + 1));
+    QCOMPARE(link->measurementCount(), told[0].count + static_cast<quint64>(packets));
+    QCOMPARE(told.size(), 1); // still within the frame
+
+    link->announcePendingMeasurement(); // the frame ends
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[1].count - told[0].count, static_cast<quint64>(packets));
+    QCOMPARE(told[1].sequence, static_cast<float>(packets));
+    QCOMPARE(told[1].current, 1.0f + 0.001f * static_cast<float>(packets));
+    link->announcePendingMeasurement(); // a frame without packets tells nothing
+    QCOMPARE(told.size(), 2);
+
+    recorder.stop();
+    const rowformat::ParsedSession file = rowformat::readSessionFile(o.path);
+    QCOMPARE(file.rows.size(), packets + 1);
+    for (int k = 0; k <= packets; ++k)
+        QCOMPARE(file.rows[k].values[4], static_cast<float>(k));
 }
 
 void TestRecorder::linkAndRecorderReadTheSameInterfaceSideBySide()
