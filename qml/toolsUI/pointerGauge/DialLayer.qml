@@ -7,8 +7,10 @@ import QtQuick 2.15
 Canvas {
     id: layer
 
-    // function (ctx) drawing the layer on a freshly reset context
+    // function (ctx, cell) drawing the layer on a freshly reset context
     property var painter: null
+    // The ring cell this layer shows (see RingLayer), handed to the painter.
+    property var cell: null
     property int paintCount: 0
 
     onWidthChanged: requestPaint()
@@ -20,7 +22,7 @@ Canvas {
         ctx.reset()
         if (painter && width > 0 && height > 0) {
             ctx.translate(-x, -y)
-            painter(ctx)
+            painter(ctx, cell)
         }
         paintCount += 1
     }

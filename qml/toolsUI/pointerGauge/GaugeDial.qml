@@ -131,7 +131,7 @@ Item {
             visible: dial.staticLayersCached
             cells: dial._glowCells
             shown: function (cell) { return Gauge.cellLit(cell, dial.glowRatio, dial._glowReach) }
-            painter: function (ctx) { Painter.drawGlow(ctx, dial.geometry, dial.glowRatio) }
+            painter: function (ctx, cell) { Painter.drawGlow(ctx, dial.geometry, dial.glowRatio, cell) }
         }
         RingLayer {
             id: scaleLayer

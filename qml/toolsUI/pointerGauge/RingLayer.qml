@@ -60,6 +60,7 @@ Item {
             height: modelData.height
             visible: ring.shown === null || ring.shown(modelData)
             painter: ring.painter
+            cell: modelData
             onPainted: ring._cellPainted()
             // A cell without ink is not drawn; it shows the layer's present
             // state again when it is.

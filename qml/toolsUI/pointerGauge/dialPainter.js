@@ -50,13 +50,17 @@ function arc(ctx, g, radius, a0, a1, colour, width) {
 // An arc of the glow, stroked as pieces between fixed angles: a curve is
 // flattened piece by piece, so the glow's pixels behind the piece its end is
 // in come out the same wherever the end is, and its cells there need no
-// repaint when the end moves (see Gauge.cellTouched).
-function glowArc(ctx, g, radius, a0, a1, colour, width) {
+// repaint when the end moves (see Gauge.cellTouched). Pieces wholly outside
+// the angles `lo`…`hi` are left out: a canvas that shows only part of the
+// ring would stroke and clip them for nothing. The pieces kept are the same
+// curves, so the pixels between those angles do not change.
+function glowArc(ctx, g, radius, a0, a1, colour, width, lo, hi) {
     ctx.beginPath()
     var from = a0
     while (from < a1) {
         var to = Math.min(a1, Gauge.glowPieceStart(from) + Gauge.glowPiece)
-        ctx.arc(g.cx, g.cy, radius, from, to, false)
+        if (to >= lo && from <= hi)
+            ctx.arc(g.cx, g.cy, radius, from, to, false)
         from = to
     }
     ctx.strokeStyle = colour
@@ -118,21 +122,31 @@ function drawBase(ctx, g, css) {
 }
 
 // Glow arc and tip; leaves the line cap at "butt" for what follows.
-function drawGlow(ctx, g, glowRatio) {
+// `cell` (optional, from Gauge.glowCells): the canvas shows only that cell,
+// and the arcs are stroked only where their ink can reach it.
+function drawGlow(ctx, g, glowRatio, cell) {
     var a0 = Gauge.startAngle
     var visible = Gauge.glowVisible(glowRatio)
     ctx.lineCap = "round"
     if (visible) {
         var a1 = Gauge.angleFor(glowRatio)
         var rr = g.r - 12
-        glowArc(ctx, g, rr, a0, a1, "rgba(45, 190, 230, 0.13)", 30)
-        glowArc(ctx, g, rr, a0, a1, "rgba(51, 176, 232, 0.24)", 21)
+        // A piece's stroke and round caps reach a little past its angles;
+        // three times the glow's reach plus a piece on each side keeps every
+        // piece whose ink can land in the cell (at once the reach and one
+        // piece, the cells' pixels moved by a few levels under the software
+        // scene graph).
+        var margin = cell ? 3 * (Gauge.glowReachAngle(g) + Gauge.glowPiece) : Infinity
+        var lo = cell ? cell.a0 - margin : -Infinity
+        var hi = cell ? cell.a1 + margin : Infinity
+        glowArc(ctx, g, rr, a0, a1, "rgba(45, 190, 230, 0.13)", 30, lo, hi)
+        glowArc(ctx, g, rr, a0, a1, "rgba(51, 176, 232, 0.24)", 21, lo, hi)
         var band = ctx.createLinearGradient(g.left + 0.12 * g.fw, 0, g.left + 0.88 * g.fw, 0)
         band.addColorStop(0, "rgba(61, 221, 235, 0.82)")
         band.addColorStop(0.56, "rgba(50, 162, 230, 0.86)")
         band.addColorStop(1, "rgba(112, 139, 244, 0.80)")
-        glowArc(ctx, g, rr, a0, a1, band, 12)
-        glowArc(ctx, g, rr, a0, a1, "rgba(220, 255, 255, 0.44)", 2.4)
+        glowArc(ctx, g, rr, a0, a1, band, 12, lo, hi)
+        glowArc(ctx, g, rr, a0, a1, "rgba(220, 255, 255, 0.44)", 2.4, lo, hi)
     }
     var tip = Gauge.pointAt(g, Gauge.angleFor(Math.max(glowRatio, 0)), g.r - 12)
     var tipRadius = visible ? 8.5 : 7.2

@@ -81,9 +81,14 @@ TestCase {
     }
 
     // The needle and glow at rest on `current` after their animations.
+    // compare() takes numbers within 1e-5 as equal, which an out-cubic
+    // animation reaches several milliseconds before its end: the animations
+    // must also have stopped, or their last step lands after this returns.
     function settleOn(current) {
         tryCompare(dial(), "currentValue", current, 10000)
         tryCompare(dial(), "glowValue", current, 10000)
+        tryCompare(page, "needleMoving", false, 10000)
+        tryCompare(page, "glowMoving", false, 10000)
         waitForRendering(page)
     }
 
@@ -678,6 +683,11 @@ TestCase {
         openPage(win.contentItem)
         var backdrop = child("pageBackdrop")
         var base = findChild(dial(), "dialBaseLayer")
+        // By default only OpenGL gets the texture: the software scene graph
+        // repaints what changed, and a texture would make it repaint the
+        // whole window. The texture itself must follow on both.
+        compare(findChild(backdrop, "staticTexture").visible, GraphicsInfo.api !== GraphicsInfo.Software)
+        backdrop.flattened = true
         tryCompare(backdrop, "redrawPending", false)
         waitForRendering(page)
         var count = backdrop.renderCount
