@@ -52,9 +52,13 @@ Item {
     function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
     function formatMetric(value, unit, digits) { return Format.formatMetric(value, unit, digits) }
     function formatSeconds(value) { return Format.formatSeconds(value) }
+    // Kept from the first read: the property hands out a fresh JavaScript
+    // copy of the whole table each time, and seven cards would make theirs
+    // on every packet.
+    readonly property var _channels: _hidLink.channels
     // A value of the link with the unit and decimals of its channel.
     function _channelText(name) {
-        var channel = _hidLink.channels[name]
+        var channel = _channels[name]
         return formatMetric(_hidLink[name], channel.unit, channel.decimals)
     }
     function _pick(normal, compact) { return compactLayout ? compact : normal }

@@ -73,9 +73,13 @@ Item {
 
     function formatMetric(value, digits, unit) { return Format.formatMetric(value, unit, digits) }
     function formatSeconds(value) { return Format.formatSeconds(value) }
+    // The link's channel table, read once: each read of the property makes
+    // a new JavaScript copy of all fourteen channels, which every card's
+    // binding would otherwise do again on every packet.
+    readonly property var _channels: _hidLink.channels
     // A value shown with the unit and decimals of the link's channel `name`.
     function _channelText(name, value) {
-        var channel = _hidLink.channels[name]
+        var channel = _channels[name]
         return formatMetric(value, channel.decimals, " " + channel.unit)
     }
     function bgColor(colorValue, opacity) { return Theme.bgColor(colorValue, opacity, pageBackgroundOpacity) }
