@@ -138,7 +138,7 @@ Item {
             objectName: "dialScaleLayer"
             visible: dial.staticLayersCached
             cells: dial._scaleCells
-            painter: function (ctx) { Painter.drawScale(ctx, dial.geometry, dial.rangeMaxValue, dial._style) }
+            painter: function (ctx, cell) { Painter.drawScale(ctx, dial.geometry, dial.rangeMaxValue, dial._style, cell) }
         }
         // The read-out: value and unit centred on the dial's axis. The canvas
         // form draws them on the "middle" baseline, half an x-height above

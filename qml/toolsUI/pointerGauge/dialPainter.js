@@ -161,12 +161,26 @@ function drawGlow(ctx, g, glowRatio, cell) {
     ctx.lineCap = "butt"
 }
 
-function drawTicks(ctx, g) {
+// Whether ink at `angle` reaching `reach` pixels to either side at radius
+// `radius` can land in `cell` (any cell when there is none). A canvas that
+// shows one cell of a ring skips what cannot: each tick and label is drawn
+// on its own, so leaving out the others changes none of the cell's pixels.
+function reachesCell(cell, angle, reach, radius) {
+    if (!cell)
+        return true
+    var margin = reach / Math.max(1, radius)
+    return angle >= cell.a0 - margin && angle <= cell.a1 + margin
+}
+
+function drawTicks(ctx, g, cell) {
     for (var i = 0; i <= 100; ++i) {
         var major = i % 10 === 0
         var middle = !major && i % 5 === 0
         var red = major && i % 20 === 10
         var angle = Gauge.angleFor(i / 100)
+        // At most 1.1 px to each side and a round cap; twice that and more.
+        if (!reachesCell(cell, angle, 8, g.r - 20))
+            continue
         var outer = g.r + (major ? 4 : (middle ? 3 : 0))
         var inner = g.r - (major ? 20 : (middle ? 17 : 11))
         var p0 = Gauge.pointAt(g, angle, outer)
@@ -183,13 +197,17 @@ function fontString(weight, pixels, family) {
     return (weight ? weight + " " : "") + pixels + "px \"" + family + "\""
 }
 
-function drawLabels(ctx, g, rangeMax, style) {
+function drawLabels(ctx, g, rangeMax, style, cell) {
     ctx.font = fontString("", 18, style.fontFamily)
     ctx.textAlign = "center"
     ctx.textBaseline = "middle"
     ctx.fillStyle = "#EEF5F7"
     for (var k = 0; k <= 10; ++k) {
         var angle = Gauge.angleFor(k / 10)
+        // A label is at most four 18 px characters wide, centred on its
+        // angle: well inside 60 px to either side.
+        if (!reachesCell(cell, angle, 60, g.r + 27 - 18))
+            continue
         var p = Gauge.pointAt(g, angle, g.r + 27)
         ctx.save()
         ctx.translate(p.x, p.y)
@@ -199,9 +217,10 @@ function drawLabels(ctx, g, rangeMax, style) {
     }
 }
 
-function drawScale(ctx, g, rangeMax, style) {
-    drawTicks(ctx, g)
-    drawLabels(ctx, g, rangeMax, style)
+// `cell` (optional, from Gauge.scaleCells): the canvas shows only that cell.
+function drawScale(ctx, g, rangeMax, style, cell) {
+    drawTicks(ctx, g, cell)
+    drawLabels(ctx, g, rangeMax, style, cell)
 }
 
 function drawReadout(ctx, g, valueText, unitText, style) {
