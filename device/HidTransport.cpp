@@ -7,7 +7,9 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <hidapi/hidapi.h>
 #include <pthread.h>
 #include <vector>
@@ -306,6 +308,23 @@ void HidTransport::readLoop(quint64 session)
     std::vector<Read> burst;
     qint64 burstEndsMs = 0;
     qint64 lastPacketMs = 0;
+    // The values of the last measurement read: a burst of packets that only
+    // repeat them is held longer (nothing a page shows changes; the
+    // recorder stamps every row with its read time either way).
+    constexpr size_t kValueBytes = packet::kMeasurementMinSize - packet::kPayloadOffset;
+    std::array<char, kValueBytes> lastValues {};
+    bool haveValues = false;
+    const qint64 unchangedHoldMs = qMax<qint64>(m_timings.burstCoalesceMs, m_timings.unchangedMeasurementMs);
+    const auto isNews = [&](const QByteArray& bytes) {
+        if (packet::actionableType(bytes) != packet::Measurement)
+            return true;
+        const char* values = bytes.constData() + packet::kPayloadOffset;
+        if (haveValues && std::memcmp(values, lastValues.data(), kValueBytes) == 0)
+            return false;
+        std::memcpy(lastValues.data(), values, kValueBytes);
+        haveValues = true;
+        return true;
+    };
     const Clock clock = m_clock;
     const auto post = [this](const Read& read) {
         QMetaObject::invokeMethod(
@@ -389,13 +408,15 @@ void HidTransport::readLoop(quint64 session)
         const Read received { QByteArray(reinterpret_cast<const char*>(buffer), n), clock() };
         m_lastReadAtMs = received.atMs;
         const bool fast = m_timings.burstCoalesceMs > 0 && lastPacketMs > 0 && now - lastPacketMs < m_timings.burstCoalesceMs;
+        const bool news = isNews(received.bytes);
         lastPacketMs = now;
         if (burst.empty() && !fast) {
             post(received);
             continue;
         }
-        if (burst.empty())
-            burstEndsMs = now + m_timings.burstCoalesceMs;
+        const qint64 endsMs = now + (news ? m_timings.burstCoalesceMs : unchangedHoldMs);
+        if (burst.empty() || endsMs < burstEndsMs)
+            burstEndsMs = endsMs;
         burst.push_back(received);
         if (now >= burstEndsMs)
             flush();

@@ -24,5 +24,7 @@ struct TransportTimings
     // ... and values equal to the last announced ones at most this often
     // (the tester's own rate, ten a second): nothing on a page can change
     // for them, but every binding on the values would be evaluated again.
+    // A burst of packets that repeat the last values is posted this late
+    // too (a change among them ends it within burstCoalesceMs).
     int unchangedMeasurementMs = 100;
 };

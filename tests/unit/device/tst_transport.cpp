@@ -469,8 +469,8 @@ void TestTransport::curveDataIsSentInNumberedPackets()
     QVERIFY(!link->connected());
 }
 
-// A fast tester whose reading stands still: its packets are counted but
-// not announced each frame, and the first packet that differs is told
+// A fast tester whose reading stands still: its packets are neither handed
+// over nor announced each frame, and the first packet that differs is told
 // within a frame, carrying every packet since the last announcement in the
 // count. The unchanged wait is an hour here, so the hold does not depend
 // on the machine's speed; the frame is the product's.
@@ -489,7 +489,8 @@ void TestTransport::unchangedReadingIsToldLessOften()
     QTRY_COMPARE(counts.size(), 1);
     for (int k = 0; k < 20; ++k)
         ampliqsim::queuePacket(kA, measurement(2.0f));
-    QTRY_COMPARE(link->measurementCount(), counts[0] + 20);
+    QVERIFY(LinkFixture::waitUntilRead(kA, 21, 20000));
+    QCoreApplication::processEvents();
     QCOMPARE(counts.size(), 1);
 
     ampliqsim::queuePacket(kA, measurement(2.5f));
@@ -497,9 +498,10 @@ void TestTransport::unchangedReadingIsToldLessOften()
     QCOMPARE(counts[1] - counts[0], quint64(21));
     QCOMPARE(link->mainInputVoltage(), 2.5f);
 
-    // Unchanged packets are still told, with their count, when the wait ends.
-    ampliqsim::queuePacket(kA, measurement(2.5f));
-    QTRY_COMPARE(link->measurementCount(), counts[1] + 1);
+    // Handed over, an unchanged packet waits too; it is told, with its
+    // count, when the wait ends.
+    link->handleIncomingPacket(measurement(2.5f));
+    QCoreApplication::processEvents();
     QCOMPARE(counts.size(), 2);
     link->announcePendingMeasurement();
     QCOMPARE(counts.size(), 3);
