@@ -189,11 +189,14 @@ Item {
 
     // One delegate per label place: a new list of labels changes their
     // texts, it does not make the labels again.
+    // The labels' list read once a change, not once a label: each read of
+    // the model's list makes a new script array of it.
+    readonly property var _mainTicks: history ? history.mainTimeTicks : []
     Repeater {
-        model: panel.history.mainTimeTicks.length
+        model: panel._mainTicks.length
         Text {
             objectName: "mainTimeLabel" + index
-            readonly property var modelData: panel.history.mainTimeTicks[index] || { ratio: 0, label: "" }
+            readonly property var modelData: panel._mainTicks[index] || { ratio: 0, label: "" }
             readonly property rect plot: chart.plotArea
             width: (chart.narrow ? 7.4 : 9) * panel._w
             x: panel.history.labelX(plot.x, plot.width, modelData.ratio, width)

@@ -100,11 +100,14 @@ Item {
         pageOpacity: panel.pageOpacity
     }
 
+    // The labels' list read once a change, not once a label: each read of
+    // the model's list makes a new script array of it.
+    readonly property var _previewTicks: history ? history.previewTimeTicks : []
     Repeater {
-        model: panel.history.previewTimeTicks.length
+        model: panel._previewTicks.length
         Item {
             objectName: "previewTimeLabel" + index
-            readonly property var modelData: panel.history.previewTimeTicks[index] || { ratio: 0, label: "" }
+            readonly property var modelData: panel._previewTicks[index] || { ratio: 0, label: "" }
             readonly property string text: modelData.label
             readonly property rect plot: chart.plotArea
             width: (chart.narrow ? 7.4 : 9) * panel._w
