@@ -68,8 +68,12 @@ Item {
                 verify(SimScenario.queueMultimeter(devicePath, mode, text))
             tryVerify(function () { return SimScenario.packetsRead(devicePath) >= before + n }, 5000)
             // The worker hands packets over as queued calls; the last one has
-            // been handled once the link shows its text.
-            tryVerify(function () { return hidLink.multimeterValue === text.replace("Ohm", "Ω") }, 5000)
+            // been handled once the link shows its function and text (the
+            // text alone may already be showing: an empty reading in another
+            // function, left by the case before).
+            var shown = text.replace("Ohm", "Ω")
+            tryVerify(function () { return hidLink.multimeterMode === mode && hidLink.multimeterValue === shown }, 5000,
+                      "the link never showed function " + mode + " \"" + shown + "\"")
             wait(0)
         }
 
