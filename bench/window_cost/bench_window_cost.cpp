@@ -37,6 +37,7 @@
 #include "bench/support/BenchSupport.h"
 #include "tests/support/SmokeSupport.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
@@ -47,6 +48,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -167,6 +169,16 @@ bool addTicker(QQmlEngine* engine, QQuickItem* parent)
     return true;
 }
 
+// The X server starts with its pointer in the middle of the screen, which is
+// over the window: there it hovers whatever lies under it (the wave page's
+// preview pauses the view, a card lights up), and the figures would be of
+// a page the user is pointing at. Measured pages are only looked at.
+void movePointerAway(QQuickWindow* window)
+{
+    if (QScreen* screen = window->screen())
+        QCursor::setPos(screen, screen->geometry().bottomRight());
+}
+
 int runBare(int argc, char** argv, int seconds)
 {
     QGuiApplication app(argc, argv);
@@ -181,6 +193,7 @@ int runBare(int argc, char** argv, int seconds)
     if (!window || !addTicker(&engine, window->contentItem()))
         return 1;
     window->setGeometry(60, 40, kWidth, kHeight);
+    movePointerAway(window);
     measure(window, seconds);
     return app.exec();
 }
@@ -216,6 +229,7 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
     const int target = page == QLatin1String("visit") || shell ? 0 : qMax(0, int(kPages.indexOf(page)));
     QTimer::singleShot(1500, window, [&]() {
         window->setGeometry(60, 40, kWidth, kHeight);
+        movePointerAway(window);
         QQuickItem* menu = visualChild(window->contentItem(), QStringLiteral("menuTool"));
         if (!menu) {
             std::fprintf(stderr, "bench: no navigation menu\n");
