@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import CUpgradeControl 1.0
+import "../../qml_support/settle.js" as Settle
 
 // The whole update as a user runs it from the title bar: the real update
 // controller downloads from the loopback server, and the dialog's button
@@ -120,8 +121,10 @@ TestCase {
         mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
         compare(upgrade().visible, true)
         tryCompare(item("upgradeButton"), "visible", true, 5000)
-        // The buttons' row lays itself out again for the new button first.
-        waitForRendering(upgrade())
+        // The buttons' row lays itself out again for the new button when it
+        // is next polished, and a frame may end before that: a click would
+        // land where the buttons were.
+        verify(Settle.settle(testCase, upgrade()), "the dialog's layout never settled")
         seen = []
         mouseClick(item("upgradeButton"))
         compare(item("downloadView").visible, true)
@@ -179,7 +182,7 @@ TestCase {
         offer(TestBench.httpRouteSha256("/installer"))
         mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
         tryCompare(item("upgradeButton"), "visible", true, 5000)
-        waitForRendering(upgrade())
+        verify(Settle.settle(testCase, upgrade()), "the dialog's layout never settled")
         if (data.download) {
             seen = []
             mouseClick(item("upgradeButton"))
@@ -274,7 +277,7 @@ TestCase {
         TestBench.clearOpenedUrls()
         mouseClick(findChild(findChild(win.contentItem, "titleBar"), "updateBtn"))
         tryCompare(item("upgradeButton"), "visible", true, 5000)
-        waitForRendering(upgrade())
+        verify(Settle.settle(testCase, upgrade()), "the dialog's layout never settled")
         seen = []
         mouseClick(item("upgradeButton"))
         tryCompare(item("refusedView"), "visible", true, 5000)
@@ -283,7 +286,7 @@ TestCase {
         compare(item("refusalLabel").text, "更新的签名与本程序的密钥不符，因此不会安装。")
         compare(item("browserButton").text, "在浏览器中打开下载")
         compare(seen.length, 0, "no download started: " + JSON.stringify(seen))
-        waitForRendering(upgrade())
+        verify(Settle.settle(testCase, upgrade()), "the dialog's layout never settled")
         mouseClick(item(data.button))
         compare(upgrade().visible, false)
         compare(TestBench.openedUrls.length, data.opens)
