@@ -3,6 +3,7 @@ import QtQuick.Window 2.15
 import QtTest 1.15
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
+import "../../qml_support/settle.js" as Settle
 
 // The real main window, created fresh for each case from the built-in
 // resources, against the real toolbox and settings store.
@@ -454,7 +455,9 @@ TestCase {
         compare(bar.isMaximized, true)
 
         var topmost = findChild(bar, "topmostBtn")
-        waitForRendering(bar)
+        // The maximized window's title bar places its buttons again when it
+        // is next polished; a click before that lands where they were.
+        verify(Settle.settle(testCase, bar), "the title bar's layout never settled")
         mouseClick(topmost)
         compare(w.alwaysOnTop, true)
         verify((w.flags & Qt.WindowStaysOnTopHint) !== 0)
