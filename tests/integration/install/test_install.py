@@ -10,7 +10,6 @@ Usage: test_install.py <cmake> <build dir> <desktop id> <version>
 import os
 import shlex
 import shutil
-import signal
 import stat
 import struct
 import subprocess
@@ -24,6 +23,7 @@ CMAKE = BUILD = APP_ID = VERSION = None
 
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../common"))
+import waits  # noqa: E402
 from waits import wait_until  # noqa: E402,F401  (test_package.py takes it from here too)
 
 
@@ -45,12 +45,7 @@ def main_window(pid):
 
 
 def stop(proc):
-    proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+    waits.stop(proc, grace=10)
 
 
 def png_size(path):

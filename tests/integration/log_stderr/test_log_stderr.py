@@ -11,14 +11,13 @@ import glob
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../common"))
-from waits import wait_until  # noqa: E402
+from waits import stop, wait_until  # noqa: E402
 
 PROGRAM = None
 STAMP = r"\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] "
@@ -65,12 +64,7 @@ class LogStderrTest(unittest.TestCase):
             wait_until(lambda: written() or proc.poll() is not None, 120, "the link and system logs")
             self.assertIsNone(proc.poll())
         finally:
-            proc.send_signal(signal.SIGTERM)
-            try:
-                proc.wait(20)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            stop(proc)
         with open(err_path, encoding="utf-8", errors="replace") as f:
             stderr = f.read().splitlines()
         return stderr, file_lines(os.path.join(logs, "hid_link_*.log")), \

@@ -12,14 +12,13 @@ import configparser
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../common"))
-from waits import wait_until  # noqa: E402
+from waits import stop, wait_until  # noqa: E402
 
 PROGRAM = None
 CHOICE = re.compile(r"scene graph: (\S+|Qt's choice) renderer \((.*)\)$")
@@ -71,12 +70,7 @@ class RendererTest(unittest.TestCase):
                            "the first frame")
                 self.assertIsNone(proc.poll(), "\n".join(lines()))
             finally:
-                proc.send_signal(signal.SIGTERM)
-                try:
-                    proc.wait(20)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+                stop(proc)
         found = lines()
         choices = [m.groups() for m in map(CHOICE.search, found) if m]
         frames = [m.group(1) for m in map(FRAME.search, found) if m]
