@@ -112,12 +112,13 @@ void GenSettings::setToolbox(GenToolHost* toolbox)
 
 void GenSettings::setValue(const QString& key, const QVariant& value, const QString& group)
 {
+    const QString groupName = group.isEmpty() ? m_group : group;
     {
         QMutexLocker lock(&m_mutex);
         if (m_settings) {
             if (m_settings->status() != QSettings::NoError)
                 renewAfterFailedWrite();
-            m_settings->beginGroup(group.isEmpty() ? m_group : group);
+            m_settings->beginGroup(groupName);
             m_settings->setValue(key, value);
             m_settings->endGroup();
             m_settings->sync();
@@ -129,7 +130,9 @@ void GenSettings::setValue(const QString& key, const QVariant& value, const QStr
                                << int(m_settings->status());
         }
     }
-    // Outside the lock: the translation update reads the store again.
+    // Outside the lock: the translation update and the readers that kept a
+    // value read the store again.
+    emit valueChanged(groupName, key);
     if (key == SettingsKeys::Language.keyName())
         emit languageSettingChanged();
 }

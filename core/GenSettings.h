@@ -76,6 +76,12 @@ signals:
     // The key "language" was written; the application object swaps the
     // translation on it.
     void languageSettingChanged();
+    // key in group (the default group's name where none was given) was
+    // written through setValue (or writeKey), whether or not the file took
+    // it. Readers that keep a value read from here forget it on this
+    // instead of reading the store again for every use. Emitted on the
+    // writer's thread.
+    void valueChanged(const QString& group, const QString& key);
 
 private:
     QVariant read(const QString& key, const QVariant& defaultValue, const QString& group);

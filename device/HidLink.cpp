@@ -10,22 +10,74 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// The product's own places and settings, read through the toolbox's store
-// at the moment they matter.
+// The link's flags as the store last had them. A read of the store costs
+// microseconds (its lock, the group, a QVariant) and the debug flag is read
+// for every hand-over of the worker, so a value is kept until the store says
+// that its key was written (the next packet after a write reads it again).
+// GUI thread: written from another thread, the key is forgotten once the
+// GUI thread gets the queued signal.
+class StoreFlags
+{
+public:
+    explicit StoreFlags(QObject* context)
+        : m_context(context)
+    {
+    }
+    ~StoreFlags() { QObject::disconnect(m_watch); }
+    StoreFlags(const StoreFlags&) = delete;
+    StoreFlags& operator=(const StoreFlags&) = delete;
+
+    bool read(GenSettings* store, const QString& key)
+    {
+        if (!store)
+            return false;
+        if (store != m_store.data())
+            follow(store);
+        const auto known = m_values.constFind(key);
+        if (known != m_values.constEnd())
+            return *known;
+        const bool value = store->bValue(key, false, linkkeys::group());
+        m_values.insert(key, value);
+        return value;
+    }
+
+private:
+    void follow(GenSettings* store)
+    {
+        QObject::disconnect(m_watch);
+        m_values.clear();
+        m_store = store;
+        m_watch
+            = QObject::connect(store, &GenSettings::valueChanged, m_context, [this](const QString& group, const QString& key) {
+                  if (group == linkkeys::group())
+                      m_values.remove(key);
+              });
+    }
+
+    QObject* const m_context; //!< ends the connection when the link goes
+    QPointer<GenSettings> m_store;
+    QMetaObject::Connection m_watch;
+    QHash<QString, bool> m_values;
+};
+
+// The product's own places and settings, read through the toolbox's store.
 LinkEnvironment productEnvironment(HidLink* link)
 {
     LinkEnvironment env;
     env.documentsRoot = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Ampliq");
-    env.flag = [link](const QString& key) {
+    auto flags = std::make_shared<StoreFlags>(link);
+    env.flag = [link, flags](const QString& key) {
         GenToolHost* toolbox = link->toolbox();
-        GenSettings* settings = toolbox ? toolbox->genSettings() : nullptr;
-        return settings && settings->bValue(key, false, linkkeys::group());
+        return flags->read(toolbox ? toolbox->genSettings() : nullptr, key);
     };
     return env;
 }

@@ -14,8 +14,9 @@ class LinkLog
 public:
     explicit LinkLog(const LinkEnvironment& env);
 
-    // The debug flag, read now. Hot paths check it once and then call
-    // write(), so that a packet costs one settings read when logging is off.
+    // The debug flag, asked for now (the product's link keeps the store's
+    // answer until the key is written). Hot paths check it once and then
+    // call write().
     bool enabled() const { return m_file.enabled(); }
 
     void append(const QString& message) const

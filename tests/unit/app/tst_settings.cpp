@@ -108,6 +108,46 @@ private slots:
         QCOMPARE(store->bValue("valid", false, "windowGeometry"), true);
     }
 
+    // Readers that keep a value (the link's debug flag) forget it on this
+    // signal, so a write that is not told would leave them with the old one.
+    void everyWriteIsToldWithItsGroup_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("expectedGroup");
+        QTest::newRow("setValue, group given") << "setValue"
+                                               << "sysSettings"
+                                               << "sysSettings";
+        QTest::newRow("setValue, default group") << "setValue"
+                                                 << ""
+                                                 << "system";
+        QTest::newRow("writeKey, group given") << "writeKey"
+                                               << "sysSettings"
+                                               << "sysSettings";
+        QTest::newRow("writeKey, default group") << "writeKey"
+                                                 << ""
+                                                 << "system";
+    }
+    void everyWriteIsToldWithItsGroup()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, group);
+        QFETCH(QString, expectedGroup);
+        auto store = makeStore();
+        // What a reader sees when it reads again on the signal.
+        QStringList told;
+        connect(store.get(), &GenSettings::valueChanged, this, [&](const QString& g, const QString& key) {
+            told << QStringLiteral("%1/%2=%3").arg(g, key, store->bValue(key, false, g) ? "on" : "off");
+        });
+        for (const bool on : { true, false }) {
+            if (how == QLatin1String("setValue"))
+                store->setValue(QStringLiteral("usbDebugEnabled"), on, group);
+            else
+                store->writeKey({ { "group", group }, { "key", "usbDebugEnabled" }, { "defaultValue", false } }, on);
+        }
+        QCOMPARE(told, (QStringList { expectedGroup + "/usbDebugEnabled=on", expectedGroup + "/usbDebugEnabled=off" }));
+    }
+
     void typedReadsConvertAndFallBack_data()
     {
         QTest::addColumn<QVariant>("stored");

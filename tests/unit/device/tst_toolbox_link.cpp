@@ -15,6 +15,7 @@ private slots:
     void qmlSurfaceIsExactlyAsListed();
     void opensDemoInstrumentAndFollowsItsScreens();
     void debugSettingSwitchesLinkLogAtOnce();
+    void debugSettingActsFromTheNextPacket();
     void historySettingIsReadFromStore();
 
 private:
@@ -138,6 +139,47 @@ void TestToolboxLink::debugSettingSwitchesLinkLogAtOnce()
     // line a second after the open and then every few seconds.
     QTRY_VERIFY_WITH_TIMEOUT(!l->deviceLogs().isEmpty(), 8000);
     QVERIFY(QFile::exists(logDir + QStringLiteral("/device_log_%1.txt").arg(QDate::currentDate().toString("yyyyMMdd"))));
+}
+
+// The link keeps the store's answer for the flag; each write of the key (and
+// only of that key in its group) is seen by the very next packet.
+void TestToolboxLink::debugSettingActsFromTheNextPacket()
+{
+    HidLink* l = link();
+    QTRY_VERIFY_WITH_TIMEOUT(l->connected(), 5000);
+    const QString linkLog
+        = testDocumentsFolder() + QStringLiteral("/Logs/hid_link_%1.log").arg(QDate::currentDate().toString("yyyyMMdd"));
+    const QString key = QStringLiteral("usbDebugEnabled");
+    struct Step
+    {
+        const char* group;
+        bool value;
+        bool logged; // the packet after the write is in the link log
+    };
+    const Step steps[] = {
+        { "sysSettings", false, false }, { "sysSettings", true, true },
+        { "system", false, true }, // the same name in another group is another key
+        { "sysSettings", false, false }, { "system", true, false },
+        { "sysSettings", true, true },   { "sysSettings", true, true },
+        { "sysSettings", false, false },
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        settings()->setValue(key, step.value, QString::fromLatin1(step.group));
+        // A packet of no known type, told apart from the demo's by bytes
+        // the instrument leaves zero.
+        QByteArray p(64, '\0');
+        p[60] = char(0xD1);
+        p[61] = char(0xE5);
+        p[62] = char(++n);
+        l->handleIncomingPacket(p);
+        QFile f(linkLog);
+        const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray marker = QByteArrayLiteral("D1 E5 ") + QByteArray::number(n, 16).rightJustified(2, '0').toUpper();
+        QVERIFY2(text.contains(marker) == step.logged,
+                 qPrintable(QStringLiteral("step %1: %2/%3=%4").arg(n).arg(step.group, key).arg(step.value)));
+    }
+    settings()->setValue(key, false, QStringLiteral("system"));
 }
 
 void TestToolboxLink::historySettingIsReadFromStore()
