@@ -74,6 +74,7 @@ Item {
             if (!now && control._wasRecording)
                 control._ended()
             control._wasRecording = now
+            control._tick()
         }
     }
 
@@ -85,14 +86,25 @@ Item {
             toggle()
     }
 
+    // The shown time has whole seconds: the clock reads the recorder once
+    // just after each second turns (the text changes then and only then),
+    // not several times a second for the same text.
+    function _tick() {
+        if (!recording) {
+            recordClock.stop()
+            return
+        }
+        _elapsedMs = SessionRecorder.elapsedMs()
+        recordClock.interval = Format.msToNextSecond(_elapsedMs, 20)
+        recordClock.restart()
+    }
+    Component.onCompleted: _tick()
+
     Timer {
-        // The shown time has whole seconds; a quarter second keeps it from
-        // lagging the clock by more than that.
-        interval: 250
-        repeat: true
-        running: control.recording
-        triggeredOnStart: true
-        onTriggered: control._elapsedMs = SessionRecorder.elapsedMs()
+        id: recordClock
+        objectName: "recordClock"
+        repeat: false
+        onTriggered: control._tick()
     }
 
     Row {

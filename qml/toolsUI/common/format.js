@@ -72,3 +72,18 @@ function formatSeconds(seconds, placeholder) {
     var s = t % 60
     return _pad2(h) + ":" + _pad2(m) + ":" + _pad2(s)
 }
+
+// How long after `elapsedMs` the text formatSeconds(elapsed / 1000) shows
+// next changes, plus `lateMs`: a clock that wakes only then shows the same
+// texts as one that polls, without the wake-ups that change nothing (a timer
+// may fire a little early; landing `lateMs` after the turn it still sees the
+// new second). Below zero the text is "00:00:00" until the first second.
+function msToNextSecond(elapsedMs, lateMs) {
+    var n = toNumber(elapsedMs)
+    var late = Math.max(0, toNumber(lateMs) || 0)
+    if (isNaN(n))
+        return 1000 + late
+    if (n < 0)
+        return 1000 - n + late
+    return 1000 - (n % 1000) + late
+}

@@ -90,6 +90,32 @@ TestCase {
         compare(text, data.expect)
     }
 
+    // The record clock wakes when its text next changes, not more often.
+    function test_ms_to_next_second_data() {
+        return [
+            { tag: "at the start", elapsed: 0, late: 0, expect: 1000 },
+            { tag: "just before a second", elapsed: 999, late: 0, expect: 1 },
+            { tag: "on a second", elapsed: 2000, late: 0, expect: 1000 },
+            { tag: "between", elapsed: 1250.5, late: 0, expect: 749.5 },
+            { tag: "late by 20 ms", elapsed: 1250, late: 20, expect: 770 },
+            { tag: "an hour turns", elapsed: 3599999, late: 5, expect: 6 },
+            { tag: "negative late counts as 0", elapsed: 100, late: -50, expect: 900 },
+            { tag: "below zero", elapsed: -200, late: 0, expect: 1200 },
+            { tag: "not a number", elapsed: NaN, late: 10, expect: 1010 },
+        ]
+    }
+    function test_ms_to_next_second(data) {
+        var delay = Format.msToNextSecond(data.elapsed, data.late)
+        compare(delay, data.expect)
+        if (isNaN(data.elapsed))
+            return
+        // The text stays until the turn and has changed where the clock wakes.
+        var late = Math.max(0, data.late)
+        var shown = Format.formatSeconds(data.elapsed / 1000)
+        compare(Format.formatSeconds((data.elapsed + delay - late - 0.01) / 1000), shown)
+        verify(Format.formatSeconds((data.elapsed + delay) / 1000) !== shown)
+    }
+
     function test_clamp_data() {
         return [
             { tag: "inside", value: 0.4, low: 0, high: 1, expect: 0.4 },
