@@ -10,6 +10,38 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+#include <csignal>
+
+namespace {
+
+// QtTest's own C++ tests answer a fatal signal with the function it came
+// in ("Received signal 11"); Qt Quick tests have no such handler and die
+// with nothing after the last line they passed. This one does what
+// QtTest's does: qFatal() goes through the test log, which names the case
+// and function running, and aborts, which writes a core where core files
+// are on. SIGTERM is how the tests' hang guard (with-display.sh) stops a
+// hung test. A handler already there (a sanitizer's) is kept.
+void fatalSignal(int signum)
+{
+    qFatal("Received signal %d", signum);
+}
+
+void nameTheFunctionOnFatalSignals()
+{
+    for (int signum : { SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL }) {
+        struct sigaction previous = {};
+        if (sigaction(signum, nullptr, &previous) != 0 || (previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = fatalSignal;
+        // Once: the abort, or a second fault in the handler, ends the process.
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(signum, &action, nullptr);
+    }
+}
+
+} // namespace
 
 class Setup : public QObject
 {
@@ -37,6 +69,7 @@ int main(int argc, char** argv)
     GenApplication app(argc, argv);
     GenApplication::registerTypes();
     Setup setup;
+    nameTheFunctionOnFatalSignals();
     return quick_test_main_with_setup(argc, argv, "ampliq_qml", nullptr, &setup);
 }
 
