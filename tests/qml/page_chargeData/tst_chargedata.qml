@@ -1,17 +1,17 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 
 // The charge data page against the real link, fed by a scripted simulated
 // instrument.
-TestCase {
+ShownTestCase {
     id: testCase
     name: "ChargeDataPage"
     width: 1300
     height: 820
-    when: windowShown
     visible: true
 
     readonly property var link: GenToolbox.hidLink

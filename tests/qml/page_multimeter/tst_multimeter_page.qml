@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import GenTool.GenPalette 1.0
 import GenControl.ScreenTools 1.0
@@ -14,10 +15,9 @@ Item {
     width: 1000
     height: 720
 
-    TestCase {
+    ShownTestCase {
         id: testCase
         name: "MultimeterPage"
-        when: windowShown
 
         readonly property string devicePath: "sim-multimeter-page"
         readonly property var hidLink: GenToolbox.hidLink

@@ -1,18 +1,18 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "../../qml_support"
 import "qrc:/qml/toolsUI/common"
 import GenToolbox 1.0
 import "qrc:/qml/toolsUI/pointerGauge/gauge.js" as Gauge
 
 // The pointer gauge page against the real link, fed by a scripted simulated
 // instrument: every value the page shows went through a measurement packet.
-TestCase {
+ShownTestCase {
     id: testCase
     name: "PointerGaugePage"
     width: 1100
     height: 720
-    when: windowShown
     visible: true
 
     readonly property var link: GenToolbox.hidLink

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import SettingsKeys 1.0
 import Ampliq.Recording 1.0
@@ -12,10 +13,9 @@ import "qrc:/qml/toolsUI/common/format.js" as Format
 // the simulated bus: a recording made from the title bar is listed first
 // with its charge session; a note survives a new window; a delete asks
 // first; each export is read back by a reader that is not the page's.
-TestCase {
+ShownTestCase {
     id: testCase
     name: "RecordingsPage"
-    when: windowShown
 
     property var win: null
     readonly property string demo: SimScenario.demoPath()

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import SettingsKeys 1.0
 import Ampliq.Recording 1.0
@@ -9,10 +10,9 @@ import Ampliq.Recording 1.0
 // button of a recording and of one of its charge sessions, pressed with the
 // pointer, the save dialog's proposed name, and the PDF and PNG it leaves,
 // the PDF read back by poppler's pdftotext with the numbers the card shows.
-TestCase {
+ShownTestCase {
     id: testCase
     name: "RecordingsReport"
-    when: windowShown
 
     property var win: null
     readonly property int recordingsIndex: 6

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import "../../qml_support/settle.js" as Settle
 
@@ -8,18 +9,8 @@ import "../../qml_support/settle.js" as Settle
 // per case, finding, revealing and clicking its items, and the FEL device
 // plugged and unplugged through the fake sysfs tree. The scene (this
 // case's parent) provides the size of the page.
-TestCase {
+ShownTestCase {
     id: tc
-    // The cases start from the event loop once the window is shown, not from
-    // inside the update of a binding on windowShown: a case that switches the
-    // language makes the engine re-evaluate every binding, and the two still
-    // on the stack then report a binding loop.
-    when: false
-    Timer {
-        running: tc.windowShown
-        interval: 0
-        onTriggered: tc.when = true
-    }
 
     Component {
         id: pageComponent

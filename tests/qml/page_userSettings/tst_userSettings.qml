@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 import "../../qml_support/layoutCheck.js" as Layout
@@ -19,10 +20,9 @@ Item {
         Loader { source: "qrc:/qml/toolsUI/UserSettings.qml" }
     }
 
-    TestCase {
+    ShownTestCase {
         id: userCase
         name: "UserSettingsPage"
-        when: windowShown
 
         property var page: null
 

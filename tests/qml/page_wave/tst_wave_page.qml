@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import "../../qml_support"
 import GenToolbox 1.0
 import GenControl.ScreenTools 1.0
 import "../../qml_support/layoutCheck.js" as Layout
@@ -39,10 +40,9 @@ Item {
         signalName: "measurementChanged"
     }
 
-    TestCase {
+    ShownTestCase {
         id: tc
         name: "WavePage"
-        when: windowShown
 
         readonly property string group: "powerWaveAnalysis"
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import "../../qml_support"
 import Ampliq.Wave 1.0
 
 // The wave chart item on its own: curves where the axes put them, the same
@@ -52,9 +53,8 @@ Item {
         }
     }
 
-    TestCase {
+    ShownTestCase {
         name: "WaveChart"
-        when: windowShown
 
         function init() {
             history.clear()
