@@ -105,6 +105,13 @@ Item {
         return Gauge.movesVisibly(from, to, rangeMax, reach, Screen.devicePixelRatio)
     }
 
+    // The read-out, the needle and the glow are all at `current` and the glow
+    // is not falling: a reading that repeats it (a tester sends its reading
+    // ten times a second when nothing changes) has nothing to update.
+    function _settledAt(current) {
+        return current === _readoutCurrent && current === _needleGoal && current === _glowGoal && !glowFall.running
+    }
+
     function updateNeedleCurrent(nextCurrent) {
         _readoutCurrent = nextCurrent
         if (!_animate || _movesVisibly(_needleGoal, nextCurrent, gaugeCanvas.needleReach)) {
@@ -162,7 +169,7 @@ Item {
         target: root._hidLink
         function onMeasurementChanged() {
             var current = Format.toNumber(root._hidLink.mainOutputCurrent)
-            if (!isNaN(current)) {
+            if (!isNaN(current) && !root._settledAt(current)) {
                 root.updateNeedleCurrent(current)
                 root.updateGlowCurrent(current)
             }

@@ -636,6 +636,31 @@ ShownTestCase {
         tryCompare(dial(), "currentValue", link.mainOutputCurrent, 10000)
     }
 
+    // A reading the tester repeats is skipped only where the needle and the
+    // glow stand on it: a current the needle stopped short of (less than a
+    // pixel on a coarse range) is reached when it comes again on a finer one.
+    function test_a_repeated_reading_reaches_the_needle_on_a_finer_range() {
+        openPage()
+        selectRangeByClick(3)
+        send({ mainOutputCurrent: 0.1 })
+        settleOn(link.mainOutputCurrent)
+        var rest = dial().currentValue
+        var pixel8 = 8 / (dial().needleReach * 0.82 * Math.PI)
+        send({ mainOutputCurrent: 0.1 + 0.5 * pixel8 })
+        var reading = link.mainOutputCurrent
+        waitForRendering(page)
+        compare(dial().currentValue, rest)
+        // Half a pixel of 8 A is some thirteen pixels of 300 mA.
+        selectRangeByClick(0)
+        send({ mainOutputCurrent: reading })
+        tryCompare(dial(), "currentValue", reading, 10000)
+        settleOn(reading)
+        // Once there, the same reading again moves nothing.
+        send({ mainOutputCurrent: reading })
+        compare(page.needleMoving, false)
+        compare(dial().currentValue, reading)
+    }
+
     // A reading that changes nothing on screen asks for no frame.
     function test_an_unchanged_picture_asks_for_no_frame() {
         openPage()
