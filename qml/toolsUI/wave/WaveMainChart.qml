@@ -141,7 +141,9 @@ Item {
         objectName: "voltageOffScaleMark"
         plot: chart.plotArea
         direction: panel.showVoltage ? panel.history.voltageOffScale : 0
-        text: Format.formatMetric(panel.history.markVoltage, " V", 1)
+        // Spelt only while shown: the value moves with every sample, and
+        // a hidden text is laid out again all the same.
+        text: direction !== 0 ? Format.formatMetric(panel.history.markVoltage, " V", 1) : ""
         textColor: Theme.voltage
         border.color: Theme.voltage
         alignRight: false
@@ -151,7 +153,7 @@ Item {
         objectName: "currentOffScaleMark"
         plot: chart.plotArea
         direction: panel.history.currentOffScale
-        text: Format.formatMetric(panel.history.markCurrent, " A", 2)
+        text: direction !== 0 ? Format.formatMetric(panel.history.markCurrent, " A", 2) : ""
         textColor: Theme.current
         border.color: Theme.current
         alignRight: true
@@ -163,12 +165,19 @@ Item {
         shown: panel.history.hoverActive && !panel.resizing
         plot: chart.plotArea
         cursorX: panel._anchorX
+        // The read-out's places and texts follow the samples only while it
+        // is shown: the view moves with every sample, and each of these
+        // would be worked out (and its text laid out) for a hidden tip.
         voltageY: {
+            if (!shown)
+                return 0
             void chart.leftMax; void chart.leftMin; void chart.plotArea; void chart.xMin
             return chart.mapToPosition(panel.history.hoverIndex, panel.history.voltageAt(panel.history.hoverIndex),
                                        WaveCurve.Left).y
         }
         currentY: {
+            if (!shown)
+                return 0
             void chart.rightMax; void chart.plotArea; void chart.xMin
             return chart.mapToPosition(panel.history.hoverIndex, panel.history.currentAt(panel.history.hoverIndex),
                                        WaveCurve.Right).y
@@ -177,11 +186,13 @@ Item {
         anchorY: panel._anchorY
         index: Math.max(panel.history.hoverIndex, 0)
         timeSec: {
+            if (!shown)
+                return 0
             void panel.history.count
             return panel.history.hoverTimeSec(panel.deviceTimeSec)
         }
-        voltage: panel.history.voltageAt(panel.history.hoverIndex)
-        current: panel.history.currentAt(panel.history.hoverIndex)
+        voltage: shown ? panel.history.voltageAt(panel.history.hoverIndex) : 0
+        current: shown ? panel.history.currentAt(panel.history.hoverIndex) : 0
         voltageChannel: panel.voltageChannel
         currentChannel: panel.currentChannel
         pageOpacity: panel.pageOpacity
