@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -62,6 +63,7 @@ double residentMb()
 Feeder::Feeder(QByteArray path, int rate, std::function<QByteArray(qint64)> packet)
 {
     m_thread = std::thread([this, path, rate, packet]() {
+        pthread_setname_np(pthread_self(), "sim-tester");
         const auto period = std::chrono::nanoseconds(1000000000LL / qMax(1, rate));
         auto next = std::chrono::steady_clock::now();
         for (qint64 n = 0; m_running.load(); ++n) {
@@ -75,6 +77,15 @@ Feeder::Feeder(QByteArray path, int rate, std::function<QByteArray(qint64)> pack
 Feeder::~Feeder()
 {
     stop();
+}
+
+double Feeder::cpuSeconds()
+{
+    clockid_t clock {};
+    timespec ts {};
+    if (!m_running.load() || pthread_getcpuclockid(m_thread.native_handle(), &clock) != 0 || clock_gettime(clock, &ts) != 0)
+        return 0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 void Feeder::stop()

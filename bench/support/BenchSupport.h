@@ -35,6 +35,9 @@ public:
     Feeder(const Feeder&) = delete;
     Feeder& operator=(const Feeder&) = delete;
     void stop();
+    // CPU time the feeding thread has used so far: the simulated tester's
+    // own work, which a real instrument does outside the program.
+    double cpuSeconds();
 
 private:
     std::atomic<bool> m_running { true };

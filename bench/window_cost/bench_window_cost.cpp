@@ -24,7 +24,10 @@
 // QT_QUICK_BACKEND=software. The bare window is a plain Qt Quick window with
 // Qt's own default under "gl". Per row: the renderer the child drew with, CPU
 // in cores, the ratio to the bare window, frames per second, CPU per frame
-// and resident memory.
+// and resident memory. The simulated tester's feeding thread runs in the
+// page's process but stands for the instrument, which does that work outside
+// the program: its CPU is left out of the page's figures and shown on its
+// own ("tester").
 //
 //   ampliq_bench_window_cost [seconds=10] [--pages gauge,wave,...]
 //                            [--scenarios steady,sweep,silent] [--backends gl,software]
@@ -53,6 +56,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -90,6 +94,7 @@ struct Figures
 {
     double cores = 0;
     double guiCores = 0;
+    double testerCores = 0; // left out of `cores`
     double fps = 0;
     double rssMb = 0;
     QString renderer; // what the child drew with
@@ -126,7 +131,9 @@ void watchRenderer(QQuickWindow* window, RendererName* seen)
         Qt::DirectConnection);
 }
 
-void measure(QQuickWindow* window, int seconds)
+// `tester`: CPU seconds of the simulated tester's thread so far, none for
+// the bare window.
+void measure(QQuickWindow* window, int seconds, std::function<double()> tester = {})
 {
     auto* frames = new qint64(0);
     auto* seen = new RendererName;
@@ -136,6 +143,7 @@ void measure(QQuickWindow* window, int seconds)
     QTimer::singleShot(kWarmupMs, window, [=]() {
         const double cpu0 = processCpuSeconds();
         const double gui0 = threadCpuSeconds();
+        const double tester0 = tester ? tester() : 0.0;
         const qint64 frames0 = *frames;
         auto* wall = new QElapsedTimer;
         wall->start();
@@ -146,8 +154,10 @@ void measure(QQuickWindow* window, int seconds)
                 const QMutexLocker lock(&seen->mutex);
                 name = seen->name.isEmpty() ? QStringLiteral("none") : seen->name;
             }
-            std::printf("RESULT %.4f %.4f %.3f %.1f %s\n", (processCpuSeconds() - cpu0) / s, (threadCpuSeconds() - gui0) / s,
-                        double(*frames - frames0) / s, residentMb(), qPrintable(name));
+            const double testerCores = ((tester ? tester() : 0.0) - tester0) / s;
+            std::printf("RESULT %.4f %.4f %.3f %.1f %s %.4f\n", (processCpuSeconds() - cpu0) / s - testerCores,
+                        (threadCpuSeconds() - gui0) / s, double(*frames - frames0) / s, residentMb(), qPrintable(name),
+                        testerCores);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
@@ -225,6 +235,7 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
         });
     }
 
+    const std::function<double()> tester = [&feeder]() { return feeder ? feeder->cpuSeconds() : 0.0; };
     const bool shell = page == QLatin1String("shell");
     const int target = page == QLatin1String("visit") || shell ? 0 : qMax(0, int(kPages.indexOf(page)));
     QTimer::singleShot(1500, window, [&]() {
@@ -254,7 +265,7 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
             window->setProperty("_loadInitialPage", false);
             if (!addTicker(program.app().engine(), window->contentItem()))
                 QCoreApplication::exit(1);
-            measure(window, seconds);
+            measure(window, seconds, tester);
             return;
         }
         // As a click on the menu entry: the page loads and the tester's
@@ -267,11 +278,11 @@ int runPage(int argc, char** argv, const QString& page, const QString& scenario,
                 QTimer::singleShot(1500 * i, window, [select, i]() { select(i); });
             QTimer::singleShot(1500 * kPages.size(), window, [=]() {
                 select(target);
-                measure(window, seconds);
+                measure(window, seconds, tester);
             });
         } else {
             select(target);
-            measure(window, seconds);
+            measure(window, seconds, tester);
         }
     });
     return program.exec();
@@ -307,6 +318,7 @@ Figures runChild(const QString& self, const QStringList& args, const QString& ba
         f.fps = v[2].toDouble();
         f.rssMb = v[3].toDouble();
         f.renderer = v.size() > 4 ? QString::fromUtf8(v[4]) : QString();
+        f.testerCores = v.size() > 5 ? v[5].toDouble() : 0.0;
         f.ok = true;
     }
     if (!f.ok)
@@ -354,8 +366,8 @@ int main(int argc, char** argv)
         std::printf("\nbackend %s: bare window (%s) %.3f cores, %.1f frames/s, %.2f ms CPU per frame, %.0f MB\n",
                     qPrintable(backend), qPrintable(bare.renderer), bare.cores, bare.fps,
                     bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0, bare.rssMb);
-        std::printf("%-18s %-7s %-8s %-16s %7s %7s %6s %7s %9s %9s %7s %7s\n", "page", "reading", "asked", "drawn with", "cores",
-                    "x bare", "GUI", "frames/s", "ms/frame", "x bare/f", "RSS MB", "+bare");
+        std::printf("%-18s %-7s %-8s %-16s %7s %7s %6s %7s %9s %9s %7s %7s %7s\n", "page", "reading", "asked", "drawn with",
+                    "cores", "x bare", "GUI", "frames/s", "ms/frame", "x bare/f", "RSS MB", "+bare", "tester");
         // Under "gl" every page row as users get it and with OpenGL forced.
         const QStringList modes = backend == QLatin1String("gl") ? QStringList { "auto", "opengl" } : QStringList { QString() };
         QString mode;
@@ -367,10 +379,11 @@ int main(int argc, char** argv)
             }
             const double perFrame = f.fps > 0 ? f.cores * 1000 / f.fps : 0.0;
             const double barePerFrame = bare.fps > 0 ? bare.cores * 1000 / bare.fps : 0.0;
-            std::printf("%-18s %-7s %-8s %-16s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f\n", qPrintable(page),
+            std::printf("%-18s %-7s %-8s %-16s %7.3f %7.1f %6.3f %7.1f %9.2f %9.1f %7.0f %+7.0f %7.4f\n", qPrintable(page),
                         qPrintable(scenario), qPrintable(asked), qPrintable(f.renderer), f.cores,
                         bare.cores > 0 ? f.cores / bare.cores : 0.0, f.guiCores, f.fps, perFrame,
-                        barePerFrame > 0 && f.fps > 0 ? perFrame / barePerFrame : 0.0, f.rssMb, f.rssMb - bare.rssMb);
+                        barePerFrame > 0 && f.fps > 0 ? perFrame / barePerFrame : 0.0, f.rssMb, f.rssMb - bare.rssMb,
+                        f.testerCores);
             std::fflush(stdout);
         };
         for (const QString& page : pages) {
