@@ -235,7 +235,11 @@ void HidLink::handleMeasurement(const QByteArray& packet)
 // announcement wait for the frame's end. So a burst becomes one
 // announcement with its newest values, whatever the tester's rate. Values
 // that equal the announced ones wait longer (unchangedMeasurementMs), and a
-// change among them shortens the wait again to the frame.
+// change among them shortens the wait again to the frame. Unchanged values
+// handed over by the worker within a frame of their time are told at the
+// end of that hand-over: the worker holds such a burst for about the same
+// interval, so waiting out the last milliseconds would cost a wake-up of
+// its own for nearly every announcement.
 void HidLink::scheduleAnnouncement(bool mayAnnounceNow)
 {
     if (!m_measurementPending)
@@ -245,12 +249,13 @@ void HidLink::scheduleAnnouncement(bool mayAnnounceNow)
     const qint64 intervalMs
         = unchanged ? qMax(timings.unchangedMeasurementMs, timings.measurementFrameMs) : timings.measurementFrameMs;
     const qint64 waitMs = m_sinceMeasurementChanged.isValid() ? intervalMs - m_sinceMeasurementChanged.elapsed() : 0;
-    if (m_announcementScheduled && !(m_measurementTimer.isActive() && m_measurementTimer.remainingTime() > waitMs))
-        return;
-    if (waitMs <= 0 && mayAnnounceNow) {
+    const qint64 earlyMs = unchanged ? qMin<qint64>(timings.measurementFrameMs, intervalMs - timings.measurementFrameMs) : 0;
+    if (mayAnnounceNow && waitMs <= earlyMs) {
         announcePendingMeasurement();
         return;
     }
+    if (m_announcementScheduled && !(m_measurementTimer.isActive() && m_measurementTimer.remainingTime() > waitMs))
+        return;
     m_announcementScheduled = true;
     if (waitMs <= 0) {
         m_measurementTimer.stop();

@@ -34,6 +34,7 @@ private slots:
 
     void dispatchByTypeAndSize();
     void unchangedReadingIsToldLessOften();
+    void unchangedReadingDueWithinAFrameIsToldWithItsHandOver();
     void uiControlPacketsAreSentAndReceived();
     void curveDataIsSentInNumberedPackets();
     void traceAndLogLinesFollowDebugFlag();
@@ -506,6 +507,42 @@ void TestTransport::unchangedReadingIsToldLessOften()
     link->announcePendingMeasurement();
     QCOMPARE(counts.size(), 3);
     QCOMPARE(counts[2] - counts[1], quint64(1));
+}
+
+// The worker hands over a burst of unchanged packets about when their
+// announcement is due; one due within a frame is told at the end of that
+// hand-over, not by a wake-up of its own a little later.
+void TestTransport::unchangedReadingDueWithinAFrameIsToldWithItsHandOver()
+{
+    m_f->debug = false;
+    m_f->timings.measurementFrameMs = 3000;
+    m_f->timings.unchangedMeasurementMs = 6000;
+    ampliqsim::addInterface(simInterface(kA));
+    HidLink* link = m_f->start();
+    QTRY_VERIFY(link->connected());
+    QCoreApplication::processEvents();
+    const quint64 c0 = link->measurementCount();
+    QStringList events;
+    QObject listening; // goes before the link, whose close announces once more
+    connect(link, &HidLink::measurementChanged, &listening,
+            [&] { events << QStringLiteral("told %1").arg(link->measurementCount() - c0); });
+    // Connected after the link's own handler: runs once the link has dealt
+    // with the hand-over.
+    connect(link->transport(), &HidTransport::delivered, &listening,
+            [&] { events << QStringLiteral("handed over %1").arg(link->measurementCount() - c0); });
+
+    // The first is handed over at once, the repeat right behind it is held
+    // by the worker for the unchanged interval from its read. The GUI thread
+    // takes the first a little after the repeat was read, so the repeat's
+    // hand-over comes less than the interval after the first announcement,
+    // but well within a frame of it.
+    const qint64 read0 = ampliqsim::packetsRead(kA);
+    ampliqsim::queuePacket(kA, measurement(2.0f));
+    ampliqsim::queuePacket(kA, measurement(2.0f));
+    QVERIFY(LinkFixture::waitUntilRead(kA, read0 + 2, 20000));
+    QThread::msleep(200);
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 30000);
+    QCOMPARE(events, (QStringList { "told 1", "handed over 1", "told 2", "handed over 2" }));
 }
 
 void TestTransport::traceAndLogLinesFollowDebugFlag()
