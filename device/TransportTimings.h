@@ -13,7 +13,11 @@ struct TransportTimings
     qint64 silenceTimeoutMs = 10000; // no packet this long after an open: re-open
     int probeReadTimeoutMs = 100;
     int probeReads = 3;
-    int workerReadTimeoutMs = 25; // bounds how long closeDevice() waits for the worker
+    // Bounds how long closeDevice() waits for the worker, and sets how often a
+    // worker with nothing to read wakes up: at 25 ms that was 40 wake-ups a
+    // second all day long, a fifth of a bare window's CPU. 100 ms is the wait
+    // an open already allows itself per probe read.
+    int workerReadTimeoutMs = 100;
     // Packets closer than this are posted together, at most this late (one
     // displayed frame: a fast tester wakes the GUI thread once a frame, not
     // once a packet); 0: never.
