@@ -399,6 +399,19 @@ ApplicationWindow {
         }
     }
 
+    // Pages read GraphicsInfo.api while they are built, often while the type
+    // loader's thread compiles another page. Qt 5.15 looks an attached type's
+    // property cache up and takes its reference in two steps, and the loader
+    // frees caches that nothing references: with every page that read it gone,
+    // the next page's first read can land on a freed cache (a crash seen once
+    // at that read, in a page build). One reader that lives as long as the
+    // window keeps that cache referenced. Draws nothing.
+    Item {
+        objectName: "graphicsInfoHolder"
+        readonly property int api: GraphicsInfo.api
+        visible: false
+    }
+
     // ---- Content, back to front ----
 
     // Behind the frame: the shadow draws around it in the frame margin.
