@@ -49,6 +49,8 @@ PACKAGES=(
   dbus-daemon
   # headless display for every test that shows QML
   xvfb xauth x11-utils xdotool
+  # the tests' hang guard prints every thread's stack of a test that hangs
+  gdb
   # syntax check of the Windows side of the platform layer
   g++-mingw-w64-x86-64-posix
   # fixtures
@@ -64,7 +66,7 @@ PACKAGES=(
 TESTS_ONLY=(
   git clang libclang-rt-14-dev clang-format qml-module-qttest prometheus
   sigrok-cli poppler-utils dbus-daemon x11-utils xdotool g++-mingw-w64-x86-64-posix python3
-  desktop-file-utils appstream dpkg-dev lintian openssl
+  desktop-file-utils appstream dpkg-dev lintian openssl gdb
 )
 
 selected=()
