@@ -9,7 +9,11 @@ ChargeCard {
     radius: 14
     // What the title and the value need: the row grows to it rather than
     // cutting the value off when the window's font is large for its height.
-    implicitHeight: column.implicitHeight + 2 * card.pick(1.3, 0.9) * card.unit
+    // Summed from the two texts rather than read from the column, whose
+    // implicit height the layout recomputes while it places the card (a
+    // binding loop each time the card is built).
+    implicitHeight: titleLabel.implicitHeight + column.spacing + valueLabel.implicitHeight
+                    + 2 * card.pick(1.3, 0.9) * card.unit
 
     RowLayout {
         anchors.fill: parent
@@ -29,6 +33,7 @@ ChargeCard {
             Layout.alignment: Qt.AlignVCenter
             spacing: 4
             GenLabel {
+                id: titleLabel
                 objectName: "cardTitle"
                 Layout.fillWidth: true
                 text: card.titleText
@@ -37,6 +42,7 @@ ChargeCard {
                 elide: Text.ElideRight
             }
             GenLabel {
+                id: valueLabel
                 objectName: "cardValue"
                 Layout.fillWidth: true
                 text: card.valueText
